@@ -1,0 +1,44 @@
+#include "app/message_layout.h"
+
+#include <algorithm>
+
+namespace vodash {
+
+MessageLayout messageLayout(QSize client, int labelTextHeight, bool countdown, int buttonCount) {
+    MessageLayout m;
+    int width = 300;
+    if (width > client.width())
+        width = client.width() * 8 / 10;
+    const int labelHeight = std::max(80, labelTextHeight);
+    int height = labelHeight + 10;
+    int top = 5;
+    m.label = QRect(0, top, width, labelHeight);
+    top += labelHeight;
+    if (countdown) {
+        height += 10;
+        m.bar = QRect(5, top + 5, width - 10, 10);
+        top += 20;
+    }
+    if (buttonCount > 0) {
+        height += 50;
+        const int y = height - 45;
+        if (buttonCount == 1) {
+            m.button1 = QRect(0, y, width, 40);
+        } else {
+            const int w = (width - 15) / 2;
+            m.button1 = QRect(0, y, w, 40);
+            m.button2 = QRect(width - w, y, w, 40);
+        }
+    }
+    if (height > client.height())
+        height = client.height() * 8 / 10;
+    m.outer = QRect((client.width() - width) / 2, (client.height() - height) / 2, width, height);
+    return m;
+}
+
+QRect busyIndicatorRect(QSize client) {
+    const int side = std::min(client.width(), client.height()) * 3 / 10;
+    return QRect((client.width() - side) / 2, (client.height() - side) / 2, side, side);
+}
+
+} // namespace vodash

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+namespace vodash {
+
+// Edge states of the borderless main window: 0 inside; 1 left, 2 top-left, 3 bottom-left;
+// 4 right, 5 top-right, 6 bottom-right; 7 top; 8 bottom.
+int edgeState(const QRect& window, const QPoint& mouse, int border = 4);
+
+// One tick of an edge drag: the window's new geometry for the mouse at `mouse` (screen).
+QRect resizeStep(int state, const QRect& window, const QPoint& mouse);
+
+// The main window is never smaller than 300 x 200.
+inline constexpr int kMinWindowWidth = 300;
+inline constexpr int kMinWindowHeight = 200;
+QRect sizeCheck(const QRect& window);
+
+// The opening place: the saved one, or centred in the work area when both are 0.
+QRect restoredGeometry(int posX, int posY, int width, int height, const QRect& workArea);
+
+} // namespace vodash

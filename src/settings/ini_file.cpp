@@ -1,0 +1,253 @@
+#include "settings/ini_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <limits>
+
+namespace vodash {
+
+namespace {
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString decode(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        auto encoding = bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                     : QStringConverter::Utf16BE;
+        QStringDecoder decoder(encoding);
+        return decoder(bytes.mid(2));
+    }
+    QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QStringDecoder decoder(QStringConverter::Utf8);
+    return decoder(body);
+}
+
+#ifdef Q_OS_WIN
+constexpr const char* kLineEnd = "\r\n";
+#else
+constexpr const char* kLineEnd = "\n";
+#endif
+
+} // namespace
+
+bool IniFile::load(const QString& path) {
+    m_sections.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_error = f.errorString();
+        return false;
+    }
+    parse(f.readAll());
+    return true;
+}
+
+void IniFile::parse(const QByteArray& bytes) {
+    m_sections.clear();
+    const QString text = decode(bytes);
+    Section* current = nullptr;
+    for (QStringView raw : QStringView(text).split(u'\n')) {
+        QStringView line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            const qsizetype close = line.indexOf(u']');
+            if (close < 0)
+                continue;
+            current = &sectionFor(line.mid(1, close - 1).trimmed().toString());
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!current || eq <= 0)
+            continue; // keys outside any section and lines without a key are not data
+        const QString key = line.left(eq).trimmed().toString();
+        if (key.isEmpty())
+            continue;
+        bool known = false;
+        for (const Entry& e : current->entries)
+            if (sameName(e.key, key)) {
+                known = true; // the first occurrence of a key is the one that counts
+                break;
+            }
+        if (!known)
+            current->entries.push_back({key, line.mid(eq + 1).trimmed().toString()});
+    }
+}
+
+QByteArray IniFile::serialize() const {
+    QByteArray out;
+    bool first = true;
+    for (const Section& s : m_sections) {
+        if (!first)
+            out += kLineEnd;
+        first = false;
+        out += '[' + s.name.toUtf8() + ']' + kLineEnd;
+        for (const Entry& e : s.entries)
+            out += e.key.toUtf8() + '=' + e.value.toUtf8() + kLineEnd;
+    }
+    return out;
+}
+
+bool IniFile::save(const QString& path) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        m_error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = serialize();
+    if (f.write(bytes) != bytes.size()) {
+        m_error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        m_error = f.errorString();
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+IniFile::Section* IniFile::findSection(const QString& name) {
+    for (Section& s : m_sections)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const {
+    for (const Section& s : m_sections)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+IniFile::Section& IniFile::sectionFor(const QString& name) {
+    if (Section* s = findSection(name))
+        return *s;
+    m_sections.push_back({name, {}});
+    return m_sections.back();
+}
+
+bool IniFile::hasSection(const QString& section) const { return findSection(section) != nullptr; }
+
+bool IniFile::hasKey(const QString& section, const QString& key) const {
+    return value(section, key).has_value();
+}
+
+QStringList IniFile::sections() const {
+    QStringList out;
+    for (const Section& s : m_sections)
+        out << s.name;
+    return out;
+}
+
+QStringList IniFile::keys(const QString& section) const {
+    QStringList out;
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            out << e.key;
+    return out;
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            if (sameName(e.key, key))
+                return e.value;
+    return std::nullopt;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
+    return value(section, key).value_or(def);
+}
+
+std::optional<qint32> IniFile::parseInteger(const QString& raw) {
+    QStringView text = QStringView(raw).trimmed();
+    bool negative = false;
+    if (text.startsWith(u'-') || text.startsWith(u'+')) {
+        negative = text.startsWith(u'-');
+        text = text.mid(1);
+    }
+    int base = 10;
+    if (text.startsWith(u'$')) {
+        base = 16;
+        text = text.mid(1);
+    } else if (text.startsWith(u"0x", Qt::CaseInsensitive)) {
+        base = 16;
+        text = text.mid(2);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    for (QChar c : text) {
+        const bool ok = base == 10 ? c.isDigit() && c.unicode() < 128
+                                   : QStringView(u"0123456789abcdefABCDEF").contains(c);
+        if (!ok)
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qulonglong magnitude = text.toULongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    // Hexadecimal is a bit pattern: $FFFFFFFF is -1, as a 32-bit word would hold it.
+    if (base == 16 && !negative) {
+        if (magnitude > 0xFFFFFFFFull)
+            return std::nullopt;
+        return qint32(quint32(magnitude));
+    }
+    const qint64 v = negative ? -qint64(magnitude) : qint64(magnitude);
+    if (magnitude > 0x80000000ull || v < std::numeric_limits<qint32>::min() ||
+        v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(v);
+}
+
+qint32 IniFile::readInteger(const QString& section, const QString& key, qint32 def) const {
+    const auto v = value(section, key);
+    if (!v)
+        return def;
+    return parseInteger(*v).value_or(def);
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const {
+    const auto v = value(section, key);
+    if (!v)
+        return def;
+    const auto n = parseInteger(*v);
+    return n ? *n != 0 : def;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    // A value is one line of the file: a line break would turn the rest into keys of its own.
+    QString clean = value;
+    clean.replace(u'\r', u' ').replace(u'\n', u' ');
+    Section& s = sectionFor(section);
+    for (Entry& e : s.entries)
+        if (sameName(e.key, key)) {
+            e.value = clean;
+            return;
+        }
+    s.entries.push_back({key, clean});
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, qint64 value) {
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value) {
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::eraseSection(const QString& section) {
+    std::erase_if(m_sections, [&](const Section& s) { return sameName(s.name, section); });
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key) {
+    if (Section* s = findSection(section))
+        std::erase_if(s->entries, [&](const Entry& e) { return sameName(e.key, key); });
+}
+
+} // namespace vodash

@@ -1,0 +1,373 @@
+#include "settings/language.h"
+
+#include "settings/ini_file.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace vodash {
+
+namespace {
+
+constexpr LNG_Type_record kLanguages[] = {
+    {0, 1033, "English", "en"},    {0, 1049, "Russian", "ru"},    {0, 1063, "Lithuanian", "lt"},
+    {0, 1045, "Polish", "pl"},     {0, 1031, "Deutsch", "de"},    {0, 1040, "Italian", "it"},
+    {0, 1026, "Bulgarian", "bg"},  {0, 1050, "Croatian", "hr"},   {0, 1029, "Czech", "cz"},
+    {0, 1030, "Danish", "da"},     {0, 1043, "Dutch", "nl"},      {0, 1061, "Estonian", "ee"},
+    {0, 1035, "Finnish", "fi"},    {0, 1036, "French", "fr"},     {0, 1032, "Greek", "gr"},
+    {0, 1037, "Hebrew", "he"},     {0, 1025, "Arab", "ar"},       {0, 1081, "Hindi", "hi"},
+    {0, 1038, "Hungarian", "hu"},  {0, 1057, "Indonesian", "id"}, {0, 1041, "Japanese", "jp"},
+    {0, 1087, "Kazakh", "kh"},     {0, 1042, "Korean", "ko"},     {0, 1062, "Latvian", "lv"},
+    {0, 1086, "Malay", "my"},      {0, 1044, "Norwegian", "no"},  {0, 2070, "Portuguese", "pt"},
+    {0, 1048, "Romanian", "ro"},   {0, 2074, "Serbian", "sr"},    {0, 1051, "Slovak", "sk"},
+    {0, 1060, "Slovenian", "sl"},  {0, 3082, "Spanish", "es"},    {0, 1053, "Swedish", "sv"},
+    {0, 1054, "Thai", "th"},       {0, 1055, "Turkish", "tr"},    {0, 1058, "Ukrainian", "ua"},
+    {0, 1066, "Vietnamese", "vi"},
+};
+
+constexpr LangDefaultRow kDefaultTable[] = {
+    {"Settings", ""},
+    {"Connection", ""},
+    {"Language", ""},
+    {"Style", ""},
+    {"Font", ""},
+    {"Size", ""},
+    {"Color", ""},
+    {"About", ""},
+    {"Bluetooth", ""},
+    {"Software", ""},
+    {"Firmware", ""},
+    {"Yes", ""},
+    {"No", ""},
+    {"Diesel", ""},
+    {"Gas", ""},
+    {"Automat", ""},
+    {"Cancel", ""},
+    {"Set", ""},
+    {"Name", ""},
+    {"Version", ""},
+    {"Date", ""},
+    {"Minimum", ""},
+    {"Small", ""},
+    {"Medium", ""},
+    {"Large", ""},
+    {"Maximum", ""},
+    {"Minimal", ""},
+    {"Low", ""},
+    {"Middle", ""},
+    {"High", ""},
+    {"Maximal", ""},
+    {"General", ""},
+    {"Editor", ""},
+    {"Power", ""},
+    {"Page", ""},
+    {"Left", ""},
+    {"Center", ""},
+    {"Right", ""},
+    {"Type", ""},
+    {"Form", ""},
+    {"Quantity", ""},
+    {"Data", ""},
+    {"Addition", ""},
+    {"Delete", ""},
+    {"Configuration", ""},
+    {"Device", ""},
+    {"Clear", ""},
+    {"Current", ""},
+    {"Reference", ""},
+    {"Condition", ""},
+    {"Detonation", ""},
+    {"Speed", ""},
+    {"Individual", ""},
+    {"Arrangement", ""},
+    {"Default", ""},
+    {"Save", ""},
+    {"Load", ""},
+    {"Averaging", ""},
+    {"Sensitivity", ""},
+    {"Change", ""},
+    {"Start", ""},
+    {"Stop", ""},
+    {"Show", ""},
+    {"Scale", ""},
+    {"Oscilloscope", ""},
+    {"Logo", ""},
+    {"Create", ""},
+    {"Grid", ""},
+    {"Measurer", ""},
+    {"Yardstick", ""},
+    {"Drives", ""},
+    {"DIM_RPM", "rpm"},
+    {"DIM_H", "h"},
+    {"DIM_L", "l"},
+    {"DIM_ms", "ms"},
+    {"DIM_sec", "sec"},
+    {"DIM_Bar", "Bar"},
+    {"DIM_Volt", "Volt"},
+    {"DIM_km_H", "km/h"},
+    {"DIM_L_m3_H", "L(m3)/h"},
+    {"DIM_L_m3_100km", "L(м3)/100km"},
+    {"DIM_Money", "Money"},
+    {"Connect_Auto", "Auto connect after start program"},
+    {"Connect_BGnd", "Run in background mofr after disconnect"},
+    {"Connect_Type", "Connect type"},
+    {"Not_Connect", "No connect"},
+    {"Not_Paired", "No paired"},
+    {"ComPort", "COM port"},
+    {"Start_Scanning", "Start scanning"},
+    {"Progress_Scanning", "Scanning ..."},
+    {"Complete_Scanning", "Scan complete"},
+    {"Progress_Pairing", "Pairing ..."},
+    {"Error_Pairing", "Pairing error"},
+    {"Complete_Pairing", "Pairing completed"},
+    {"Turned_On", "Turned on"},
+    {"Turned_Off", "Turned off"},
+    {"Basic_Classic", "Basic classic"},
+    {"Basic_ProgressBar", "Basic + indicator"},
+    {"Big_Classic", "Big classic"},
+    {"Big_ProgressBar", "Big + indicator"},
+    {"Switch_Mode", "Switch Mode"},
+    {"Set_All", "Set to all"},
+    {"Averaging_Short", "Averag"},
+    {"Select_Object", "Select object"},
+    {"Enter_File_Name", "Enter file name"},
+    {"Optimal_Mode", "Optimum mode"},
+    {"Full_Screen", "In full screen"},
+    {"File_Name", "File name"},
+    {"Access_Denied", "Access denied"},
+    {"Access_Allowed", "Access is allowed"},
+    {"File_Not_Exists", "File not exists"},
+    {"File_Exists", "File exists"},
+    {"GEN_Data", "General data"},
+    {"RPM", "R.P.M."},
+    {"Temperature_Vaporize", "Vaporizer temperature"},
+    {"Temperature_Gas", "Gas temperature"},
+    {"Temperature_Couple", "Thermocouple temperature"},
+    {"Temperature_ECU", "ECU temperature"},
+    {"Pressure_Vaporizer", "Vaporizer pressure"},
+    {"Pressure_Collector", "Manifuld pressure"},
+    {"Pressure_Differential", "Differential pressure"},
+    {"Battery_Voltage", "Battery voltage"},
+    {"Gas_Level", "Gas level"},
+    {"Fuel_Consumption", "Fuel consumption"},
+    {"Fuel_Consump_Gas", "Gas consumption"},
+    {"Fuel_Consump_DG", "Diesel consumption on gas"},
+    {"Fuel_Consump_DD", "Diesel consumption on diesel"},
+    {"Fuel_Cost_MG", "Mode gas. Fuel cost"},
+    {"Fuel_Cost_MD", "Mode diesel. Fuel cost"},
+    {"Work_On_Gas", "Operating time on gas"},
+    {"Work_On_Diesel", "Operating time on diesel"},
+    {"T.Vaporizer", "T.Vaporizer"},
+    {"T.Gas", "T.Gas"},
+    {"T.Couple", "T.ThermoCouple"},
+    {"T.Inside", "T.Inside"},
+    {"P.Vaporizer", "P.Vaporizer"},
+    {"P.Collector", "P.Manifuld"},
+    {"P.Differential", "P.Differential"},
+    {"F.MDD", "Diesel on diesel"},
+    {"F.MDG", "Diesel on gas"},
+    {"F.CMG", "Gas.Fuel cost"},
+    {"F.CMD", "Diesel.Fuel cost"},
+    {"W.On_Gas", "Gas operation"},
+    {"W.On_Diesel", "Diesl operation"},
+    {"MSG_Are_You_Sure", "Are you sure ?"},
+    {"MSG_Old_Version", "This program does not support this device and will be closed. Update the version of the software in the device."},
+    {"MSG_NotPaired_Devices", "The selected device is not paired"},
+    {"MSG_Connect_Start", "Connecting to device"},
+    {"MSG_Connect_Failed", "Failed to connect to device"},
+    {"MSG_Connect_Successful", "Connection to device successful"},
+    {"MSG_Connect_Interrupt", "Connection interrupted"},
+    {"MSG_ERR_ComPort", "COM port error"},
+    {"MSG_Close_Program", "The program closes"},
+    {"MSG_RequestPermissions", "You need to grant all required permissions for the app to be able scan new bluetooth devices!"},
+    {"MSG_Cannot_Save_File", "Cannot save file !"},
+    {"MSG_GEN_Save_Location", "Save the current general data location?"},
+    {"MSG_GEN_Saved_Location", "The current general data location has been saved."},
+    {"MSG_GEN_Cleaning", "All output data will be destroyed. Are you sure ?"},
+    {"MSG_GEN_FitScreen", "Forms of output data will be enlarged to full screen"},
+    {"MSG_OSC_Save", "Save oscilloscope data to file"},
+    {"MSG_OSC_Saved", "The oscilloscope data is saved in"},
+    {"COL_Msg_Action", "Action message"},
+    {"COL_Msg_Complite", "Completion message"},
+    {"COL_Msg_Warning", "Message - warning"},
+    {"COL_Msg_Error", "Error message"},
+    {"COL_RC_Gas", "Remote Control - Gas"},
+    {"COL_RC_Petrol", "Remote Control - Diesel"},
+    {"COL_RC_LowLevel", "Remote Control - Low level"},
+    {"COL_RC_Led_Off", "Remote Control - led off"},
+    {"COL_Max_CurrData", "Max current value"},
+    {"COL_OMR_Optimal", "Optimal mode"},
+    {"COL_OMR_Over", "Unwanted mode"},
+    {"COL_OMR_CurrOptim", "In optimal mode"},
+    {"COL_OMR_CurrOver", "In wnwanted mode"},
+    {"IND_Engine_on", "Engine on"},
+    {"IND_Engine_off", "Engine off"},
+    {"IND_Low_pressure", "Low pressure"},
+    {"IND_Normal_pressure", "Normal pressure"},
+    {"IND_Not_Save_Data", "Set idle run"},
+    {"IND_Save_Data", "Data saved"},
+    {"IND_Preheating", "Preheating injectors"},
+    {"IND_Cruise", "Cruise control mode"},
+    {"IND_Cut_Off", "Cut-Off mode"},
+    {"EDT_Long_Name", "Long name"},
+    {"EDT_Short_Name", "Short name"},
+    {"EDT_Current_Data", "Current data"},
+    {"EDT_Min_Data", "Min data"},
+    {"EDT_Max_Data", "Max data"},
+    {"EDT_Bar_Horizontal", "Horiz. indicator"},
+    {"EDT_Bar_Vertical", "Vertic. indicator"},
+    {"EDT_Rect_Horizontal", "Horiz.indic.+fixing"},
+    {"EDT_Rect_Vertical", "Vertic. indic.+fixing"},
+    {"EDT_Oscilloscope", "Oscilloscope"},
+    {"EDT_Optimal_Mode", "Optimal mode"},
+    {"EDT_Osc_Diagram", "Oscilloscope"},
+    {"EDT_Osc_Line", "Scale pointer"},
+    {"EDT_Osc_Scale", "Scale"},
+    {"EDT_Osc_Btn", "Switch Scale"},
+    {"EDT_Osc_Expand", "Expand button"},
+    {"EDT_Osc_Squeeze", "Shrink button"},
+    {"EDT_Osc_Track", "Scrolling"},
+    {"EDT_Osc_Start", "Start button"},
+    {"EDT_Osc_Load", "Load button"},
+    {"EDT_Osc_Show", "Show button"},
+    {"CFG_LOG_file", "Setting LOG file"},
+    {"CFG_LOG_Save", "Writing to file"},
+    {"CFG_LOG_Frequency", "File recording frequency"},
+    {"CFG_Fuel_Calc", "Fuel consumption calculator"},
+    {"CFG_FCC_Speed", "TPS1 at a speed of 100 km/h, V"},
+    {"CFG_FCC_RPM", "RPM at a speed of 100 km/h"},
+    {"CFG_FCC_Cost", "Cost of 1 liter (m3)"},
+    {"CFG_FCC_Active", "Fuel consumption calculator configured"},
+    {"CFG_FCC_Not_Active", "Fuel consumption calculator not configured. Customize?"},
+    {"CFG_FCC_Not_Defined", "Fuel consumption calculator status not defined."},
+    {"CFG_FCC_CNP_Diesel_R5_1", "Diesel consumption data received from the CAN bus from the device"},
+    {"CFG_FCC_CNP_Diesel_R5_2", "supplied to the TPS input and work in the fuel consumption calculator"},
+    {"CFG_SWL_Sensor", "Software level sensor"},
+    {"CFG_SWL_Time", "Total time of injectors in hours"},
+    {"CFG_SWL_Off", "Software level sensor not installed"},
+    {"CFG_SWL_WaitSet", "Waiting for reference measurement to start"},
+    {"CFG_SWL_Collect", "Reference measurement"},
+    {"CFG_SWL_WaitJob", "Waiting to start working mode"},
+    {"CFG_SWL_Working", "Working mode"},
+    {"CFG_PHL_Sensor", "Gas level sensor"},
+    {"CFG_PHL_Show_Dim", "Gas level in"},
+};
+
+constexpr const char* kCachedKeys[] = {
+    "DIM_RPM", "DIM_H", "DIM_L", "DIM_ms", "DIM_sec", "DIM_Bar", "DIM_Volt", "DIM_km_H",
+    "DIM_L_m3_H", "DIM_L_m3_100km", "DIM_Money", "Gas_Level", "CFG_SWL_Off", "CFG_SWL_WaitSet",
+    "CFG_SWL_Collect", "CFG_SWL_WaitJob", "CFG_SWL_Working", "Diesel", "Gas", "Automat",
+    "Switch_Mode", "Work_Diesel", "Work_Gas", "Device", "Yes", "No", "Cancel", "Set",
+    "MSG_Are_You_Sure", "ComPort", "Turned_On", "Turned_Off", "Not_Connect", "Not_Paired",
+    "Minimum", "Small", "Medium", "Large", "Maximum", "Start", "Stop", "Load", "Save", "Show",
+    "Grid", "Measurer", "Yardstick", "Drives", "Start_Scanning", "Progress_Scanning",
+    "Complete_Scanning", "Progress_Pairing", "Error_Pairing", "Complete_Pairing", "Type", "Form",
+    "Page", "Left", "Center", "Right", "Quantity", "Addition", "Delete", "Fuel_Consumption",
+    "Individual", "Averaging", "Averaging_Short", "CFG_LOG_Save", "File_Name", "Access_Denied",
+    "Access_Allowed",
+};
+
+} // namespace
+
+std::span<const LNG_Type_record> Lang_Languages() { return kLanguages; }
+std::span<const LangDefaultRow> Lang_DefaultTable() { return kDefaultTable; }
+std::span<const char* const> Lang_CachedKeys() { return kCachedKeys; }
+
+Language::Language(STS_Record& sts, const Paths& paths, std::function<QString()> systemLanguageCode)
+    : m_sts(sts), m_paths(paths), m_systemCode(std::move(systemLanguageCode)) {
+    int row = 0;
+    for (const LangDefaultRow& r : kDefaultTable)
+        m_index.insert(QString::fromUtf8(r.key).toLower(), row++);
+}
+
+QString Language::defaultSystemLanguageCode() {
+    const QLocale::Language lang = QLocale::system().language();
+    if (lang == QLocale::AnyLanguage || lang == QLocale::C)
+        return {};
+    return QLocale::languageToCode(lang);
+}
+
+QString Language::Lang_SystemDefault() {
+    const QString code = m_systemCode ? m_systemCode() : QString();
+    if (code.isEmpty())
+        return {};
+    int found = -1;
+    for (int i = 0; i < int(std::size(kLanguages)); ++i)
+        if (code.compare(QLatin1String(kLanguages[i].Teg), Qt::CaseInsensitive) == 0)
+            found = i; // the last match wins
+    if (found < 0)
+        return {};
+    m_current = kLanguages[found];
+    m_current.Num = found + 1;
+    return QString::fromUtf8(kLanguages[found].Name);
+}
+
+void Language::Lang_Load() {
+    if (!m_sts.Run_App)
+        m_sts.Language = Lang_SystemDefault();
+    m_sts.Run_App = true;
+
+    IniFile file;
+    bool open = false;
+    if (m_sts.Language != u"English") {
+        const QString path = m_paths.languageFolder + u'/' + m_sts.Language + QStringLiteral(".lng");
+        open = QFileInfo(path).isFile() && file.load(path);
+        if (!open)
+            m_sts.Language = QStringLiteral("English");
+    }
+
+    m_texts.clear();
+    m_texts.reserve(int(std::size(kDefaultTable)));
+    for (const LangDefaultRow& r : kDefaultTable) {
+        const QString key = QString::fromUtf8(r.key);
+        const QString def = *r.text ? QString::fromUtf8(r.text) : key;
+        m_texts.append(open ? file.readString(QStringLiteral("LNG"), key, def) : def);
+    }
+    m_loaded = true;
+}
+
+void Language::Lang_Free() {
+    m_texts.clear();
+    m_loaded = false;
+}
+
+QString Language::Lang_Text(const QString& key) {
+    const bool bracket = !m_loaded;
+    if (bracket)
+        Lang_Load();
+    QString text;
+    const auto it = m_index.constFind(key.toLower());
+    if (it != m_index.constEnd())
+        text = m_texts.value(*it);
+    if (bracket)
+        Lang_Free();
+    return text.isEmpty() ? key : text;
+}
+
+void Language::Lang_CacheTexts() {
+    const bool bracket = !m_loaded;
+    if (bracket)
+        Lang_Load();
+    m_cached.clear();
+    for (const char* k : kCachedKeys) {
+        const QString key = QString::fromLatin1(k);
+        m_cached.insert(key.toLower(), Lang_Text(key));
+    }
+    if (bracket)
+        Lang_Free();
+}
+
+QString Language::cached(const QString& key) const { return m_cached.value(key.toLower(), key); }
+
+QStringList Language::Lang_Choices() const {
+    QStringList out{QStringLiteral("English")};
+    const QDir dir(m_paths.languageFolder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Unsorted))
+        out << name.section(u'.', 0, 0);
+    return out;
+}
+
+} // namespace vodash

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <span>
+
+namespace vodash {
+
+struct STS_Record;
+struct Paths;
+
+struct LNG_Type_record {
+    qint32 Num;  // 1-based position, filled in when the entry is chosen
+    qint32 ID;   // the Windows locale identifier
+    const char* Name;
+    const char* Teg; // compared with the system's language code
+};
+
+struct LangDefaultRow {
+    const char* key;
+    const char* text; // empty: the key is its own English text
+};
+
+std::span<const LNG_Type_record> Lang_Languages();
+std::span<const LangDefaultRow> Lang_DefaultTable();
+// Keys of the texts kept ready for frequent use, in their order.
+std::span<const char* const> Lang_CachedKeys();
+
+// The language texts: the built-in English table, overridden by the chosen language file.
+class Language {
+public:
+    // systemLanguageCode gives the platform's current language code ("en"), or "" when unknown.
+    Language(STS_Record& sts, const Paths& paths, std::function<QString()> systemLanguageCode);
+
+    void Lang_Load();
+    void Lang_Free();
+    bool isLoaded() const { return m_loaded; }
+    QString Lang_Text(const QString& key);
+    QString Lang_SystemDefault();
+    // Reloads the cached texts. The caller re-applies the texts of what is on screen.
+    void Lang_CacheTexts();
+    // A cached text; the key itself for keys not cached.
+    QString cached(const QString& key) const;
+    // "English" followed by the base names of the language files, as the folder lists them.
+    QStringList Lang_Choices() const;
+    // The chosen entry of the language list after a first-run choice (Num 0: none).
+    LNG_Type_record currentRecord() const { return m_current; }
+
+    static QString defaultSystemLanguageCode();
+
+private:
+    STS_Record& m_sts;
+    const Paths& m_paths;
+    std::function<QString()> m_systemCode;
+    bool m_loaded = false;
+    QStringList m_texts;             // parallel to Lang_DefaultTable()
+    QHash<QString, int> m_index;     // lower-case key -> row
+    QHash<QString, QString> m_cached; // lower-case key -> text
+    LNG_Type_record m_current{0, 0, "", ""};
+};
+
+} // namespace vodash
