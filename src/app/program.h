@@ -52,6 +52,18 @@ struct ProgramHooks {
     std::function<void()> OSC_DeleteFile;
     std::function<void()> OSC_EnableButtons;
     std::function<void()> CloseMainWindow; // end of "The program closes"
+
+    // Start-up, window and closing steps of capabilities built on the shell.
+    std::function<void()> Link_Reset;        // main window shown
+    std::function<void()> RC_Build;          // stage 1
+    std::function<void()> Bluetooth_Create;  // stage 1
+    std::function<void()> Layout_Startup;    // stage 1: default layout, load, one-time fit
+    std::function<void()> Align_Rescale;     // size check
+    std::function<void()> Align_FitAll;      // stage 2
+    std::function<void()> SideForms_Follow;  // size check
+    std::function<bool()> Editor_IsOpen;     // edges do not resize while the editor is open
+    std::function<bool()> OSC_Recording;     // Close asks to save a recording first
+    std::function<double()> RC_CurrentWidth; // the strip's width, saved with the settings
 };
 
 // The one context of a run: settings, texts, flags, the event stages and the message overlay's

@@ -1,0 +1,466 @@
+#include "app/ui/main_window.h"
+
+#include "app/program.h"
+#include "app/ui/busy_indicator.h"
+#include "app/ui/logo_window.h"
+#include "app/ui/message_overlay.h"
+#include "app/version.h"
+#include "app/window_geometry.h"
+#include "settings/ui/style.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+Q_LOGGING_CATEGORY(lcWindow, "vodash.app.window", QtWarningMsg)
+
+namespace vodash {
+
+namespace {
+
+QToolButton* headerButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int width) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setFixedSize(width, 40);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoRaise(true);
+    return b;
+}
+
+Qt::Edges edgesOf(int state) {
+    switch (state) {
+    case 1: return Qt::LeftEdge;
+    case 2: return Qt::LeftEdge | Qt::TopEdge;
+    case 3: return Qt::LeftEdge | Qt::BottomEdge;
+    case 4: return Qt::RightEdge;
+    case 5: return Qt::RightEdge | Qt::TopEdge;
+    case 6: return Qt::RightEdge | Qt::BottomEdge;
+    case 7: return Qt::TopEdge;
+    case 8: return Qt::BottomEdge;
+    default: return {};
+    }
+}
+
+Qt::CursorShape cursorOf(int state) {
+    switch (state) {
+    case 2: case 6: return Qt::SizeFDiagCursor;
+    case 3: case 5: return Qt::SizeBDiagCursor;
+    case 7: case 8: return Qt::SizeVerCursor;
+    case 1: case 4: return Qt::SizeHorCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(Program& program, QRect workArea)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program),
+      m_workArea(workArea) {
+    setObjectName(QStringLiteral("Form_GEN"));
+    setWindowTitle(QStringLiteral("VO"));
+    setMinimumSize(kMinWindowWidth, kMinWindowHeight);
+    resize(619, 561);
+    setMouseTracking(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Panel = new QFrame(this);
+    Panel->setObjectName(QStringLiteral("Panel"));
+    Panel->setMouseTracking(true);
+    outer->addWidget(Panel);
+    auto* body = new QVBoxLayout(Panel);
+    body->setContentsMargins(4, 4, 4, 4);
+    body->setSpacing(0);
+
+    Panel_Header = new QFrame(Panel);
+    Panel_Header->setObjectName(QStringLiteral("Panel_Header"));
+    Panel_Header->setFixedHeight(44);
+    auto* header = new QHBoxLayout(Panel_Header);
+    header->setContentsMargins(2, 2, 2, 2);
+    header->setSpacing(0);
+    ProgressBar_Connect = new QProgressBar(Panel_Header);
+    ProgressBar_Connect->setObjectName(QStringLiteral("ProgressBar_Connect"));
+    ProgressBar_Connect->setRange(0, 10);
+    ProgressBar_Connect->setValue(0);
+    ProgressBar_Connect->setTextVisible(false);
+    ProgressBar_Connect->setFixedWidth(15);
+    ProgressBar_Connect->setOrientation(Qt::Horizontal);
+    Label_Header = new QLabel(QStringLiteral("Program name and version number"), Panel_Header);
+    Label_Header->setObjectName(QStringLiteral("Label_Header"));
+    Label_Header->setWordWrap(false);
+    Label_Header->setAlignment(Qt::AlignCenter);
+    Label_Header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Button_Connect = headerButton(Panel_Header, "Button_Connect", QStyle::SP_BrowserReload, 48);
+    Button_Settings =
+        headerButton(Panel_Header, "Button_Settings", QStyle::SP_FileDialogDetailedView, 48);
+    Button_Min = headerButton(Panel_Header, "Button_Min", QStyle::SP_TitleBarMinButton, 40);
+    Button_Max = headerButton(Panel_Header, "Button_Max", QStyle::SP_TitleBarMaxButton, 40);
+    Button_Close = headerButton(Panel_Header, "Button_Close", QStyle::SP_TitleBarCloseButton, 40);
+    header->addWidget(ProgressBar_Connect);
+    header->addWidget(Label_Header, 1);
+    for (QToolButton* b : {Button_Connect, Button_Settings, Button_Min, Button_Max, Button_Close})
+        header->addWidget(b);
+    body->addWidget(Panel_Header);
+
+    TabControl = new QTabWidget(Panel);
+    TabControl->setObjectName(QStringLiteral("TabControl"));
+    TabControl->setMouseTracking(true);
+    for (int i = 0; i < 5; ++i) {
+        auto* box = new QScrollArea;
+        box->setObjectName(QStringLiteral("VertScrollBox%1").arg(i + 1));
+        box->setWidgetResizable(true);
+        box->setFrameShape(QFrame::NoFrame);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("Page%1").arg(i + 1));
+        page->setContentsMargins(2, 2, 2, 2);
+        page->setMouseTracking(true);
+        box->setWidget(page);
+        box->viewport()->setMouseTracking(true);
+        box->viewport()->installEventFilter(this);
+        VertScrollBox[i] = box;
+        TabControl->addTab(box, QString::number(i + 1));
+    }
+    TabControl->tabBar()->hide(); // shown once start-up has finished
+    body->addWidget(TabControl, 1);
+
+    Panel_Bottom = new QFrame(Panel);
+    Panel_Bottom->setObjectName(QStringLiteral("Panel_Bottom"));
+    Panel_Bottom->setFixedHeight(44);
+    Panel_Bottom->setContentsMargins(2, 2, 2, 2);
+    body->addWidget(Panel_Bottom);
+
+    Panel->installEventFilter(this);
+    TabControl->installEventFilter(this);
+    Panel_Header->installEventFilter(this);
+    installEventFilter(this);
+
+    connect(Button_Connect, &QToolButton::clicked, this, &MainWindow::Button_ConnectClick);
+    connect(Button_Settings, &QToolButton::clicked, this, &MainWindow::Button_SettingsClick);
+    connect(Button_Min, &QToolButton::clicked, this, &MainWindow::Button_MinClick);
+    connect(Button_Max, &QToolButton::clicked, this, &MainWindow::Button_MaxClick);
+    connect(Button_Close, &QToolButton::clicked, this, &MainWindow::Button_CloseClick);
+    connect(TabControl, &QTabWidget::currentChanged, this,
+            [this](int index) { m_program.STS.Page_Index = index; });
+
+    m_message = new MessageOverlay(program, this);
+    connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);
+
+    ProgramHooks& h = program.Hooks;
+    h.Startup_Finish = [this] { Startup_Finish(); };
+    h.Relayout = [this] { Relayout(); };
+    h.CloseMainWindow = [this] { close(); };
+
+    // The program's flags start clear; the style is loaded when the window is created.
+    program.Flags = ProgramFlags{};
+    Style_Load(program.STS, program.paths());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void MainWindow::FormShow() {
+    restoreWindow();
+    m_program.lang().Lang_CacheTexts();
+    applyTexts();
+    m_program.call("Link_Reset", m_program.Hooks.Link_Reset);
+    Label_Header->setText(m_program.paths().baseName + QStringLiteral(" v ") +
+                          QString::fromLatin1(kVersion) + u' ' + QString::fromLatin1(kVersionDate));
+    m_program.Event_Add(1, 1000);
+    Button_Settings->setEnabled(false);
+    m_program.Wait_Show();
+}
+
+void MainWindow::restoreWindow() {
+    const STS_Record& s = m_program.STS;
+    m_tag = 0;
+    if (s.Full_Screen) {
+        showMaximized();
+        m_tag = 2;
+        setMaxLook(true);
+        return;
+    }
+    const QRect g = vodash::sizeCheck(
+        restoredGeometry(s.GEN_Pos_X, s.GEN_Pos_Y, s.GEN_Width, s.GEN_Height, m_workArea));
+    m_program.STS.GEN_Pos_X = g.x();
+    m_program.STS.GEN_Pos_Y = g.y();
+    setGeometry(g);
+    setMaxLook(false);
+}
+
+void MainWindow::setMaxLook(bool maximised) {
+    Button_Max->setIcon(style()->standardIcon(maximised ? QStyle::SP_TitleBarNormalButton
+                                                        : QStyle::SP_TitleBarMaxButton));
+}
+
+void MainWindow::applyTexts() {
+    Language& lang = m_program.lang();
+    Button_Connect->setToolTip(lang.Lang_Text(QStringLiteral("Connect")));
+    Button_Settings->setToolTip(lang.Lang_Text(QStringLiteral("Settings")));
+    Button_Min->setToolTip(lang.Lang_Text(QStringLiteral("Min")));
+    Button_Max->setToolTip(lang.Lang_Text(QStringLiteral("Max")));
+    Button_Close->setToolTip(lang.Lang_Text(QStringLiteral("Close")));
+}
+
+void MainWindow::Startup_Finish() {
+    Font_ApplyTree(this, m_program.STS);
+    m_program.call("RC_Build", m_program.Hooks.RC_Build);
+    Button_Settings->setEnabled(true);
+    m_program.call("Bluetooth_Create", m_program.Hooks.Bluetooth_Create);
+    if (m_program.STS.CON_Auto)
+        m_program.call("Link_Start", m_program.Hooks.Link_Start);
+    activateWindow();
+    const int page = m_program.STS.Page_Index;
+    TabControl->setCurrentIndex(page >= 0 && page < TabControl->count() ? page : 0);
+    m_program.STS.Page_Index = TabControl->currentIndex();
+    m_program.call("Layout_Startup", m_program.Hooks.Layout_Startup);
+    m_program.Wait_Hide();
+    if (m_logo) {
+        m_logo->close();
+        m_logo->deleteLater();
+        m_logo = nullptr;
+    }
+    TabControl->tabBar()->show();
+    m_program.Flags.Program_Running = true;
+}
+
+void MainWindow::Button_ConnectClick() { m_program.call("Link_Start", m_program.Hooks.Link_Start); }
+
+void MainWindow::Button_SettingsClick() {
+    qCDebug(lcWindow) << "the settings menu has nothing behind it yet";
+}
+
+void MainWindow::Button_MinClick() {
+    if (!(windowState() & Qt::WindowMinimized)) {
+        showMinimized();
+        return;
+    }
+    if (m_tag == 2)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void MainWindow::Button_MaxClick() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        m_program.STS.Full_Screen = false;
+        setMaxLook(false);
+        showNormal();
+        m_tag = 0;
+    } else {
+        m_program.STS.Full_Screen = true;
+        setMaxLook(true);
+        showMaximized();
+        m_tag = 2;
+    }
+    m_program.Event_Add(2, 100);
+}
+
+void MainWindow::Button_CloseClick() {
+    m_closeRequested = true;
+    m_program.Flags.Program_Running = false;
+    if (m_program.Hooks.OSC_Recording && m_program.Hooks.OSC_Recording()) {
+        m_program.MSG_Show(true, 31, QStringLiteral("MSG_OSC_Save"), m_program.color(Msg_Warning));
+        return;
+    }
+    m_program.Event_Add(4, 100);
+}
+
+void MainWindow::requestClose() {
+    if (m_closeRequested) {
+        close(); // asked twice: do not wait for the closing message
+        return;
+    }
+    Button_CloseClick();
+}
+
+void MainWindow::Relayout() {
+    sizeCheck();
+    m_program.call("Align_Rescale", m_program.Hooks.Align_Rescale);
+    m_program.call("Align_FitAll", m_program.Hooks.Align_FitAll);
+}
+
+void MainWindow::sizeCheck() {
+    if (windowState() == Qt::WindowNoState) {
+        const QRect g = vodash::sizeCheck(geometry());
+        if (g != geometry())
+            setGeometry(g);
+    }
+    m_program.call("SideForms_Follow", m_program.Hooks.SideForms_Follow);
+    m_program.call("Align_Rescale", m_program.Hooks.Align_Rescale);
+}
+
+WindowPlace MainWindow::currentPlace() const {
+    // A maximised window keeps its normal place in the file, so un-maximising returns there.
+    const QRect g = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen |
+                                      Qt::WindowMinimized)) && normalGeometry().isValid()
+                        ? normalGeometry()
+                        : geometry();
+    WindowPlace p;
+    p.left = g.x();
+    p.top = g.y();
+    p.width = g.width();
+    p.height = g.height();
+    p.rcWidth = m_program.Hooks.RC_CurrentWidth ? m_program.Hooks.RC_CurrentWidth()
+                                                : double(m_program.STS.RC_Width);
+    return p;
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    m_program.call("Link_Stop", m_program.Hooks.Link_Stop);
+    if (!m_program.Settings_Write(currentPlace()) && !m_saveFailedOnce) {
+        // Closing now would lose the settings without the user knowing: stay open and say so.
+        // A second Close goes through.
+        m_saveFailedOnce = true;
+        m_closeRequested = false;
+        m_program.Flags.Program_Running = true;
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    m_program.events().shutdown();
+    if (m_moveTimer)
+        m_moveTimer->stop();
+    if (m_resizeTimer)
+        m_resizeTimer->stop();
+    if (m_logo)
+        m_logo->close();
+    e->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (m_message && m_message->isVisible())
+        m_message->place();
+    if (m_busy)
+        m_busy->place();
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && m_program.Flags.Program_Running &&
+        !(windowState() & Qt::WindowMinimized))
+        m_program.Event_Add(2, 100);
+}
+
+void MainWindow::showBusy(bool on) {
+    if (on && !m_busy) {
+        m_busy = new BusyIndicator(m_program.scheduler(), this);
+        m_busy->show();
+    } else if (!on && m_busy) {
+        m_busy->hide();
+        m_busy->deleteLater();
+        m_busy = nullptr;
+    }
+}
+
+bool MainWindow::edgesMayResize() const {
+    const bool editorOpen = m_program.Hooks.Editor_IsOpen && m_program.Hooks.Editor_IsOpen();
+    return !editorOpen && !m_program.STS.Full_Screen && windowState() == Qt::WindowNoState &&
+           !(m_resizeTimer && m_resizeTimer->isActive());
+}
+
+void MainWindow::updateEdgeCursor(const QPoint& global) {
+    if (!edgesMayResize())
+        return;
+    m_edgeState = edgeState(frameGeometry(), global);
+    const Qt::CursorShape shape = cursorOf(m_edgeState);
+    if (m_edgeState == 0) {
+        Panel->unsetCursor();
+        unsetCursor();
+    } else {
+        Panel->setCursor(shape);
+        setCursor(shape);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseMove) {
+        updateEdgeCursor(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+    } else if (e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::LeftButton)
+            return QWidget::eventFilter(watched, e);
+        const QPoint global = me->globalPosition().toPoint();
+        if ((watched == Panel || watched == this) && edgesMayResize()) {
+            const int state = edgeState(frameGeometry(), global);
+            if (state != 0) {
+                startResize(state);
+                return true;
+            }
+        }
+        if (watched == Panel_Header && windowState() == Qt::WindowNoState &&
+            !(m_moveTimer && m_moveTimer->isActive())) {
+            startMove(global - frameGeometry().topLeft());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void MainWindow::startMove(const QPoint& pressInWindow) {
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    // No window-system move here: follow the pointer until the button is let go.
+    m_pressPoint = pressInWindow;
+    Panel_Header->setCursor(Qt::ClosedHandCursor);
+    if (!m_moveTimer)
+        m_moveTimer = m_program.scheduler().createTimer([this] {
+            if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+                m_moveTimer->stop();
+                Panel_Header->unsetCursor();
+            } else {
+                move(QCursor::pos() - m_pressPoint);
+            }
+            sizeCheck();
+        });
+    m_moveTimer->start(10);
+}
+
+void MainWindow::startResize(int state) {
+    if (windowHandle() && windowHandle()->startSystemResize(edgesOf(state))) {
+        m_program.Event_Add(2, 100);
+        return;
+    }
+    m_resizeState = state;
+    if (!m_resizeTimer)
+        m_resizeTimer = m_program.scheduler().createTimer([this] {
+            if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+                setGeometry(vodash::sizeCheck(resizeStep(m_resizeState, geometry(), QCursor::pos())));
+                sizeCheck();
+            } else {
+                m_resizeTimer->stop();
+                Panel->unsetCursor();
+                unsetCursor();
+                m_program.Event_Add(2, 100);
+            }
+        });
+    m_resizeTimer->start(10);
+}
+
+} // namespace vodash

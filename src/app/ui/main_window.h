@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/scheduler.h"
+#include "settings/settings.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+
+namespace vodash {
+
+class BusyIndicator;
+class LogoWindow;
+class MessageOverlay;
+class Program;
+
+// The borderless main window: header with the exchange bar, title and buttons, five tab pages
+// and the bottom strip. It assembles the parts; the rules live in the models.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(Program& program, QRect workArea);
+    ~MainWindow() override;
+
+    void setLogo(LogoWindow* logo) { m_logo = logo; }
+
+    // Header buttons.
+    void Button_ConnectClick();
+    void Button_SettingsClick();
+    void Button_MinClick();
+    void Button_MaxClick();
+    void Button_CloseClick();
+    // SIGTERM/SIGINT: the Close button's path; a second request closes at once.
+    void requestClose();
+
+    void Startup_Finish(); // stage 1
+    void Relayout();       // stage 2
+    void sizeCheck();
+    void applyTexts();
+    WindowPlace currentPlace() const;
+    int windowTag() const { return m_tag; }
+
+    QProgressBar* ProgressBar_Connect = nullptr;
+    QLabel* Label_Header = nullptr;
+    QToolButton* Button_Connect = nullptr;
+    QToolButton* Button_Settings = nullptr;
+    QToolButton* Button_Min = nullptr;
+    QToolButton* Button_Max = nullptr;
+    QToolButton* Button_Close = nullptr;
+    QFrame* Panel = nullptr;
+    QFrame* Panel_Header = nullptr;
+    QFrame* Panel_Bottom = nullptr;
+    QTabWidget* TabControl = nullptr;
+    std::array<QScrollArea*, 5> VertScrollBox{};
+    MessageOverlay* messageOverlay() const { return m_message; }
+    BusyIndicator* busyIndicator() const { return m_busy; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FormShow();
+    void restoreWindow();
+    void setMaxLook(bool maximised);
+    void startMove(const QPoint& pressInWindow);
+    void startResize(int state);
+    bool edgesMayResize() const;
+    void updateEdgeCursor(const QPoint& global);
+    void showBusy(bool on);
+
+    Program& m_program;
+    QRect m_workArea;
+    MessageOverlay* m_message = nullptr;
+    BusyIndicator* m_busy = nullptr;
+    LogoWindow* m_logo = nullptr;
+    std::unique_ptr<Timer> m_moveTimer;
+    std::unique_ptr<Timer> m_resizeTimer;
+    QPoint m_pressPoint;
+    int m_edgeState = 0;
+    int m_resizeState = 0;
+    int m_tag = 0; // window state to return to from minimised: 0 normal, 2 maximised
+    bool m_shown = false;
+    bool m_closing = false;
+    bool m_closeRequested = false;
+    bool m_saveFailedOnce = false;
+};
+
+} // namespace vodash

@@ -1,0 +1,102 @@
+#include "app/ui/message_overlay.h"
+
+#include "app/message_layout.h"
+#include "app/program.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace vodash {
+
+namespace {
+QString colorCss(Argb argb) {
+    const QColor c = QColor::fromRgba(argb);
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+} // namespace
+
+MessageOverlay::MessageOverlay(Program& program, QWidget* parent)
+    : QFrame(parent), m_program(program) {
+    setObjectName(QStringLiteral("MessagePanel"));
+    m_inner = new QFrame(this);
+    m_inner->setObjectName(QStringLiteral("MessageInner"));
+    m_label = new QLabel(m_inner);
+    m_label->setObjectName(QStringLiteral("MessageText"));
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setProperty("vodashOwnFont", true);
+    m_bar = new QProgressBar(m_inner);
+    m_bar->setObjectName(QStringLiteral("MessageCountdown"));
+    m_bar->setTextVisible(false);
+    m_button1 = new QPushButton(m_inner);
+    m_button2 = new QPushButton(m_inner);
+    for (QPushButton* b : {m_button1, m_button2}) {
+        b->setProperty("vodashOwnFont", true);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            m_program.messages().MSG_Button(b->property("msgButton").toInt());
+        });
+    }
+    MessageModel& model = program.messages();
+    connect(&model, &MessageModel::shown, this, &MessageOverlay::rebuild);
+    connect(&model, &MessageModel::closed, this, &QWidget::hide);
+    connect(&model, &MessageModel::countdownChanged, m_bar, &QProgressBar::setValue);
+    hide();
+}
+
+void MessageOverlay::rebuild() {
+    const MessageModel& m = m_program.messages();
+    const STS_Record& sts = m_program.STS;
+    QFont font(sts.FNT_Family);
+    font.setPointSize(20);
+    font.setBold(sts.FNT_Style & FontBold);
+    font.setItalic(sts.FNT_Style & FontItalic);
+    font.setUnderline(sts.FNT_Style & FontUnderline);
+    font.setStrikeOut(sts.FNT_Style & FontStrikeOut);
+    m_label->setFont(font);
+    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(m.color())));
+    m_label->setText(m.text());
+
+    const std::vector<int>& buttons = m.buttons();
+    QPushButton* bs[] = {m_button1, m_button2};
+    for (int i = 0; i < 2; ++i) {
+        if (i < int(buttons.size())) {
+            bs[i]->setText(m.buttonText(buttons[i]));
+            bs[i]->setProperty("msgButton", buttons[i]);
+            bs[i]->setFont(font);
+            bs[i]->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(sts.FNT_Color)));
+            bs[i]->show();
+        } else {
+            bs[i]->hide();
+        }
+    }
+    m_bar->setVisible(m.countdownMax() > 0);
+    m_bar->setRange(0, qMax(1, m.countdownMax()));
+    m_bar->setValue(m.countdownValue());
+    place();
+    show();
+    raise();
+}
+
+void MessageOverlay::place() {
+    if (!parentWidget())
+        return;
+    const MessageModel& m = m_program.messages();
+    const QSize client = parentWidget()->size();
+    int width = 300 > client.width() ? client.width() * 8 / 10 : 300;
+    const int textHeight = m_label->heightForWidth(width);
+    const MessageLayout l =
+        messageLayout(client, textHeight, m.countdownMax() > 0, int(m.buttons().size()));
+    setGeometry(l.outer);
+    m_inner->setGeometry(rect());
+    m_label->setGeometry(l.label);
+    if (!l.bar.isEmpty())
+        m_bar->setGeometry(l.bar);
+    if (!l.button1.isEmpty())
+        m_button1->setGeometry(l.button1);
+    if (!l.button2.isEmpty())
+        m_button2->setGeometry(l.button2);
+}
+
+} // namespace vodash

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace vodash {
+
+// Turns SIGTERM and SIGINT into a Qt signal on the main thread, so that a program ended from a
+// terminal or by the system closes the normal way and writes its settings.
+class SignalWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit SignalWatcher(QObject* parent = nullptr);
+    ~SignalWatcher() override;
+
+signals:
+    void terminationRequested(int signal);
+
+private:
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+} // namespace vodash

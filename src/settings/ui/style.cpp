@@ -1,0 +1,119 @@
+#include "settings/ui/style.h"
+
+#include "settings/paths.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QListWidget>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStyle, "vodash.settings.style", QtWarningMsg)
+
+namespace vodash {
+
+bool Style_Load(const STS_Record& sts, const Paths& paths) {
+    const QString file = paths.stylesFolder + u'/' + sts.Style + QStringLiteral(".style");
+    QString sheet;
+    bool loaded = false;
+    if (QFileInfo(file).isFile()) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            sheet = QString::fromUtf8(f.readAll());
+            loaded = true;
+        } else {
+            qCWarning(lcStyle) << "style not readable:" << file << f.errorString();
+        }
+    }
+    // Relative picture references in a style resolve against the Styles folder.
+    sheet.replace(QStringLiteral("url(./"), QStringLiteral("url(") + paths.stylesFolder + u'/');
+    qApp->setStyleSheet(sheet);
+    return loaded;
+}
+
+QStringList Style_Names(const Paths& paths) {
+    QStringList out;
+    const QDir dir(paths.stylesFolder);
+    for (const QString& f : dir.entryList({QStringLiteral("*.style")}, QDir::Files, QDir::Name))
+        out << f.section(u'.', 0, 0);
+    if (!out.contains(QStringLiteral("Classic")))
+        out << QStringLiteral("Classic");
+    return out;
+}
+
+QFont programFont(const STS_Record& sts) {
+    QFont f(sts.FNT_Family);
+    f.setPointSize(sts.FNT_Size > 0 ? sts.FNT_Size : 14);
+    f.setBold(sts.FNT_Style & FontBold);
+    f.setItalic(sts.FNT_Style & FontItalic);
+    f.setUnderline(sts.FNT_Style & FontUnderline);
+    f.setStrikeOut(sts.FNT_Style & FontStrikeOut);
+    return f;
+}
+
+QString Font_StyleText(int bits) {
+    if ((bits & 0x0F) == 0)
+        return QStringLiteral("Regular");
+    QString s;
+    if (bits & FontBold)
+        s += QStringLiteral("Bold");
+    if (bits & FontItalic)
+        s += QStringLiteral(" Italic");
+    if (bits & FontUnderline)
+        s += QStringLiteral(" UnderLine");
+    if (bits & FontStrikeOut)
+        s += QStringLiteral(" StrikeOut");
+    return s;
+}
+
+QString Font_SizeNameKey(int size) {
+    static const char* const names[] = {"Minimum", "Small", "Medium", "Large", "Maximum"};
+    for (int i = 0; i < int(Font_Sizes.size()); ++i)
+        if (Font_Sizes[i] == size)
+            return QString::fromLatin1(names[i]);
+    return QStringLiteral("Small");
+}
+
+QStringList Font_Families(const QStringList& enumerated) {
+    QStringList out;
+    for (const QString& f : enumerated)
+        if (out.isEmpty() || out.last().compare(f, Qt::CaseInsensitive) != 0)
+            out << f;
+    return out;
+}
+
+QStringList Font_Families() { return Font_Families(QFontDatabase::families()); }
+
+void Font_ApplyControl(QWidget* control, const STS_Record& sts) {
+    if (!control)
+        return;
+    control->setFont(programFont(sts));
+    // A widget's own sheet wins over the application's style for the text colour.
+    const QColor c = QColor::fromRgba(sts.FNT_Color);
+    control->setStyleSheet(QStringLiteral("color: rgba(%1,%2,%3,%4);")
+                               .arg(c.red())
+                               .arg(c.green())
+                               .arg(c.blue())
+                               .arg(c.alpha()));
+}
+
+void Font_ApplyTree(QWidget* root, const STS_Record& sts) {
+    if (!root)
+        return;
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (!l->property("vodashOwnFont").toBool())
+            Font_ApplyControl(l, sts);
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (!b->property("vodashOwnFont").toBool())
+            Font_ApplyControl(b, sts);
+    for (QListWidget* l : root->findChildren<QListWidget*>())
+        if (l->count() > 0)
+            Font_ApplyControl(l, sts);
+}
+
+} // namespace vodash
