@@ -1,0 +1,175 @@
+#include "app/program.h"
+#include "app/ui/main_window.h"
+#include "app/ui/message_overlay.h"
+#include "core/manual_scheduler.h"
+#include "settings/ini_file.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace vodash;
+
+namespace {
+
+int argc = 1;
+char arg0[] = "test_app_gui";
+char* argv[] = {arg0, nullptr};
+
+QApplication& app() {
+    static QApplication* a = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *a;
+}
+
+// A main window on virtual time, with its own user data folder.
+struct WindowFixture : ::testing::Test {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ManualClock wall;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<MainWindow> window;
+    const QRect work{0, 0, 1280, 800};
+
+    void SetUp() override { app(); }
+
+    void start(std::function<void(Program&)> before = {}) {
+        program = std::make_unique<Program>(
+            clock, wall, Paths_Init(dir.path() + "/opt/Vendor/Prog/vodash", dir.path() + "/docs"),
+            [] { return QStringLiteral("en"); });
+        program->Settings_Default(work);
+        if (before)
+            before(*program);
+        window = std::make_unique<MainWindow>(*program, work);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    void advance(qint64 ms) {
+        clock.advance(ms);
+        QCoreApplication::processEvents();
+    }
+    IniFile savedSettings() {
+        IniFile ini;
+        ini.load(program->paths().settingsFile);
+        return ini;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowFixture, StartsCentredWithHeaderTabsAndStripThenFinishesAfterOneSecond) {
+    start();
+    EXPECT_EQ(window->geometry(), QRect(240, 100, 800, 600));
+    EXPECT_EQ(window->Label_Header->text(), "vodash v 2.11 2021.06.10");
+    EXPECT_EQ(window->TabControl->count(), 5);
+    EXPECT_EQ(window->TabControl->tabText(4), "5");
+    EXPECT_EQ(window->ProgressBar_Connect->maximum(), 10);
+    EXPECT_FALSE(window->Button_Settings->isEnabled());
+    EXPECT_TRUE(program->busy());
+    EXPECT_FALSE(program->Flags.Program_Running);
+
+    advance(999);
+    EXPECT_FALSE(program->Flags.Program_Running);
+    advance(1);
+    EXPECT_TRUE(program->Flags.Program_Running);
+    EXPECT_TRUE(window->Button_Settings->isEnabled());
+    EXPECT_FALSE(program->busy());
+    EXPECT_TRUE(window->TabControl->tabBar()->isVisible());
+    EXPECT_EQ(window->TabControl->currentIndex(), 1); // Page_Index default
+}
+
+TEST_F(WindowFixture, CloseShowsTheClosingMessageThenWritesSettings) {
+    start([](Program& p) { p.STS.Page_Index = 3; });
+    advance(1000);
+    window->move(30, 40);
+    window->Button_CloseClick();
+    advance(100);
+    ASSERT_TRUE(window->messageOverlay()->isVisible());
+    EXPECT_EQ(window->messageOverlay()->label()->text(), "The program closes");
+    EXPECT_FALSE(QFileInfo::exists(program->paths().settingsFile));
+    advance(1100);
+    EXPECT_FALSE(window->isVisible());
+    const IniFile ini = savedSettings();
+    EXPECT_EQ(ini.readString("SET", "Run_App", ""), "1");
+    EXPECT_EQ(ini.readInteger("SET", "Page_Index", -1), 3);
+    EXPECT_EQ(ini.readInteger("GEN", "Pos_X", -1), 30);
+    EXPECT_EQ(ini.readInteger("GEN", "Pos_Y", -1), 40);
+}
+
+TEST_F(WindowFixture, MaximiseTwiceReturnsToTheNormalSizeAndClearsFullScreen) {
+    start();
+    advance(1000);
+    const QRect normal = window->geometry();
+    window->Button_MaxClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(program->STS.Full_Screen);
+    EXPECT_EQ(window->windowTag(), 2);
+    window->Button_MaxClick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(program->STS.Full_Screen);
+    EXPECT_EQ(window->windowTag(), 0);
+    EXPECT_EQ(window->geometry().size(), normal.size());
+    window->close();
+    EXPECT_EQ(savedSettings().readString("SET", "Full_Screen", ""), "0");
+}
+
+TEST_F(WindowFixture, SavedFullScreenOpensMaximised) {
+    start([](Program& p) { p.STS.Full_Screen = true; });
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->windowTag(), 2);
+}
+
+TEST_F(WindowFixture, TooSmallSavedSizeIsRaisedToTheMinimum) {
+    start([](Program& p) {
+        p.STS.GEN_Width = 120;
+        p.STS.GEN_Height = 50;
+        p.STS.GEN_Pos_X = 0;
+        p.STS.GEN_Pos_Y = 5;
+    });
+    EXPECT_EQ(window->geometry(), QRect(0, 5, 300, 200));
+}
+
+TEST_F(WindowFixture, ChangingTabsKeepsPageIndexCurrent) {
+    start();
+    advance(1000);
+    window->TabControl->setCurrentIndex(4);
+    EXPECT_EQ(program->STS.Page_Index, 4);
+}
+
+TEST_F(WindowFixture, FailedSettingsWriteKeepsTheWindowOpenOnceAndSaysSo) {
+    start();
+    advance(1000);
+    // A folder where the settings file should be: the save cannot succeed.
+    QDir().mkpath(program->paths().settingsFile);
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(program->messages().MSG_Kind(), 5);
+    EXPECT_EQ(program->messages().text(), "Cannot save file !");
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowFixture, MessageOverlayIsCentredInFrontWithItsButtons) {
+    start();
+    advance(1000);
+    program->MSG_Show(true, 27, "MSG_GEN_Save_Location", program->color(Msg_Warning));
+    QCoreApplication::processEvents();
+    MessageOverlay* m = window->messageOverlay();
+    ASSERT_TRUE(m->isVisible());
+    EXPECT_EQ(m->width(), 300);
+    EXPECT_EQ(m->geometry().center().x(), window->rect().center().x());
+    EXPECT_EQ(m->button(0)->text(), "Yes");
+    EXPECT_EQ(m->button(1)->text(), "No");
+    EXPECT_FALSE(m->bar()->isVisible());
+}
