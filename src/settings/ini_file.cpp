@@ -66,14 +66,12 @@ void IniFile::parse(const QByteArray& bytes) {
         const QString key = line.left(eq).trimmed().toString();
         if (key.isEmpty())
             continue;
-        bool known = false;
-        for (const Entry& e : current->entries)
-            if (sameName(e.key, key)) {
-                known = true; // the first occurrence of a key is the one that counts
-                break;
-            }
-        if (!known)
+        // The first occurrence of a key is the one that counts.
+        const QString folded = key.toLower();
+        if (!current->index.contains(folded)) {
+            current->index.insert(folded, int(current->entries.size()));
             current->entries.push_back({key, line.mid(eq + 1).trimmed().toString()});
+        }
     }
 }
 
@@ -154,10 +152,11 @@ QStringList IniFile::keys(const QString& section) const {
 }
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
-    if (const Section* s = findSection(section))
-        for (const Entry& e : s->entries)
-            if (sameName(e.key, key))
-                return e.value;
+    if (const Section* s = findSection(section)) {
+        const auto it = s->index.constFind(key.toLower());
+        if (it != s->index.constEnd())
+            return s->entries[size_t(*it)].value;
+    }
     return std::nullopt;
 }
 
@@ -225,11 +224,13 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');
     Section& s = sectionFor(section);
-    for (Entry& e : s.entries)
-        if (sameName(e.key, key)) {
-            e.value = clean;
-            return;
-        }
+    const QString folded = key.toLower();
+    const auto it = s.index.constFind(folded);
+    if (it != s.index.constEnd()) {
+        s.entries[size_t(*it)].value = clean;
+        return;
+    }
+    s.index.insert(folded, int(s.entries.size()));
     s.entries.push_back({key, clean});
 }
 
@@ -246,8 +247,12 @@ void IniFile::eraseSection(const QString& section) {
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {
-    if (Section* s = findSection(section))
+    if (Section* s = findSection(section)) {
         std::erase_if(s->entries, [&](const Entry& e) { return sameName(e.key, key); });
+        s->index.clear();
+        for (int i = 0; i < int(s->entries.size()); ++i)
+            s->index.insert(s->entries[size_t(i)].key.toLower(), i);
+    }
 }
 
 } // namespace vodash

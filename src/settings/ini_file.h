@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,7 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
+        QHash<QString, int> index; // lower-case key -> entry, so large files stay linear
     };
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;

@@ -1,0 +1,207 @@
+// The built program, started as a user would start it, in a home folder of its own.
+
+#include "settings/ini_file.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using vodash::IniFile;
+
+namespace {
+
+// The program installed as <home>/opt/Vendor/Prog/<name>, so that its data land in
+// <home>/Documents/Vendor/<name>/.
+struct Installed : ::testing::Test {
+    QTemporaryDir home;
+    QString exe;
+    QString dataFolder;
+
+    void install(const QString& name = "vodash") {
+        const QString prog = home.path() + "/opt/Vendor/Prog";
+        QDir().mkpath(prog);
+        exe = prog + '/' + name;
+        ASSERT_TRUE(QFile::copy(VODASH_EXE, exe));
+        dataFolder = home.path() + "/Documents/Vendor/" + name + '/';
+    }
+
+    // Starts the program, lets it run, then ends it with SIGTERM as a system shutdown would.
+    void runAndTerminate(int runMs = 1600) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(exe, {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QThread::msleep(runMs);
+        ::kill(pid_t(p.processId()), SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(15000)) << "the program did not end after SIGTERM";
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    QString settingsFile() const { return dataFolder + QDir(exe).dirName() + ".ini"; }
+};
+
+QStringList keysInFileOrder(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList out;
+    QString section;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith('['))
+            section = line;
+        else if (line.contains('='))
+            out << section + line.section('=', 0, 0);
+    }
+    return out;
+}
+
+QStringList documentedKeys() {
+    QStringList k;
+    auto add = [&](const QString& s, const QStringList& keys) {
+        for (const QString& key : keys)
+            k << '[' + s + ']' + key;
+    };
+    add("SET", {"Run_App", "Run_Loc_1", "Run_Loc_2", "Style", "Language", "Full_Screen",
+                "RC_Width", "Page_Index"});
+    add("CON", {"Type", "Port", "Name", "Addr", "Auto", "BGnd"});
+    add("GEN", {"Path", "Pos_X", "Pos_Y", "Width", "Height", "Offset", "OffsetD", "Snap", "SnapG",
+                "Guide"});
+    add("FNT", {"Family", "Size", "Style", "Color"});
+    add("COL", {"Msg_Action", "Msg_Complite", "Msg_Warning", "Msg_Error", "RC_Gas", "RC_Petrol",
+                "RC_LowLevel", "RC_Led_Off", "Max_CurrData", "OMR_Optimal", "OMR_Over",
+                "OMR_CurrOptim", "OMR_CurrOver"});
+    add("FCC", {"Consump", "Speed", "RPM", "CostD", "CostG"});
+    add("GLS", {"Dim", "BarVolt", "Sensitiv"});
+    add("LOG", {"Active", "Frequency"});
+    QStringList omr;
+    for (int i = 1; i <= 14; ++i)
+        omr << QString("Min_%1").arg(i) << QString("Max_%1").arg(i);
+    add("OMR", omr);
+    QStringList osc{"Grid", "Meter", "Scroll", "Path"};
+    for (int i = 0; i <= 24; ++i)
+        osc << QString("Color_%1").arg(i);
+    for (int i = 0; i <= 11; ++i)
+        osc << QString("Color_Scale_%1").arg(i);
+    add("OSC", osc);
+    return k;
+}
+
+} // namespace
+
+TEST_F(Installed, FirstRunMakesTheFoldersAndClosingWritesTheSettingsInOrder) {
+    install();
+    runAndTerminate();
+    for (const char* sub : {"Location", "Log", "Oscilloscope"})
+        EXPECT_TRUE(QDir(dataFolder + sub).exists()) << sub;
+    EXPECT_EQ(keysInFileOrder(settingsFile()), documentedKeys());
+    IniFile ini;
+    ASSERT_TRUE(ini.load(settingsFile()));
+    EXPECT_EQ(ini.readString("SET", "Run_App", ""), "1");
+    EXPECT_EQ(ini.readString("SET", "Language", ""), "English");
+    EXPECT_EQ(ini.readString("GEN", "Path", ""), dataFolder + "Location");
+    EXPECT_EQ(ini.readString("COL", "Max_CurrData", ""), "#FF6BD2EE");
+}
+
+TEST_F(Installed, SecondRunRestoresPlaceSizeAndPage) {
+    install();
+    runAndTerminate();
+    IniFile ini;
+    ASSERT_TRUE(ini.load(settingsFile()));
+    ini.writeInteger("GEN", "Pos_X", 33);
+    ini.writeInteger("GEN", "Pos_Y", 44);
+    ini.writeInteger("GEN", "Width", 640);
+    ini.writeInteger("GEN", "Height", 480);
+    ini.writeInteger("SET", "Page_Index", 3);
+    ASSERT_TRUE(ini.save(settingsFile()));
+    runAndTerminate();
+    IniFile after;
+    ASSERT_TRUE(after.load(settingsFile()));
+    EXPECT_EQ(after.readInteger("GEN", "Pos_X", -1), 33);
+    EXPECT_EQ(after.readInteger("GEN", "Pos_Y", -1), 44);
+    EXPECT_EQ(after.readInteger("GEN", "Width", -1), 640);
+    EXPECT_EQ(after.readInteger("GEN", "Height", -1), 480);
+    EXPECT_EQ(after.readInteger("SET", "Page_Index", -1), 3);
+}
+
+TEST_F(Installed, DamagedSettingsFilesStartWithDefaults) {
+    const std::vector<QByteArray> damaged{
+        QByteArray(),
+        QByteArray("[SET]\nRun_App=1\nRC_Width=wide\nPage_Index=99999999999\n[GEN]\nWidth=-5\n"
+                   "Height=abc\n[FNT]\nSize=zz\nColor=Nonsense\n[COL]\nMsg_Error=#GG\n"),
+        QByteArray("[CON]\nPort=COM7\n"), // every other section missing
+        QByteArray("\x00\xff\xfe[\x01\x02=\x03\n[SET\n=\n==\n\xc3\x28", 22),
+    };
+    install();
+    for (const QByteArray& bytes : damaged) {
+        QDir().mkpath(dataFolder);
+        QFile f(settingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        runAndTerminate(1300);
+        IniFile ini;
+        ASSERT_TRUE(ini.load(settingsFile()));
+        EXPECT_EQ(ini.readString("SET", "Run_App", ""), "1");
+        EXPECT_GE(ini.readInteger("GEN", "Width", 0), 300);
+        EXPECT_GE(ini.readInteger("GEN", "Height", 0), 200);
+    }
+}
+
+TEST_F(Installed, RenamedProgramUsesItsOwnName) {
+    install("truckdash");
+    runAndTerminate(1300);
+    EXPECT_TRUE(QFile::exists(home.path() + "/Documents/Vendor/truckdash/truckdash.ini"));
+}
+
+namespace {
+// The file holds all 4000 keys of one of the two versions the writer alternates between.
+::testing::AssertionResult wholeVersion(const QString& path) {
+    IniFile ini;
+    if (!ini.load(path))
+        return ::testing::AssertionSuccess(); // not there yet, or between rename steps
+    const QStringList keys = ini.keys("Data");
+    const QString first = ini.readString("Data", "Key_0", "");
+    const QString last = ini.readString("Data", "Key_3999", "");
+    if (keys.size() == 4000 &&
+        ((first == "A0" && last == "A3999") || (first == "B0" && last == "B3999")))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << keys.size() << " keys, first " << first.toStdString()
+                                         << ", last " << last.toStdString();
+}
+} // namespace
+
+TEST(WholeFileSave, ReadersAndKillsNeverSeeAPartialFile) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/settings.ini";
+    for (int round = 0; round < 8; ++round) {
+        QProcess writer;
+        writer.start(INI_SAVE_LOOP_EXE, {path});
+        ASSERT_TRUE(writer.waitForStarted(5000));
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(path) && waited.elapsed() < 5000)
+            QThread::msleep(1);
+        // Read while it writes: a file rewritten in place shows up truncated here.
+        const int reads = 20 + QRandomGenerator::global()->bounded(40);
+        for (int i = 0; i < reads; ++i)
+            ASSERT_TRUE(wholeVersion(path)) << "round " << round << ", read " << i;
+        writer.kill();
+        writer.waitForFinished(5000);
+        ASSERT_TRUE(wholeVersion(path)) << "after the kill in round " << round;
+    }
+}
