@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTabBar>
+#include <QWindow>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -172,4 +174,49 @@ TEST_F(WindowFixture, MessageOverlayIsCentredInFrontWithItsButtons) {
     EXPECT_EQ(m->button(0)->text(), "Yes");
     EXPECT_EQ(m->button(1)->text(), "No");
     EXPECT_FALSE(m->bar()->isVisible());
+}
+
+namespace {
+void pressAt(QWidget* target, const QPoint& global) {
+    QMouseEvent press(QEvent::MouseButtonPress, target->mapFromGlobal(QPointF(global)),
+                      QPointF(global), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+}
+} // namespace
+
+TEST_F(WindowFixture, EdgesResizeOnlyANormalWindowWithTheEditorClosed) {
+    bool editorOpen = true;
+    start([&](Program& p) { p.Hooks.Editor_IsOpen = [&] { return editorOpen; }; });
+    advance(1000);
+    const QPoint rightEdge = window->frameGeometry().topLeft() +
+                             QPoint(window->frameGeometry().width() - 2, 200);
+    pressAt(window->Panel, rightEdge);
+    EXPECT_FALSE(window->resizing());
+    editorOpen = false;
+    pressAt(window->Panel, rightEdge);
+    EXPECT_TRUE(window->resizing()); // no window-system resize offscreen: the program follows the pointer
+}
+
+TEST_F(WindowFixture, HeaderDoesNotMoveAMaximisedWindow) {
+    start([](Program& p) { p.STS.Full_Screen = true; });
+    advance(1000);
+    pressAt(window->Panel_Header, window->Panel_Header->mapToGlobal(QPoint(100, 20)));
+    EXPECT_FALSE(window->moving());
+}
+
+TEST_F(WindowFixture, ProgramFontReachesTheWindowTextsWhenReady) {
+    // Over the default style, which has a look of its own for the header.
+    QDir().mkpath(dir.path() + "/opt/Vendor/Prog/Styles");
+    QFile::copy(VODASH_STYLES_DIR "/Transparent.style",
+                dir.path() + "/opt/Vendor/Prog/Styles/Transparent.style");
+    start([](Program& p) {
+        p.STS.FNT_Size = 24;
+        p.STS.FNT_Style = FontItalic;
+        p.STS.FNT_Color = 0xFFFFFF00;
+    });
+    EXPECT_NE(window->Label_Header->font().pointSize(), 24);
+    advance(1000);
+    EXPECT_EQ(window->Label_Header->font().pointSize(), 24);
+    EXPECT_TRUE(window->Label_Header->font().italic());
+    EXPECT_EQ(window->Label_Header->palette().color(QPalette::WindowText), QColor(Qt::yellow));
 }

@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "app/ui/busy_indicator.h"
+#include "app/ui/header_icons.h"
 #include "app/ui/logo_window.h"
 #include "app/ui/message_overlay.h"
 #include "app/version.h"
@@ -30,10 +31,9 @@ namespace vodash {
 
 namespace {
 
-QToolButton* headerButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int width) {
+QToolButton* headerButton(QWidget* parent, const char* name, int width) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(icon));
     b->setIconSize(QSize(24, 24));
     b->setFixedSize(width, 40);
     b->setCursor(Qt::PointingHandCursor);
@@ -104,12 +104,11 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     Label_Header->setWordWrap(false);
     Label_Header->setAlignment(Qt::AlignCenter);
     Label_Header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Button_Connect = headerButton(Panel_Header, "Button_Connect", QStyle::SP_BrowserReload, 48);
-    Button_Settings =
-        headerButton(Panel_Header, "Button_Settings", QStyle::SP_FileDialogDetailedView, 48);
-    Button_Min = headerButton(Panel_Header, "Button_Min", QStyle::SP_TitleBarMinButton, 40);
-    Button_Max = headerButton(Panel_Header, "Button_Max", QStyle::SP_TitleBarMaxButton, 40);
-    Button_Close = headerButton(Panel_Header, "Button_Close", QStyle::SP_TitleBarCloseButton, 40);
+    Button_Connect = headerButton(Panel_Header, "Button_Connect", 48);
+    Button_Settings = headerButton(Panel_Header, "Button_Settings", 48);
+    Button_Min = headerButton(Panel_Header, "Button_Min", 40);
+    Button_Max = headerButton(Panel_Header, "Button_Max", 40);
+    Button_Close = headerButton(Panel_Header, "Button_Close", 40);
     header->addWidget(ProgressBar_Connect);
     header->addWidget(Label_Header, 1);
     for (QToolButton* b : {Button_Connect, Button_Settings, Button_Min, Button_Max, Button_Close})
@@ -168,6 +167,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     // The program's flags start clear; the style is loaded when the window is created.
     program.Flags = ProgramFlags{};
     Style_Load(program.STS, program.paths());
+    paintIcons();
 }
 
 MainWindow::~MainWindow() = default;
@@ -210,8 +210,22 @@ void MainWindow::restoreWindow() {
 }
 
 void MainWindow::setMaxLook(bool maximised) {
-    Button_Max->setIcon(style()->standardIcon(maximised ? QStyle::SP_TitleBarNormalButton
-                                                        : QStyle::SP_TitleBarMaxButton));
+    m_maximisedLook = maximised;
+    Button_Max->setIcon(headerIcon(maximised ? HeaderIcon::DeleteItem : HeaderIcon::Add,
+                                   iconColor()));
+}
+
+QColor MainWindow::iconColor() const {
+    return QColor::fromRgba(Style_Accent(m_program.STS.Style));
+}
+
+void MainWindow::paintIcons() {
+    const QColor c = iconColor();
+    Button_Connect->setIcon(headerIcon(HeaderIcon::Refresh, c));
+    Button_Settings->setIcon(headerIcon(HeaderIcon::Details, c));
+    Button_Min->setIcon(headerIcon(HeaderIcon::ArrowDown, c));
+    Button_Close->setIcon(headerIcon(HeaderIcon::Stop, c));
+    setMaxLook(m_maximisedLook);
 }
 
 void MainWindow::applyTexts() {
@@ -378,6 +392,9 @@ void MainWindow::showBusy(bool on) {
         m_busy = nullptr;
     }
 }
+
+bool MainWindow::moving() const { return m_moveTimer && m_moveTimer->isActive(); }
+bool MainWindow::resizing() const { return m_resizeTimer && m_resizeTimer->isActive(); }
 
 bool MainWindow::edgesMayResize() const {
     const bool editorOpen = m_program.Hooks.Editor_IsOpen && m_program.Hooks.Editor_IsOpen();

@@ -47,6 +47,8 @@ public:
     void applyTexts();
     WindowPlace currentPlace() const;
     int windowTag() const { return m_tag; }
+    bool moving() const;
+    bool resizing() const;
 
     QProgressBar* ProgressBar_Connect = nullptr;
     QLabel* Label_Header = nullptr;
@@ -74,6 +76,8 @@ private:
     void FormShow();
     void restoreWindow();
     void setMaxLook(bool maximised);
+    QColor iconColor() const;
+    void paintIcons();
     void startMove(const QPoint& pressInWindow);
     void startResize(int state);
     bool edgesMayResize() const;
@@ -95,6 +99,7 @@ private:
     bool m_closing = false;
     bool m_closeRequested = false;
     bool m_saveFailedOnce = false;
+    bool m_maximisedLook = false;
 };
 
 } // namespace vodash

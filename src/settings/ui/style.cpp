@@ -89,17 +89,40 @@ QStringList Font_Families(const QStringList& enumerated) {
 
 QStringList Font_Families() { return Font_Families(QFontDatabase::families()); }
 
+QString fontStyleSheet(const STS_Record& sts, bool withColor) {
+    // The widget's own sheet wins over the application's style sheet, so the program font is
+    // given there in full rather than through setFont(), which a style sheet would override.
+    QString family = sts.FNT_Family;
+    family.remove(u'"');
+    QStringList decorations;
+    if (sts.FNT_Style & FontUnderline)
+        decorations << QStringLiteral("underline");
+    if (sts.FNT_Style & FontStrikeOut)
+        decorations << QStringLiteral("line-through");
+    QString css = QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: %3; "
+                                 "font-style: %4; text-decoration: %5;")
+                      .arg(family)
+                      .arg(sts.FNT_Size > 0 ? sts.FNT_Size : 14)
+                      .arg(sts.FNT_Style & FontBold ? QStringLiteral("bold") : QStringLiteral("normal"))
+                      .arg(sts.FNT_Style & FontItalic ? QStringLiteral("italic")
+                                                      : QStringLiteral("normal"))
+                      .arg(decorations.isEmpty() ? QStringLiteral("none") : decorations.join(u' '));
+    if (withColor) {
+        const QColor c = QColor::fromRgba(sts.FNT_Color);
+        css += QStringLiteral(" color: rgba(%1,%2,%3,%4);")
+                   .arg(c.red())
+                   .arg(c.green())
+                   .arg(c.blue())
+                   .arg(c.alpha());
+    }
+    return css;
+}
+
 void Font_ApplyControl(QWidget* control, const STS_Record& sts) {
     if (!control)
         return;
     control->setFont(programFont(sts));
-    // A widget's own sheet wins over the application's style for the text colour.
-    const QColor c = QColor::fromRgba(sts.FNT_Color);
-    control->setStyleSheet(QStringLiteral("color: rgba(%1,%2,%3,%4);")
-                               .arg(c.red())
-                               .arg(c.green())
-                               .arg(c.blue())
-                               .arg(c.alpha()));
+    control->setStyleSheet(fontStyleSheet(sts, true));
 }
 
 void Font_ApplyTree(QWidget* root, const STS_Record& sts) {
