@@ -82,6 +82,11 @@ Argb Style_Fill_Color(const QString& style) {
     return isLightStyle(style) ? colors::Black : colors::White;
 }
 
+void Colors_SetAll(const STS_Record& sts, ColorTables& col) {
+    for (int i = 1; i <= kColItemCount; ++i)
+        col.COL_Colors[i] = sts.FNT_Color;
+}
+
 int fontSizeIndex(int size) {
     int index = 1;
     for (int i = 0; i < int(Font_Sizes.size()); ++i)

@@ -94,6 +94,9 @@ Argb Style_Accent(const QString& style);
 Argb Style_Line_Color(const QString& style);
 Argb Style_Fill_Color(const QString& style);
 
+// "Set to all": every colour item takes the font colour.
+void Colors_SetAll(const STS_Record& sts, ColorTables& col);
+
 // Font size index of the settings file and back.
 int fontSizeIndex(int size); // last entry equal to size, 1 when none is
 int fontSizeFromIndex(int index);

@@ -1,0 +1,94 @@
+#include "settings/paths.h"
+#include "settings/settings.h"
+#include "settings/ui/style.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace vodash;
+
+namespace {
+QApplication& app() {
+    static int argc = 1;
+    static char arg0[] = "test_settings_ui";
+    static char* argv[] = {arg0, nullptr};
+    static QApplication* a = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *a;
+}
+} // namespace
+
+TEST(Styles, NamedStyleLoadsItsSheetAndClassicIsQtsOwnLook) {
+    app();
+    Paths paths;
+    paths.stylesFolder = VODASH_STYLES_DIR;
+    STS_Record sts;
+    EXPECT_TRUE(Style_Load(sts, paths)); // Transparent
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    sts.Style = "Classic";
+    EXPECT_FALSE(Style_Load(sts, paths));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    sts.Style = "NoSuchStyle";
+    EXPECT_FALSE(Style_Load(sts, paths));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    const QStringList names = Style_Names(paths);
+    for (const char* n : {"Transparent", "Dark", "Light", "Classic"})
+        EXPECT_TRUE(names.contains(n)) << n;
+}
+
+TEST(Styles, StripColoursOfLightAndClassicAreTheReverseOfTheDarkStyles) {
+    for (const char* light : {"Classic", "Light"}) {
+        EXPECT_EQ(Style_Fill_Color(light), colors::Black) << light;
+        EXPECT_EQ(Style_Line_Color(light), colors::White) << light;
+    }
+    for (const char* dark : {"Transparent", "Dark", "Ruby", "classic", "Anything"}) {
+        EXPECT_EQ(Style_Fill_Color(dark), colors::White) << dark;
+        EXPECT_EQ(Style_Line_Color(dark), colors::Black) << dark;
+    }
+}
+
+TEST(Fonts, StyleTextSizeNamesAndFamilies) {
+    EXPECT_EQ(Font_StyleText(0), "Regular");
+    EXPECT_EQ(Font_StyleText(FontBold | FontUnderline), "Bold UnderLine");
+    EXPECT_EQ(Font_StyleText(FontItalic), " Italic");
+    EXPECT_EQ(Font_StyleText(15), "Bold Italic UnderLine StrikeOut");
+    EXPECT_EQ(Font_SizeNameKey(12), "Minimum");
+    EXPECT_EQ(Font_SizeNameKey(30), "Maximum");
+    EXPECT_EQ(Font_SizeNameKey(16), "Small");
+    // Only neighbours are compared: a family seen again later is listed again.
+    EXPECT_EQ(Font_Families({"Arial", "arial", "Courier", "Arial"}),
+              QStringList({"Arial", "Courier", "Arial"}));
+}
+
+TEST(Fonts, ControlTakesTheProgramFontOverTheStyle) {
+    app();
+    qApp->setStyleSheet("QLabel { color: red; font-size: 9pt; font-weight: bold; }");
+    QLabel label("x");
+    STS_Record sts;
+    sts.FNT_Size = 24;
+    sts.FNT_Style = FontItalic | FontStrikeOut;
+    sts.FNT_Color = 0xFF00FF00;
+    Font_ApplyControl(&label, sts);
+    label.ensurePolished();
+    EXPECT_EQ(label.font().pointSize(), 24);
+    EXPECT_TRUE(label.font().italic());
+    EXPECT_TRUE(label.font().strikeOut());
+    EXPECT_FALSE(label.font().bold());
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    qApp->setStyleSheet({});
+}
+
+TEST(Colours, SetToAllGivesEveryItemTheFontColour) {
+    STS_Record sts;
+    ColorTables col;
+    Settings_AssignDefaults(sts, col, Paths{}, QRect(0, 0, 800, 600));
+    sts.FNT_Color = colors::Yellow;
+    Colors_SetAll(sts, col);
+    for (int i = 1; i <= kColItemCount; ++i)
+        EXPECT_EQ(col.COL_Colors[i], colors::Yellow) << colItemName(i).toStdString();
+}
