@@ -126,7 +126,7 @@ const IniFile::Section* IniFile::findSection(const QString& name) const {
 IniFile::Section& IniFile::sectionFor(const QString& name) {
     if (Section* s = findSection(name))
         return *s;
-    m_sections.push_back({name, {}});
+    m_sections.push_back({name, {}, {}});
     return m_sections.back();
 }
 
