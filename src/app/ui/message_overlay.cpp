@@ -2,7 +2,9 @@
 
 #include "app/message_layout.h"
 #include "app/program.h"
+#include "core/text_fit.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -85,7 +87,21 @@ void MessageOverlay::place() {
     const MessageModel& m = m_program.messages();
     const QSize client = parentWidget()->size();
     int width = 300 > client.width() ? client.width() * 8 / 10 : 300;
-    const int textHeight = m_label->heightForWidth(width);
+    const QString text = m_label->text();
+    auto heightAt = [&](int size) {
+        QFont f = m_label->font();
+        f.setPointSize(size);
+        return QFontMetrics(f)
+            .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignCenter, text)
+            .height();
+    };
+    const int textHeight = heightAt(20);
+    if (textHeight < 80) {
+        // A short message is given the whole 80 pixels: its font grows to fill them.
+        QFont f = m_label->font();
+        f.setPointSize(BestFontSize(20, 80, heightAt));
+        m_label->setFont(f);
+    }
     const MessageLayout l =
         messageLayout(client, textHeight, m.countdownMax() > 0, int(m.buttons().size()));
     setGeometry(l.outer);
