@@ -28,6 +28,11 @@ bool Program::Settings_Write(const WindowPlace& place) {
     return false;
 }
 
+void Program::Lang_CacheTexts() {
+    m_language.Lang_CacheTexts();
+    emit textsChanged();
+}
+
 void Program::Wait_Show() {
     if (m_busy)
         return;

@@ -99,6 +99,9 @@ public:
     // Writes the settings file; a failure shows "Cannot save file !" and returns false.
     bool Settings_Write(const WindowPlace& place);
 
+    // Reloads the cached language texts and has everything on screen take its texts again.
+    void Lang_CacheTexts();
+
     void Wait_Show();
     void Wait_Hide();
     bool busy() const { return m_busy; }
@@ -118,6 +121,7 @@ public:
 
 signals:
     void busyChanged(bool busy);
+    void textsChanged();
 
 private:
     void logMissing(const char* name) const;

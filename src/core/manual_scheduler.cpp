@@ -56,7 +56,6 @@ std::unique_ptr<Timer> ManualScheduler::createTimer(std::function<void()> onTime
 }
 
 void ManualScheduler::arm(ManualTimer* t) { t->m_order = ++m_sequence; }
-void ManualScheduler::disarm(ManualTimer* t) { t->m_active = false; }
 
 void ManualScheduler::forget(ManualTimer* t) {
     m_timers.erase(std::remove(m_timers.begin(), m_timers.end(), t), m_timers.end());

@@ -28,7 +28,6 @@ public:
 private:
     friend class ManualTimer;
     void arm(ManualTimer* t);
-    void disarm(ManualTimer* t);
     void forget(ManualTimer* t);
     ManualTimer* nextDue(qint64 limit) const;
 

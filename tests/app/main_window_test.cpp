@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "gui_support.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,6 @@
 using namespace vodash;
 
 namespace {
-
-int argc = 1;
-char arg0[] = "test_app_gui";
-char* argv[] = {arg0, nullptr};
-
-QApplication& app() {
-    static QApplication* a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
 
 // A main window on virtual time, with its own user data folder.
 struct WindowFixture : ::testing::Test {
@@ -44,7 +33,7 @@ struct WindowFixture : ::testing::Test {
     std::unique_ptr<MainWindow> window;
     const QRect work{0, 0, 1280, 800};
 
-    void SetUp() override { app(); }
+    void SetUp() override { guiApp(); }
 
     void start(std::function<void(Program&)> before = {}) {
         program = std::make_unique<Program>(
@@ -219,4 +208,23 @@ TEST_F(WindowFixture, ProgramFontReachesTheWindowTextsWhenReady) {
     EXPECT_EQ(window->Label_Header->font().pointSize(), 24);
     EXPECT_TRUE(window->Label_Header->font().italic());
     EXPECT_EQ(window->Label_Header->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+}
+
+TEST_F(WindowFixture, TextsFollowTheLanguageFile) {
+    const QString langDir = dir.path() + "/opt/Vendor/Prog/Language";
+    QDir().mkpath(langDir);
+    QFile f(langDir + "/Deutsch.lng");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[LNG]\nSettings=Einstellungen\nYes=Ja\n");
+    f.close();
+    start([](Program& p) {
+        p.STS.Run_App = true;
+        p.STS.Language = "Deutsch";
+    });
+    EXPECT_EQ(window->Button_Settings->toolTip(), "Einstellungen");
+    EXPECT_EQ(window->Button_Close->toolTip(), "Close");
+    program->MSG_Show(true, 26, "MSG_GEN_Cleaning", program->color(Msg_Warning));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->messageOverlay()->button(0)->text(), "Ja");
+    EXPECT_EQ(window->messageOverlay()->button(1)->text(), "No");
 }

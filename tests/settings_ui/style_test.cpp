@@ -1,6 +1,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "settings/ui/style.h"
+#include "gui_support.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -10,21 +11,9 @@
 
 using namespace vodash;
 
-namespace {
-QApplication& app() {
-    static int argc = 1;
-    static char arg0[] = "test_settings_ui";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *a;
-}
-} // namespace
 
 TEST(Styles, NamedStyleLoadsItsSheetAndClassicIsQtsOwnLook) {
-    app();
+    guiApp();
     Paths paths;
     paths.stylesFolder = VODASH_STYLES_DIR;
     STS_Record sts;
@@ -66,7 +55,7 @@ TEST(Fonts, StyleTextSizeNamesAndFamilies) {
 }
 
 TEST(Fonts, ControlTakesTheProgramFontOverTheStyle) {
-    app();
+    guiApp();
     qApp->setStyleSheet("QLabel { color: red; font-size: 9pt; font-weight: bold; }");
     QLabel label("x");
     STS_Record sts;

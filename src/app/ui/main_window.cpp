@@ -158,6 +158,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
 
     m_message = new MessageOverlay(program, this);
     connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);
+    connect(&program, &Program::textsChanged, this, &MainWindow::applyTexts);
 
     ProgramHooks& h = program.Hooks;
     h.Startup_Finish = [this] { Startup_Finish(); };
@@ -182,8 +183,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 
 void MainWindow::FormShow() {
     restoreWindow();
-    m_program.lang().Lang_CacheTexts();
-    applyTexts();
+    m_program.Lang_CacheTexts();
     m_program.call("Link_Reset", m_program.Hooks.Link_Reset);
     Label_Header->setText(m_program.paths().baseName + QStringLiteral(" v ") +
                           QString::fromLatin1(kVersion) + u' ' + QString::fromLatin1(kVersionDate));
