@@ -3,6 +3,7 @@
 #include "app/event_queue.h"
 #include "app/message_model.h"
 #include "core/clock.h"
+#include "core/program_flags.h"
 #include "core/scheduler.h"
 #include "settings/language.h"
 #include "settings/paths.h"
@@ -15,15 +16,6 @@
 
 namespace vodash {
 
-// Program-wide flags: the state of the device link and of the program.
-struct ProgramFlags {
-    bool Link_Active = false;
-    bool Link_Interrupted = false;
-    bool Link_Behind = false;
-    bool Reconnect_Pending = false;
-    bool Discovery_Pending = false;
-    bool Program_Running = false;
-};
 
 // What the shell's stages and message answers call on other capabilities. The window and the
 // later subsystems fill these in; an empty hook is a capability not built yet, and calling it

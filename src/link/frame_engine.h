@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/program_flags.h"
+#include "core/scheduler.h"
+#include "core/transport.h"
+
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+namespace vodash {
+
+// What the frame engine calls out to: the answer dispatcher and the script, the link
+// lifecycle, and the shell's messages and stages.
+class FrameHost {
+public:
+    virtual ~FrameHost() = default;
+    virtual void Answer_Dispatch(quint8 command) = 0;
+    virtual void Script_Stop_Set() = 0; // a request is ready: the script runner pauses
+    virtual void Script_Back(int n) = 0;
+    virtual void Link_Stop() = 0;
+    virtual void Link_Start() = 0;
+    virtual void Link_Interrupted_Show() = 0; // "Connection interrupted", kind 23
+    virtual void Event_Add(int stage, int delayMs) = 0;
+    virtual void ComPort_Error() = 0;
+    virtual void Exchange_Progress(int value) = 0; // the header's exchange bar, 0..10
+};
+
+// Moves request frames out and answer frames in: the 60 ms send delay, the answer time-outs,
+// the retries, and the check of each answer against the request it answers.
+class FrameEngine {
+public:
+    static constexpr int kSendDelayMs = 60;
+    static constexpr int kSerialTimeoutMs = 300;
+    static constexpr int kBluetoothTimeoutMs = 500;
+    static constexpr int kProgressMax = 10;
+
+    FrameEngine(Scheduler& scheduler, ProgramFlags& flags, FrameHost& host);
+    ~FrameEngine();
+
+    // The open transport the frames go through (nullptr: none, every send fails).
+    void setTransport(Transport* transport);
+    Transport* transport() const { return m_transport; }
+    bool bluetooth() const;
+
+    void Frame_Finish();
+    void Transmit_Tick();
+    void Frame_Send();
+    void Receive_Append(const QByteArray& bytes);
+    void Receive_Check();
+    void RxWait_Tick();
+    void Receiver_Start();
+    // Link_Stop and Link_Reset: all three timers stopped.
+    void stopTimers();
+
+    bool transmitActive() const { return m_transmit->isActive(); }
+    int transmitInterval() const { return m_transmit->interval(); }
+
+    // The request being built: byte 0 is always 0x69.
+    std::array<quint8, 8> TX_Frame{0x69};
+    quint8 TX_Length = 5;
+    std::array<quint8, 8> TX_Sent{};
+    quint8 RX_Expected = 0;
+    quint8 RX_Count = 0;
+    std::array<quint8, 256> RX_Buffer{};
+    bool Answer_Wait = false;
+    quint8 Timeout_Count = 0;
+
+    // Sets RX_Expected from a data length, never wrapping past what the buffer can hold.
+    void expectData(int dataBytes);
+    static quint8 checksum(const quint8* bytes, int count);
+
+private:
+    bool answerValid() const;
+    void appendByte(quint8 b);
+
+    Scheduler& m_scheduler;
+    ProgramFlags& m_flags;
+    FrameHost& m_host;
+    QPointer<Transport> m_transport;
+    QMetaObject::Connection m_receivedConnection;
+    std::unique_ptr<Timer> m_transmit;
+    std::unique_ptr<Timer> m_receiver;
+    std::unique_ptr<Timer> m_rxWait;
+};
+
+} // namespace vodash
