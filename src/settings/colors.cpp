@@ -61,9 +61,9 @@ constexpr NamedColor kKeywords[] = {
     {"Gold", 0xFFFFD700},
     {"Goldenrod", 0xFFDAA520},
     {"Gray", 0xFF808080},
-    {"Grey", 0xFF808080},
     {"Green", 0xFF008000},
     {"Greenyellow", 0xFFADFF2F},
+    {"Grey", 0xFF808080},
     {"Honeydew", 0xFFF0FFF0},
     {"Hotpink", 0xFFFF69B4},
     {"Indianred", 0xFFCD5C5C},
@@ -186,9 +186,14 @@ std::optional<Argb> textToColor(const QString& raw) {
     if (number.startsWith(u'#') || number.startsWith(u'x', Qt::CaseInsensitive))
         number = u'$' + number.mid(1);
     if (number.size() > 1 && number.startsWith(u'$')) {
+        const QString digits = number.mid(1);
+        // Nothing but hexadecimal digits: "#0x10", "# FF" or "#-1" are no colour.
+        for (QChar c : digits)
+            if (!QStringView(u"0123456789abcdefABCDEF").contains(c))
+                return std::nullopt;
         bool ok = false;
-        const qulonglong v = number.mid(1).toULongLong(&ok, 16);
-        if (!ok || v > 0xFFFFFFFFull || number.mid(1).contains(u'-') || number.mid(1).contains(u'+'))
+        const qulonglong v = digits.toULongLong(&ok, 16);
+        if (!ok || v > 0xFFFFFFFFull)
             return std::nullopt;
         return Argb(v);
     }

@@ -1,0 +1,244 @@
+#include "settings/language.h"
+
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vodash;
+
+namespace {
+
+const QString kRussian = QStringLiteral("[LNG]\n"
+                                        "Yes=Да\n"
+                                        "No = Нет\n"
+                                        "settings=Настройки\n"
+                                        "MSG_Connect_Failed=\n"
+                                        "DIM_RPM=об/мин\n");
+
+QByteArray utf16leWithBom(const QString& text) {
+    QByteArray out("\xFF\xFE", 2);
+    for (QChar c : text) {
+        out += char(c.unicode() & 0xFF);
+        out += char(c.unicode() >> 8);
+    }
+    return out;
+}
+
+// A Language folder of its own and a system language code the test chooses.
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_paths.languageFolder = m_tmp.filePath("Language");
+        ASSERT_TRUE(QDir().mkpath(m_paths.languageFolder));
+    }
+
+    void writeLng(const QString& fileName, const QByteArray& bytes) {
+        QFile f(m_paths.languageFolder + "/" + fileName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+
+    Language make() {
+        return Language(sts, m_paths, [this] { return m_systemCode; });
+    }
+
+    QTemporaryDir m_tmp;
+    Paths m_paths;
+    STS_Record sts;
+    QString m_systemCode = QStringLiteral("en");
+};
+
+} // namespace
+
+TEST(LanguageTables, BuiltInTableRunsFromSettingsToGasLevelIn) {
+    const auto table = Lang_DefaultTable();
+    ASSERT_EQ(table.size(), 225u);
+    EXPECT_STREQ(table.front().key, "Settings");
+    EXPECT_STREQ(table.front().text, "");
+    EXPECT_STREQ(table.back().key, "CFG_PHL_Show_Dim");
+    EXPECT_STREQ(table.back().text, "Gas level in");
+    // A repeated key (in any case) would hide the later row from every lookup.
+    QSet<QString> keys;
+    for (const LangDefaultRow& r : table) {
+        const QString key = QString::fromUtf8(r.key).toLower();
+        EXPECT_FALSE(keys.contains(key)) << r.key;
+        keys.insert(key);
+    }
+
+    const auto languages = Lang_Languages();
+    ASSERT_EQ(languages.size(), 37u);
+    EXPECT_STREQ(languages.front().Name, "English");
+    EXPECT_STREQ(languages.back().Name, "Vietnamese");
+    EXPECT_EQ(languages.back().ID, 1066);
+}
+
+TEST_F(LanguageTest, FirstRunChoosesTheLanguageOfTheSystem) {
+    struct Case {
+        const char* code;
+        bool russianFile;
+        const char* language;
+        QString yes;
+    };
+    const std::vector<Case> cases{
+        {"ru", true, "Russian", QStringLiteral("Да")},
+        {"RU", true, "Russian", QStringLiteral("Да")},
+        {"ru", false, "English", "Yes"},
+        {"cs", true, "English", "Yes"}, // the list knows Czech as "cz"
+        {"", true, "English", "Yes"},
+        {"en", true, "English", "Yes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.russianFile ? " with file" : " without file"));
+        QFile::remove(m_paths.languageFolder + "/Russian.lng");
+        if (c.russianFile)
+            writeLng("Russian.lng", kRussian.toUtf8());
+        sts = STS_Record{};
+        m_systemCode = c.code;
+        Language lang = make();
+        lang.Lang_Load();
+        EXPECT_TRUE(sts.Run_App);
+        EXPECT_EQ(sts.Language, c.language);
+        EXPECT_EQ(lang.Lang_Text("Yes"), c.yes);
+        lang.Lang_Free();
+    }
+}
+
+TEST_F(LanguageTest, OnlyTheFirstLoadOfARunChoosesTheLanguage) {
+    writeLng("Russian.lng", kRussian.toUtf8());
+    m_systemCode = "ru";
+    Language lang = make();
+    lang.Lang_Load();
+    ASSERT_EQ(sts.Language, "Russian");
+    lang.Lang_Free();
+
+    m_systemCode = "en";
+    lang.Lang_Load();
+    EXPECT_EQ(sts.Language, "Russian");
+    EXPECT_EQ(lang.Lang_Text("No"), QStringLiteral("Нет"));
+    lang.Lang_Free();
+}
+
+TEST_F(LanguageTest, SystemCodePicksTheListEntry) {
+    struct Case {
+        const char* code;
+        const char* name;
+        int num;
+        int id;
+    };
+    const std::vector<Case> cases{
+        {"ru", "Russian", 2, 1049}, {"cz", "Czech", 9, 1029}, {"vi", "Vietnamese", 37, 1066},
+        {"En", "English", 1, 1033}, {"uk", "", 0, 0}, // Ukrainian is listed as "ua"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        m_systemCode = c.code;
+        Language lang = make();
+        EXPECT_EQ(lang.Lang_SystemDefault(), c.name);
+        EXPECT_EQ(lang.currentRecord().Num, c.num);
+        EXPECT_EQ(lang.currentRecord().ID, c.id);
+    }
+}
+
+TEST_F(LanguageTest, ALanguageWithoutItsFileFallsBackToEnglish) {
+    writeLng("Russian.lng", kRussian.toUtf8());
+    sts.Run_App = true;
+    for (const char* name : {"english", "Deutsch", "russian.lng", ""}) {
+        SCOPED_TRACE(name);
+        sts.Language = name;
+        Language lang = make();
+        EXPECT_EQ(lang.Lang_Text("Yes"), "Yes");
+        EXPECT_EQ(sts.Language, "English");
+    }
+}
+
+TEST_F(LanguageTest, LookupsFallBackToEnglishThenToTheKey) {
+    writeLng("Russian.lng", kRussian.toUtf8());
+    sts.Run_App = true;
+    sts.Language = "Russian";
+    Language lang = make();
+    lang.Lang_Load();
+    struct Case {
+        const char* key;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {"Settings", QStringLiteral("Настройки")}, // the file's key differs in case
+        {"SETTINGS", QStringLiteral("Настройки")},
+        {"no", QStringLiteral("Нет")},
+        {"MSG_Connect_Failed", "MSG_Connect_Failed"}, // present but empty
+        {"Connection", "Connection"},                 // not translated, English is the key
+        {"Connect_Type", "Connect type"},             // not translated, English text
+        {"DIM_L_m3_100km", QStringLiteral("L(м3)/100km")},
+        {"Work_Gas", "Work_Gas"}, // in no table
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(lang.Lang_Text(c.key), c.text);
+    }
+    EXPECT_TRUE(lang.isLoaded());
+    lang.Lang_Free();
+    EXPECT_FALSE(lang.isLoaded());
+
+    // Outside a bracket a lookup loads and frees by itself, reading the file afresh.
+    writeLng("Russian.lng", "[LNG]\nYes=Конечно\n");
+    EXPECT_EQ(lang.Lang_Text("Yes"), QStringLiteral("Конечно"));
+    EXPECT_FALSE(lang.isLoaded());
+
+    sts.Language = "English";
+    EXPECT_EQ(lang.Lang_Text("MSG_Connect_Failed"), "Failed to connect to device");
+}
+
+TEST_F(LanguageTest, ReadsAUtf16LanguageFileWithBom) {
+    QString crlf = kRussian;
+    crlf.replace(u'\n', QStringLiteral("\r\n"));
+    writeLng("Russian.lng", utf16leWithBom(crlf));
+    sts.Run_App = true;
+    sts.Language = "Russian";
+    Language lang = make();
+    EXPECT_EQ(lang.Lang_Text("Yes"), QStringLiteral("Да"));
+    EXPECT_EQ(lang.Lang_Text("DIM_RPM"), QStringLiteral("об/мин"));
+    EXPECT_EQ(sts.Language, "Russian");
+}
+
+TEST_F(LanguageTest, CachedTextsFollowTheLanguage) {
+    writeLng("Russian.lng", kRussian.toUtf8());
+    sts.Run_App = true;
+    sts.Language = "Russian";
+    Language lang = make();
+    lang.Lang_CacheTexts();
+    EXPECT_FALSE(lang.isLoaded());
+    EXPECT_EQ(lang.cached("Yes"), QStringLiteral("Да"));
+    EXPECT_EQ(lang.cached("dim_rpm"), QStringLiteral("об/мин"));
+    EXPECT_EQ(lang.cached("Cancel"), "Cancel");
+    EXPECT_EQ(lang.cached("Work_Gas"), "Work_Gas");
+    EXPECT_EQ(lang.cached("Access_Allowed"), "Access is allowed");
+
+    sts.Language = "English";
+    lang.Lang_CacheTexts();
+    EXPECT_EQ(lang.cached("Yes"), "Yes");
+    EXPECT_EQ(lang.cached("DIM_RPM"), "rpm");
+}
+
+TEST_F(LanguageTest, ChoicesAreEnglishAndTheLanguageFilesByBaseName) {
+    writeLng("Russian.old.lng", kRussian.toUtf8());
+    writeLng("Deutsch.lng", "[LNG]\nYes=Ja\n");
+    writeLng("notes.txt", "not a language");
+    ASSERT_TRUE(QDir().mkpath(m_paths.languageFolder + "/Folder.lng"));
+    Language lang = make();
+    QStringList choices = lang.Lang_Choices();
+    ASSERT_FALSE(choices.isEmpty());
+    EXPECT_EQ(choices.takeFirst(), "English");
+    choices.sort();
+    EXPECT_EQ(choices, QStringList({"Deutsch", "Russian"}));
+
+    QDir(m_paths.languageFolder).removeRecursively();
+    EXPECT_EQ(lang.Lang_Choices(), QStringList({"English"}));
+}
