@@ -7,14 +7,13 @@ Q_LOGGING_CATEGORY(lcLink, "vodash.link", QtWarningMsg)
 namespace vodash {
 
 namespace {
-constexpr quint8 kFrameStart = 0x69;
 constexpr quint8 kWriteEnable = 0x25;
 constexpr quint8 kWrite = 0x2F;
 constexpr quint8 kBluetoothFiller = 0x0F;
 } // namespace
 
 FrameEngine::FrameEngine(Scheduler& scheduler, ProgramFlags& flags, FrameHost& host)
-    : m_scheduler(scheduler), m_flags(flags), m_host(host),
+    : m_flags(flags), m_host(host),
       m_transmit(scheduler.createTimer([this] { Transmit_Tick(); })),
       m_receiver(scheduler.createTimer([this] { Receive_Check(); })),
       m_rxWait(scheduler.createTimer([this] { RxWait_Tick(); })) {

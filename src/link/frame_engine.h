@@ -75,7 +75,6 @@ private:
     bool answerValid() const;
     void appendByte(quint8 b);
 
-    Scheduler& m_scheduler;
     ProgramFlags& m_flags;
     FrameHost& m_host;
     QPointer<Transport> m_transport;

@@ -8,7 +8,7 @@ namespace vodash {
 Conversation::Conversation(Scheduler& scheduler, ProgramFlags& flags, STS_Record& sts,
                            DeviceState& device, ConversationHost& host,
                            const QString& temperatureFile)
-    : m_flags(flags), m_device(device), m_host(host),
+    : m_device(device), m_host(host),
       m_script(m_queue,
                ScriptRunner::Hooks{
                    [this](int code) { return m_commands.Request_Build(code); },

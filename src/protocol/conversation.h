@@ -46,7 +46,6 @@ public:
 private:
     bool condition(int value, bool* known) const;
 
-    ProgramFlags& m_flags;
     DeviceState& m_device;
     ConversationHost& m_host;
     RcQueue m_queue;
