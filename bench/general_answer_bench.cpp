@@ -37,11 +37,11 @@ static void GeneralAnswer_CheckDispatchDecode(benchmark::State& state) {
     conversation.script().Script_Load(4); // polling: the answer is followed by request 41
 
     QByteArray data(66, 0);
-    data[0] = 4;          // on gas
-    data[1] = 0x0F;       // four injectors
+    data[0] = 4;           // on gas
+    data[1] = 0x0F;        // four injectors
     data[22] = char(0xB8); // engine speed reading 3000
     data[23] = 0x0B;
-    data[26] = 100;        // temperatures
+    data[26] = 100; // temperatures
     data[28] = 120;
     data[30] = 90;
     data[44] = char(0xFF); // throttle

@@ -34,8 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (i < size) {
         const uint8_t op = data[i++];
         switch (op & 3) {
-        case 0: clock.advance((op >> 2) * 5); break;
-        case 1: line.arrive(take(size_t(op >> 2) + 1)); break;
+        case 0:
+            clock.advance((op >> 2) * 5);
+            break;
+        case 1:
+            line.arrive(take(size_t(op >> 2) + 1));
+            break;
         case 2: {
             // A well-formed answer to what was sent last, with the stream's bytes as data.
             const FrameEngine& e = conversation.engine();
@@ -48,10 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         default:
             switch ((op >> 2) & 3) {
-            case 0: conversation.queue().RC_Queue_Add((op >> 4) % 9); break;
-            case 1: flags.Link_Active = !flags.Link_Active; break;
-            case 2: line.statusCode = (op >> 4) & 1; break;
-            default: line.failWrites = (op >> 4) & 1; break;
+            case 0:
+                conversation.queue().RC_Queue_Add((op >> 4) % 9);
+                break;
+            case 1:
+                flags.Link_Active = !flags.Link_Active;
+                break;
+            case 2:
+                line.statusCode = (op >> 4) & 1;
+                break;
+            default:
+                line.failWrites = (op >> 4) & 1;
+                break;
             }
             break;
         }

@@ -7,9 +7,9 @@ namespace vodash {
 
 // Where the parts of a message panel go inside a main window of the given client size.
 struct MessageLayout {
-    QRect outer;  // in window coordinates
-    QRect label;  // in panel coordinates
-    QRect bar;    // empty without a countdown
+    QRect outer;   // in window coordinates
+    QRect label;   // in panel coordinates
+    QRect bar;     // empty without a countdown
     QRect button1; // empty without buttons
     QRect button2; // empty without a second button
 };

@@ -7,19 +7,50 @@ namespace vodash {
 MessageKindInfo messageKindInfo(int kind) {
     MessageKindInfo info;
     switch (kind) {
-    case 2: case 6: case 21: case 23: case 24: info.ticks = 10; break;
-    case 3: case 7: info.ticks = 20; break;
-    case 4: case 8: case 20: info.ticks = 30; break;
-    case 22: info.ticks = 200; break;
-    default: info.ticks = 0; break;
+    case 2:
+    case 6:
+    case 21:
+    case 23:
+    case 24:
+        info.ticks = 10;
+        break;
+    case 3:
+    case 7:
+        info.ticks = 20;
+        break;
+    case 4:
+    case 8:
+    case 20:
+        info.ticks = 30;
+        break;
+    case 22:
+        info.ticks = 200;
+        break;
+    default:
+        info.ticks = 0;
+        break;
     }
     switch (kind) {
-    case 5: case 6: case 7: case 8: info.buttons = {MsgOK}; break;
-    case 9: case 25: case 26: case 27: case 29: case 30: case 31:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        info.buttons = {MsgOK};
+        break;
+    case 9:
+    case 25:
+    case 26:
+    case 27:
+    case 29:
+    case 30:
+    case 31:
         info.buttons = {MsgYes, MsgNo};
         break;
-    case 22: info.buttons = {MsgCancel}; break;
-    default: break;
+    case 22:
+        info.buttons = {MsgCancel};
+        break;
+    default:
+        break;
     }
     return info;
 }
@@ -68,15 +99,22 @@ void MessageModel::expired() {
         m_timer->stop();
     m_program.Event_Add(3, 100);
     switch (m_kind) {
-    case 20: m_program.Event_Add(4, 100); break;
-    case 21: m_program.call("CloseMainWindow", m_program.Hooks.CloseMainWindow); break;
+    case 20:
+        m_program.Event_Add(4, 100);
+        break;
+    case 21:
+        m_program.call("CloseMainWindow", m_program.Hooks.CloseMainWindow);
+        break;
     case 22:
-    case 23: m_program.call("Link_Lost", m_program.Hooks.Link_Lost); break;
+    case 23:
+        m_program.call("Link_Lost", m_program.Hooks.Link_Lost);
+        break;
     case 24:
         if (m_program.STS.CON_Auto)
             m_program.Event_Add(5, 1000);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -90,19 +128,37 @@ void MessageModel::MSG_Button(int button) {
     ProgramHooks& h = m_program.Hooks;
     if (button == MsgYes) {
         switch (kind) {
-        case 25: m_program.call("Align_FitBoth", h.Align_FitBoth); break;
-        case 26: m_program.call("ClearLayoutFile", h.ClearLayoutFile); break;
-        case 27: m_program.call("DLG_Open", h.DLG_Open, 2); break;
-        case 29: m_program.call("DLG_Open", h.DLG_Open, 5); break;
-        case 30: m_program.call("Editor_Answer", h.Editor_Answer); break;
-        default: break;
+        case 25:
+            m_program.call("Align_FitBoth", h.Align_FitBoth);
+            break;
+        case 26:
+            m_program.call("ClearLayoutFile", h.ClearLayoutFile);
+            break;
+        case 27:
+            m_program.call("DLG_Open", h.DLG_Open, 2);
+            break;
+        case 29:
+            m_program.call("DLG_Open", h.DLG_Open, 5);
+            break;
+        case 30:
+            m_program.call("Editor_Answer", h.Editor_Answer);
+            break;
+        default:
+            break;
         }
     } else if (button == MsgNo) {
         switch (kind) {
-        case 27: m_program.call("ResetToDefault", h.ResetToDefault); break;
-        case 29: m_program.call("DLG_Open", h.DLG_Open, 4); break;
-        case 31: m_program.call("OSC_DeleteFile", h.OSC_DeleteFile); break;
-        default: break;
+        case 27:
+            m_program.call("ResetToDefault", h.ResetToDefault);
+            break;
+        case 29:
+            m_program.call("DLG_Open", h.DLG_Open, 4);
+            break;
+        case 31:
+            m_program.call("OSC_DeleteFile", h.OSC_DeleteFile);
+            break;
+        default:
+            break;
         }
     } else if (button == MsgCancel && kind == 22) {
         m_program.call("Link_Stop", h.Link_Stop);
@@ -119,12 +175,18 @@ void MessageModel::MSG_Button(int button) {
 
 QString MessageModel::buttonText(int button) const {
     switch (button) {
-    case MsgOK: return QStringLiteral("OK");
-    case MsgYes: return m_program.lang().cached(QStringLiteral("Yes"));
-    case MsgNo: return m_program.lang().cached(QStringLiteral("No"));
-    case MsgCancel: return m_program.lang().cached(QStringLiteral("Cancel"));
-    case MsgSet: return m_program.lang().cached(QStringLiteral("Set"));
-    default: return {};
+    case MsgOK:
+        return QStringLiteral("OK");
+    case MsgYes:
+        return m_program.lang().cached(QStringLiteral("Yes"));
+    case MsgNo:
+        return m_program.lang().cached(QStringLiteral("No"));
+    case MsgCancel:
+        return m_program.lang().cached(QStringLiteral("Cancel"));
+    case MsgSet:
+        return m_program.lang().cached(QStringLiteral("Set"));
+    default:
+        return {};
     }
 }
 

@@ -54,12 +54,24 @@ void Program::logMissing(const char* name) const {
 void Program::runStage(int stage) {
     ProgramHooks& h = Hooks;
     switch (stage) {
-    case 1: call("Startup_Finish", h.Startup_Finish); break;
-    case 2: call("Relayout", h.Relayout); break;
-    case 3: m_messages.MSG_Close(); break;
-    case 4: MSG_Show(true, 21, QStringLiteral("MSG_Close_Program"), color(Msg_Action)); break;
-    case 5: call("Link_Start", h.Link_Start); break;
-    case 6: call("Link_Connect", h.Link_Connect); break;
+    case 1:
+        call("Startup_Finish", h.Startup_Finish);
+        break;
+    case 2:
+        call("Relayout", h.Relayout);
+        break;
+    case 3:
+        m_messages.MSG_Close();
+        break;
+    case 4:
+        MSG_Show(true, 21, QStringLiteral("MSG_Close_Program"), color(Msg_Action));
+        break;
+    case 5:
+        call("Link_Start", h.Link_Start);
+        break;
+    case 6:
+        call("Link_Connect", h.Link_Connect);
+        break;
     case 7:
         Wait_Hide();
         MSG_Show(true, 24, QStringLiteral("MSG_Connect_Failed"), color(Msg_Warning));
@@ -68,17 +80,38 @@ void Program::runStage(int stage) {
         Wait_Hide();
         MSG_Show(true, 2, QStringLiteral("MSG_Connect_Successful"), color(Msg_Complite));
         break;
-    case 9: call("Discovery_Start", h.Discovery_Start); break;
-    case 10: call("Side_Form_Fit", h.Side_Form_Fit, m_events.tag()); break;
-    case 12: call("Editor_Deferred", h.Editor_Deferred); break;
-    case 13: call("Selection_Close", h.Selection_Close); break;
-    case 14: call("RC_Queue_Add", h.RC_Queue_Add, 7); break;
-    case 15: call("RC_FreeSplitter", h.RC_FreeSplitter); break;
-    case 16: call("DLG_Close", h.DLG_Close); break;
-    case 17: call("DLG_Open", h.DLG_Open, 4); break;
-    case 18: call("OMR_Refresh", h.OMR_Refresh); break;
-    case 19: call("OSC_SaveFile", h.OSC_SaveFile); break;
-    default: break; // 11 and unknown stages run nothing
+    case 9:
+        call("Discovery_Start", h.Discovery_Start);
+        break;
+    case 10:
+        call("Side_Form_Fit", h.Side_Form_Fit, m_events.tag());
+        break;
+    case 12:
+        call("Editor_Deferred", h.Editor_Deferred);
+        break;
+    case 13:
+        call("Selection_Close", h.Selection_Close);
+        break;
+    case 14:
+        call("RC_Queue_Add", h.RC_Queue_Add, 7);
+        break;
+    case 15:
+        call("RC_FreeSplitter", h.RC_FreeSplitter);
+        break;
+    case 16:
+        call("DLG_Close", h.DLG_Close);
+        break;
+    case 17:
+        call("DLG_Open", h.DLG_Open, 4);
+        break;
+    case 18:
+        call("OMR_Refresh", h.OMR_Refresh);
+        break;
+    case 19:
+        call("OSC_SaveFile", h.OSC_SaveFile);
+        break;
+    default:
+        break; // 11 and unknown stages run nothing
     }
 }
 

@@ -16,7 +16,6 @@
 
 namespace vodash {
 
-
 // What the shell's stages and message answers call on other capabilities. The window and the
 // later subsystems fill these in; an empty hook is a capability not built yet, and calling it
 // only leaves a line in the debug log.

@@ -23,23 +23,51 @@ int edgeState(const QRect& w, const QPoint& p, int border) {
 
 QRect resizeStep(int state, const QRect& w, const QPoint& m) {
     int left = w.x(), top = w.y(), width = w.width(), height = w.height();
-    auto moveLeft = [&] { width = left + width - m.x(); left = m.x(); };
+    auto moveLeft = [&] {
+        width = left + width - m.x();
+        left = m.x();
+    };
     auto moveRight = [&] { width = m.x() - left + 2; };
-    auto moveTop = [&] { height = top + height - m.y(); top = m.y(); };
+    auto moveTop = [&] {
+        height = top + height - m.y();
+        top = m.y();
+    };
     auto moveBottom = [&] { height = m.y() - top + 2; };
     switch (state) {
-    case 1: case 2: case 3: moveLeft(); break;
-    case 4: case 6: moveRight(); break;
-    case 5: case 7: moveTop(); break;
-    case 8: moveBottom(); break;
-    default: break;
+    case 1:
+    case 2:
+    case 3:
+        moveLeft();
+        break;
+    case 4:
+    case 6:
+        moveRight();
+        break;
+    case 5:
+    case 7:
+        moveTop();
+        break;
+    case 8:
+        moveBottom();
+        break;
+    default:
+        break;
     }
     switch (state) {
-    case 2: moveTop(); break;
-    case 3: moveBottom(); break;
-    case 5: moveRight(); break;
-    case 6: moveBottom(); break;
-    default: break;
+    case 2:
+        moveTop();
+        break;
+    case 3:
+        moveBottom();
+        break;
+    case 5:
+        moveRight();
+        break;
+    case 6:
+        moveBottom();
+        break;
+    default:
+        break;
     }
     return QRect(left, top, width, height);
 }

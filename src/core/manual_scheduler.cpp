@@ -55,7 +55,9 @@ std::unique_ptr<Timer> ManualScheduler::createTimer(std::function<void()> onTime
     return t;
 }
 
-void ManualScheduler::arm(ManualTimer* t) { t->m_order = ++m_sequence; }
+void ManualScheduler::arm(ManualTimer* t) {
+    t->m_order = ++m_sequence;
+}
 
 void ManualScheduler::forget(ManualTimer* t) {
     m_timers.erase(std::remove(m_timers.begin(), m_timers.end(), t), m_timers.end());

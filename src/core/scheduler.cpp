@@ -31,13 +31,17 @@ struct QtScheduler::Impl {
     QElapsedTimer elapsed;
 };
 
-QtScheduler::QtScheduler() : m_impl(std::make_unique<Impl>()) { m_impl->elapsed.start(); }
+QtScheduler::QtScheduler() : m_impl(std::make_unique<Impl>()) {
+    m_impl->elapsed.start();
+}
 QtScheduler::~QtScheduler() = default;
 
 std::unique_ptr<Timer> QtScheduler::createTimer(std::function<void()> onTimeout, bool singleShot) {
     return std::make_unique<QtTimer>(std::move(onTimeout), singleShot);
 }
 
-qint64 QtScheduler::nowMs() const { return m_impl->elapsed.elapsed(); }
+qint64 QtScheduler::nowMs() const {
+    return m_impl->elapsed.elapsed();
+}
 
 } // namespace vodash

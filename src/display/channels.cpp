@@ -73,7 +73,9 @@ GEN_Channels::GEN_Channels() {
                                 c <= 22 ? kCatalogue[c].max : 0};
 }
 
-QString GEN_LongName(int channel, const ChannelTextContext& ctx) { return name(channel, true, ctx); }
+QString GEN_LongName(int channel, const ChannelTextContext& ctx) {
+    return name(channel, true, ctx);
+}
 QString GEN_ShortName(int channel, const ChannelTextContext& ctx) {
     return name(channel, false, ctx);
 }

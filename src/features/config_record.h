@@ -37,6 +37,8 @@ struct Config_Record {
 };
 
 // A bit value is set when the field AND the value equals the value.
-constexpr bool hasBits(unsigned field, unsigned value) { return (field & value) == value; }
+constexpr bool hasBits(unsigned field, unsigned value) {
+    return (field & value) == value;
+}
 
 } // namespace vodash

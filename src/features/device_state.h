@@ -26,9 +26,9 @@ struct DeviceState {
     quint8 WR_Data2 = 0;
 
     // From the general-data answer.
-    quint8 ECU_Mode = 0; // 1, 2 or 4; bit value 4: running on gas
-    qint32 GLS_Raw = 0;  // gas level sensor reading, 0..1023 (smoothed for a physical sensor)
-    qint32 Aux_Volt = 0; // auxiliary input, hundredths of a volt
+    quint8 ECU_Mode = 0;     // 1, 2 or 4; bit value 4: running on gas
+    qint32 GLS_Raw = 0;      // gas level sensor reading, 0..1023 (smoothed for a physical sensor)
+    qint32 Aux_Volt = 0;     // auxiliary input, hundredths of a volt
     qint32 Diesel_Input = 0; // P: diesel consumption from a device on a throttle input
 
     // Level sensors.

@@ -53,8 +53,9 @@ void GLS_Evaluate(DeviceState& d, STS_Record& sts, const quint8* a, int length,
         } else {
             d.GLS_Window.erase(d.GLS_Window.begin());
             d.GLS_Window.push_back(current);
-            const qint64 sum = std::accumulate(d.GLS_Window.begin(), d.GLS_Window.end() - 1,
-                                               qint64(0)) + d.GLS_Raw;
+            const qint64 sum =
+                std::accumulate(d.GLS_Window.begin(), d.GLS_Window.end() - 1, qint64(0)) +
+                d.GLS_Raw;
             d.GLS_Raw = qint32(sum / qint64(w + 1));
         }
     }
@@ -62,9 +63,8 @@ void GLS_Evaluate(DeviceState& d, STS_Record& sts, const quint8* a, int length,
         // 200 bar at GLS_BarVolt; 2.046 turns hundredths of a volt into 10-bit counts at 5 V.
         // A bar voltage of 0 has no scale: the level then reads 0 rather than dividing by it.
         d.Channels[kLevelChannel].Value =
-            sts.GLS_BarVolt > 0
-                ? qint32(std::trunc(d.GLS_Raw * 200.0 / (sts.GLS_BarVolt * 2.046)))
-                : 0;
+            sts.GLS_BarVolt > 0 ? qint32(std::trunc(d.GLS_Raw * 200.0 / (sts.GLS_BarVolt * 2.046)))
+                                : 0;
     }
 }
 
@@ -93,8 +93,10 @@ QString SWL_StateText(DeviceState& d, Language& lang) {
     case 64:
         level.Value = 0;
         return lang.cached(QStringLiteral("CFG_SWL_WaitJob"));
-    case 128: return QString::number(level.Value);
-    default: return {};
+    case 128:
+        return QString::number(level.Value);
+    default:
+        return {};
     }
 }
 

@@ -13,8 +13,7 @@ constexpr quint8 kBluetoothFiller = 0x0F;
 } // namespace
 
 FrameEngine::FrameEngine(Scheduler& scheduler, ProgramFlags& flags, FrameHost& host)
-    : m_flags(flags), m_host(host),
-      m_transmit(scheduler.createTimer([this] { Transmit_Tick(); })),
+    : m_flags(flags), m_host(host), m_transmit(scheduler.createTimer([this] { Transmit_Tick(); })),
       m_receiver(scheduler.createTimer([this] { Receive_Check(); })),
       m_rxWait(scheduler.createTimer([this] { RxWait_Tick(); })) {
     m_transmit->setInterval(kSendDelayMs);
@@ -75,9 +74,15 @@ void FrameEngine::Transmit_Tick() {
     if (Timeout_Count < 255)
         ++Timeout_Count;
     switch (TX_Sent[1]) {
-    case kWriteEnable: m_host.Script_Back(1); break;
-    case kWrite: m_host.Script_Back(2); break; // the write-enable before it runs again
-    default: Frame_Send(); break;
+    case kWriteEnable:
+        m_host.Script_Back(1);
+        break;
+    case kWrite:
+        m_host.Script_Back(2);
+        break; // the write-enable before it runs again
+    default:
+        Frame_Send();
+        break;
     }
 }
 

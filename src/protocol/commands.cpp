@@ -22,8 +22,12 @@ QString chars(const quint8* a, int from, int count) {
     return s;
 }
 
-quint16 le(const quint8* a, int k) { return quint16(a[k] | (a[k + 1] << 8)); }
-qint32 be24(const quint8* a, int k) { return (a[k] << 16) | (a[k + 1] << 8) | a[k + 2]; }
+quint16 le(const quint8* a, int k) {
+    return quint16(a[k] | (a[k + 1] << 8));
+}
+qint32 be24(const quint8* a, int k) {
+    return (a[k] << 16) | (a[k + 1] << 8) | a[k + 2];
+}
 
 } // namespace
 
@@ -56,28 +60,55 @@ void Commands::request(quint8 command, quint8 p1, quint8 p2, int expectedData) {
 bool Commands::Request_Build(int code) {
     FrameEngine& e = m_engine;
     switch (code) {
-    case 40: request(0x21, 0x21, 0x21, 2); return true;
-    case 41: request(0x22, 0x22, 0x22, m_d.Ident_Length); return true;
-    case 42: request(0x2D, 0x08, 0x08, 8); return true;
-    case 43: request(0x26, 0x26, 0x26, m_d.General_Length); return true;
-    case 44: request(0x27, 0x27, 0x27, m_d.Config_Length); return true;
+    case 40:
+        request(0x21, 0x21, 0x21, 2);
+        return true;
+    case 41:
+        request(0x22, 0x22, 0x22, m_d.Ident_Length);
+        return true;
+    case 42:
+        request(0x2D, 0x08, 0x08, 8);
+        return true;
+    case 43:
+        request(0x26, 0x26, 0x26, m_d.General_Length);
+        return true;
+    case 44:
+        request(0x27, 0x27, 0x27, m_d.Config_Length);
+        return true;
     case 10: {
         // The next mode in the cycle 1 -> 2 -> 4 -> 1; another mode leaves byte 3 as it was.
         quint8 mode = e.TX_Frame[3];
         switch (m_d.ECU_Mode) {
-        case 1: mode = 2; break;
-        case 2: mode = 4; break;
-        case 4: mode = 1; break;
-        default: break;
+        case 1:
+            mode = 2;
+            break;
+        case 2:
+            mode = 4;
+            break;
+        case 4:
+            mode = 1;
+            break;
+        default:
+            break;
         }
         request(0x23, 0x00, mode, 0);
         return true;
     }
-    case 11: request(0x23, 0x00, 0x04, 0); return true;
-    case 12: request(0x23, 0x00, 0x01, 0); return true;
-    case 13: request(0x23, 0x00, 0x02, 0); return true;
-    case 21: request(0x25, 0x25, 0x06, 0); return true;
-    case 22: request(0x24, quint8(m_d.SET_Value / 256), quint8(m_d.SET_Value % 256), 0); return true;
+    case 11:
+        request(0x23, 0x00, 0x04, 0);
+        return true;
+    case 12:
+        request(0x23, 0x00, 0x01, 0);
+        return true;
+    case 13:
+        request(0x23, 0x00, 0x02, 0);
+        return true;
+    case 21:
+        request(0x25, 0x25, 0x06, 0);
+        return true;
+    case 22:
+        request(0x24, quint8(m_d.SET_Value / 256), quint8(m_d.SET_Value % 256), 0);
+        return true;
     case 23:
         e.TX_Frame[0] = 0x69;
         e.TX_Frame[1] = 0x2F;
@@ -88,8 +119,12 @@ bool Commands::Request_Build(int code) {
         e.expectData(0);
         e.Frame_Finish();
         return true;
-    case 20: m_host.Link_Up(); return true;
-    case 45: m_host.Event_Add(14, 2000); return true;
+    case 20:
+        m_host.Link_Up();
+        return true;
+    case 45:
+        m_host.Event_Add(14, 2000);
+        return true;
     case 53:
         m_d.Config.GLS_Type = 5;
         m_d.GLS_State = 0;
@@ -97,14 +132,17 @@ bool Commands::Request_Build(int code) {
         m_d.WR_Data1 = 5;
         m_d.WR_Data2 = m_d.Config.GLS_Options;
         return true;
-    case 54: m_d.SET_Value = 2; return true;
+    case 54:
+        m_d.SET_Value = 2;
+        return true;
     case 55:
         m_d.Config.Switch_byte_3 |= 0x40;
         m_d.WR_Address = 68;
         m_d.WR_Data1 = m_d.Config.Switch_byte_3;
         m_d.WR_Data2 = m_d.Config.Switch_byte_4;
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -114,16 +152,25 @@ void Commands::Answer_Dispatch(quint8 command) {
     const int length = m_engine.RX_Expected;
     std::copy_n(m_engine.RX_Buffer.begin(), length, a.begin());
     switch (command) {
-    case 0x21: m_d.Ident_Length = a[2]; break;
-    case 0x22: identityAnswer(a.data()); break;
+    case 0x21:
+        m_d.Ident_Length = a[2];
+        break;
+    case 0x22:
+        identityAnswer(a.data());
+        break;
     case 0x26:
         m_decoder.General_Decode(a.data(), length);
         GLS_Evaluate(m_d, m_sts, a.data(), length, m_host.RC_Strip_Exists());
         m_host.General_Decoded(a[4]);
         break;
-    case 0x27: configAnswer(a.data()); break;
-    case 0x2D: carNumberAnswer(a.data()); break;
-    default: break; // acknowledgements carry nothing
+    case 0x27:
+        configAnswer(a.data());
+        break;
+    case 0x2D:
+        carNumberAnswer(a.data());
+        break;
+    default:
+        break; // acknowledgements carry nothing
     }
     if (!m_host.closingMessageShown())
         m_script.Script_Run();

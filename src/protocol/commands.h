@@ -15,8 +15,8 @@ struct STS_Record;
 // The meaning of every request the program sends and of every answer it accepts.
 class Commands {
 public:
-    Commands(FrameEngine& engine, DeviceState& device, ScriptRunner& script,
-             ConversationHost& host, ProgramFlags& flags, STS_Record& sts, GeneralDecoder& decoder);
+    Commands(FrameEngine& engine, DeviceState& device, ScriptRunner& script, ConversationHost& host,
+             ProgramFlags& flags, STS_Record& sts, GeneralDecoder& decoder);
 
     // Script codes 10..199: builds a request (and hands it to the frame engine) or runs an
     // action. False for a code that is neither.

@@ -13,15 +13,22 @@ namespace vodash {
 namespace {
 
 // Products and sums of the controller's formulas are 32-bit; they wrap rather than overflow.
-qint32 wrap32(qint64 v) { return qint32(quint32(quint64(v))); }
+qint32 wrap32(qint64 v) {
+    return qint32(quint32(quint64(v)));
+}
 
 qint32 throttleInput(quint8 selector, qint32 t1, qint32 t2, qint32 t3, bool* ok) {
     *ok = true;
     switch (selector) {
-    case 1: return t1;
-    case 2: return t2;
-    case 4: return t3;
-    default: *ok = false; return 0;
+    case 1:
+        return t1;
+    case 2:
+        return t2;
+    case 4:
+        return t3;
+    default:
+        *ok = false;
+        return 0;
     }
 }
 

@@ -4,7 +4,8 @@
 
 namespace vodash {
 
-ScriptRunner::ScriptRunner(RcQueue& queue, Hooks hooks) : m_queue(queue), m_hooks(std::move(hooks)) {}
+ScriptRunner::ScriptRunner(RcQueue& queue, Hooks hooks)
+    : m_queue(queue), m_hooks(std::move(hooks)) {}
 
 void ScriptRunner::Script_Add(int element) {
     ++Script_Pos;
@@ -20,28 +21,54 @@ void ScriptRunner::load(std::initializer_list<int> elements) {
 
 void ScriptRunner::Script_Load(int number) {
     switch (number) {
-    case 0: load({10, 3, 4}); break;
-    case 1: load({11, 3, 4}); break;
-    case 2: load({12, 3, 4}); break;
-    case 3: load({13, 3, 4}); break;
-    case 4: load({41, 43, 200, 0, 1}); break; // polling, for as long as the link lasts
-    default: break;
+    case 0:
+        load({10, 3, 4});
+        break;
+    case 1:
+        load({11, 3, 4});
+        break;
+    case 2:
+        load({12, 3, 4});
+        break;
+    case 3:
+        load({13, 3, 4});
+        break;
+    case 4:
+        load({41, 43, 200, 0, 1});
+        break; // polling, for as long as the link lasts
+    default:
+        break;
     }
 }
 
 void ScriptRunner::Command_Load(int command) {
     switch (command) {
-    case 1: load({10, 3, 4}); break;
-    case 2: load({11, 3, 4}); break;
-    case 3: load({12, 3, 4}); break;
-    case 4: load({13, 3, 4}); break;
-    case 5: load({21, 23, 3, 4}); break;
-    case 6: load({22, 3, 4}); break;
-    case 7: load({44, 3, 4}); break;
+    case 1:
+        load({10, 3, 4});
+        break;
+    case 2:
+        load({11, 3, 4});
+        break;
+    case 3:
+        load({12, 3, 4});
+        break;
+    case 4:
+        load({13, 3, 4});
+        break;
+    case 5:
+        load({21, 23, 3, 4});
+        break;
+    case 6:
+        load({22, 3, 4});
+        break;
+    case 7:
+        load({44, 3, 4});
+        break;
     case 8:
         load({201, 4, 53, 21, 23, 203, 4, 55, 21, 23, 41, 43, 202, 3, 54, 22, 45, 3, 4});
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -66,8 +93,12 @@ void ScriptRunner::Script_Run() {
         const int e = at(p);
         bool dispatchNow = true;
         switch (e) {
-        case 0: Script_Pos = at(p + 1); break;
-        case 1: Script_Pos = p + at(p + 1); break;
+        case 0:
+            Script_Pos = at(p + 1);
+            break;
+        case 1:
+            Script_Pos = p + at(p + 1);
+            break;
         case 2: {
             const int b = at(p + 1), m = at(p + 2), c = at(p + 3);
             if (c < m) {
@@ -90,7 +121,8 @@ void ScriptRunner::Script_Run() {
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
         if (dispatchNow)
             dispatch();

@@ -30,9 +30,9 @@ public:
     ScriptRunner(RcQueue& queue, Hooks hooks);
 
     void Script_Add(int element);
-    void Script_Load(int number);     // built-in scripts 0..4
-    void Command_Load(int command);   // remote-control command scripts 1..8
-    void Connect_Start();             // builds the connect script and runs it
+    void Script_Load(int number);   // built-in scripts 0..4
+    void Command_Load(int command); // remote-control command scripts 1..8
+    void Connect_Start();           // builds the connect script and runs it
     void Script_Run();
     void Script_Back(int n);
     void Script_Error();

@@ -158,7 +158,9 @@ constexpr NamedColor kKeywords[] = {
 
 } // namespace
 
-std::span<const NamedColor> colorKeywords() { return kKeywords; }
+std::span<const NamedColor> colorKeywords() {
+    return kKeywords;
+}
 
 QString colorToText(Argb color) {
     if (color == colors::Null)

@@ -16,8 +16,8 @@ bool sameName(const QString& a, const QString& b) {
 
 QString decode(const QByteArray& bytes) {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        auto encoding = bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                     : QStringConverter::Utf16BE;
+        auto encoding =
+            bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
         QStringDecoder decoder(encoding);
         return decoder(bytes.mid(2));
     }
@@ -130,7 +130,9 @@ IniFile::Section& IniFile::sectionFor(const QString& name) {
     return m_sections.back();
 }
 
-bool IniFile::hasSection(const QString& section) const { return findSection(section) != nullptr; }
+bool IniFile::hasSection(const QString& section) const {
+    return findSection(section) != nullptr;
+}
 
 bool IniFile::hasKey(const QString& section, const QString& key) const {
     return value(section, key).has_value();

@@ -174,7 +174,8 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"W.On_Gas", "Gas operation"},
     {"W.On_Diesel", "Diesl operation"},
     {"MSG_Are_You_Sure", "Are you sure ?"},
-    {"MSG_Old_Version", "This program does not support this device and will be closed. Update the version of the software in the device."},
+    {"MSG_Old_Version", "This program does not support this device and will be closed. Update the "
+                        "version of the software in the device."},
     {"MSG_NotPaired_Devices", "The selected device is not paired"},
     {"MSG_Connect_Start", "Connecting to device"},
     {"MSG_Connect_Failed", "Failed to connect to device"},
@@ -182,7 +183,8 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"MSG_Connect_Interrupt", "Connection interrupted"},
     {"MSG_ERR_ComPort", "COM port error"},
     {"MSG_Close_Program", "The program closes"},
-    {"MSG_RequestPermissions", "You need to grant all required permissions for the app to be able scan new bluetooth devices!"},
+    {"MSG_RequestPermissions", "You need to grant all required permissions for the app to be able "
+                               "scan new bluetooth devices!"},
     {"MSG_Cannot_Save_File", "Cannot save file !"},
     {"MSG_GEN_Save_Location", "Save the current general data location?"},
     {"MSG_GEN_Saved_Location", "The current general data location has been saved."},
@@ -243,8 +245,10 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"CFG_FCC_Active", "Fuel consumption calculator configured"},
     {"CFG_FCC_Not_Active", "Fuel consumption calculator not configured. Customize?"},
     {"CFG_FCC_Not_Defined", "Fuel consumption calculator status not defined."},
-    {"CFG_FCC_CNP_Diesel_R5_1", "Diesel consumption data received from the CAN bus from the device"},
-    {"CFG_FCC_CNP_Diesel_R5_2", "supplied to the TPS input and work in the fuel consumption calculator"},
+    {"CFG_FCC_CNP_Diesel_R5_1",
+     "Diesel consumption data received from the CAN bus from the device"},
+    {"CFG_FCC_CNP_Diesel_R5_2",
+     "supplied to the TPS input and work in the fuel consumption calculator"},
     {"CFG_SWL_Sensor", "Software level sensor"},
     {"CFG_SWL_Time", "Total time of injectors in hours"},
     {"CFG_SWL_Off", "Software level sensor not installed"},
@@ -257,24 +261,90 @@ constexpr LangDefaultRow kDefaultTable[] = {
 };
 
 constexpr const char* kCachedKeys[] = {
-    "DIM_RPM", "DIM_H", "DIM_L", "DIM_ms", "DIM_sec", "DIM_Bar", "DIM_Volt", "DIM_km_H",
-    "DIM_L_m3_H", "DIM_L_m3_100km", "DIM_Money", "Gas_Level", "CFG_SWL_Off", "CFG_SWL_WaitSet",
-    "CFG_SWL_Collect", "CFG_SWL_WaitJob", "CFG_SWL_Working", "Diesel", "Gas", "Automat",
-    "Switch_Mode", "Work_Diesel", "Work_Gas", "Device", "Yes", "No", "Cancel", "Set",
-    "MSG_Are_You_Sure", "ComPort", "Turned_On", "Turned_Off", "Not_Connect", "Not_Paired",
-    "Minimum", "Small", "Medium", "Large", "Maximum", "Start", "Stop", "Load", "Save", "Show",
-    "Grid", "Measurer", "Yardstick", "Drives", "Start_Scanning", "Progress_Scanning",
-    "Complete_Scanning", "Progress_Pairing", "Error_Pairing", "Complete_Pairing", "Type", "Form",
-    "Page", "Left", "Center", "Right", "Quantity", "Addition", "Delete", "Fuel_Consumption",
-    "Individual", "Averaging", "Averaging_Short", "CFG_LOG_Save", "File_Name", "Access_Denied",
+    "DIM_RPM",
+    "DIM_H",
+    "DIM_L",
+    "DIM_ms",
+    "DIM_sec",
+    "DIM_Bar",
+    "DIM_Volt",
+    "DIM_km_H",
+    "DIM_L_m3_H",
+    "DIM_L_m3_100km",
+    "DIM_Money",
+    "Gas_Level",
+    "CFG_SWL_Off",
+    "CFG_SWL_WaitSet",
+    "CFG_SWL_Collect",
+    "CFG_SWL_WaitJob",
+    "CFG_SWL_Working",
+    "Diesel",
+    "Gas",
+    "Automat",
+    "Switch_Mode",
+    "Work_Diesel",
+    "Work_Gas",
+    "Device",
+    "Yes",
+    "No",
+    "Cancel",
+    "Set",
+    "MSG_Are_You_Sure",
+    "ComPort",
+    "Turned_On",
+    "Turned_Off",
+    "Not_Connect",
+    "Not_Paired",
+    "Minimum",
+    "Small",
+    "Medium",
+    "Large",
+    "Maximum",
+    "Start",
+    "Stop",
+    "Load",
+    "Save",
+    "Show",
+    "Grid",
+    "Measurer",
+    "Yardstick",
+    "Drives",
+    "Start_Scanning",
+    "Progress_Scanning",
+    "Complete_Scanning",
+    "Progress_Pairing",
+    "Error_Pairing",
+    "Complete_Pairing",
+    "Type",
+    "Form",
+    "Page",
+    "Left",
+    "Center",
+    "Right",
+    "Quantity",
+    "Addition",
+    "Delete",
+    "Fuel_Consumption",
+    "Individual",
+    "Averaging",
+    "Averaging_Short",
+    "CFG_LOG_Save",
+    "File_Name",
+    "Access_Denied",
     "Access_Allowed",
 };
 
 } // namespace
 
-std::span<const LNG_Type_record> Lang_Languages() { return kLanguages; }
-std::span<const LangDefaultRow> Lang_DefaultTable() { return kDefaultTable; }
-std::span<const char* const> Lang_CachedKeys() { return kCachedKeys; }
+std::span<const LNG_Type_record> Lang_Languages() {
+    return kLanguages;
+}
+std::span<const LangDefaultRow> Lang_DefaultTable() {
+    return kDefaultTable;
+}
+std::span<const char* const> Lang_CachedKeys() {
+    return kCachedKeys;
+}
 
 Language::Language(STS_Record& sts, const Paths& paths, std::function<QString()> systemLanguageCode)
     : m_sts(sts), m_paths(paths), m_systemCode(std::move(systemLanguageCode)) {
@@ -313,7 +383,8 @@ void Language::Lang_Load() {
     IniFile file;
     bool open = false;
     if (m_sts.Language != u"English") {
-        const QString path = m_paths.languageFolder + u'/' + m_sts.Language + QStringLiteral(".lng");
+        const QString path =
+            m_paths.languageFolder + u'/' + m_sts.Language + QStringLiteral(".lng");
         open = QFileInfo(path).isFile() && file.load(path);
         if (!open)
             m_sts.Language = QStringLiteral("English");
@@ -360,12 +431,15 @@ void Language::Lang_CacheTexts() {
         Lang_Free();
 }
 
-QString Language::cached(const QString& key) const { return m_cached.value(key.toLower(), key); }
+QString Language::cached(const QString& key) const {
+    return m_cached.value(key.toLower(), key);
+}
 
 QStringList Language::Lang_Choices() const {
     QStringList out{QStringLiteral("English")};
     const QDir dir(m_paths.languageFolder);
-    for (const QString& name : dir.entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Unsorted))
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Unsorted))
         out << name.section(u'.', 0, 0);
     return out;
 }

@@ -13,8 +13,8 @@ struct STS_Record;
 struct Paths;
 
 struct LNG_Type_record {
-    qint32 Num;  // 1-based position, filled in when the entry is chosen
-    qint32 ID;   // the Windows locale identifier
+    qint32 Num; // 1-based position, filled in when the entry is chosen
+    qint32 ID;  // the Windows locale identifier
     const char* Name;
     const char* Teg; // compared with the system's language code
 };
@@ -56,8 +56,8 @@ private:
     const Paths& m_paths;
     std::function<QString()> m_systemCode;
     bool m_loaded = false;
-    QStringList m_texts;             // parallel to Lang_DefaultTable()
-    QHash<QString, int> m_index;     // lower-case key -> row
+    QStringList m_texts;              // parallel to Lang_DefaultTable()
+    QHash<QString, int> m_index;      // lower-case key -> row
     QHash<QString, QString> m_cached; // lower-case key -> text
     LNG_Type_record m_current{0, 0, "", ""};
 };

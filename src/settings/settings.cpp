@@ -11,10 +11,20 @@ namespace vodash {
 
 namespace {
 
-const char* const kColItemNames[] = {"",           "Msg_Action",    "Msg_Complite", "Msg_Warning",
-                                     "Msg_Error",  "RC_Gas",        "RC_Petrol",    "RC_LowLevel",
-                                     "RC_Led_Off", "Max_CurrData",  "OMR_Optimal",  "OMR_Over",
-                                     "OMR_CurrOptim", "OMR_CurrOver"};
+const char* const kColItemNames[] = {"",
+                                     "Msg_Action",
+                                     "Msg_Complite",
+                                     "Msg_Warning",
+                                     "Msg_Error",
+                                     "RC_Gas",
+                                     "RC_Petrol",
+                                     "RC_LowLevel",
+                                     "RC_Led_Off",
+                                     "Max_CurrData",
+                                     "OMR_Optimal",
+                                     "OMR_Over",
+                                     "OMR_CurrOptim",
+                                     "OMR_CurrOver"};
 
 constexpr std::array<Argb, 25> kOscColors{
     0xFF6BD2EE, 0xFFADD8E6, 0xFFFF00FF, 0xFFDA70D6, 0xFFEE82EE, 0xFF00FF7F, 0xFFCD853F,
@@ -37,7 +47,9 @@ const QString LOG = QStringLiteral("LOG");
 const QString OMR = QStringLiteral("OMR");
 const QString OSC = QStringLiteral("OSC");
 
-QString key(const char* base, int index) { return QString::fromLatin1(base) + QString::number(index); }
+QString key(const char* base, int index) {
+    return QString::fromLatin1(base) + QString::number(index);
+}
 
 // A colour key: missing keeps def, unreadable gives fallback.
 Argb readColor(const IniFile& ini, const QString& section, const QString& k, Argb def,
@@ -72,7 +84,9 @@ Argb Style_Accent(const QString& style) {
     return 0xFF6BD2EE; // Classic, Transparent and every other name
 }
 
-static bool isLightStyle(const QString& style) { return style == u"Light" || style == u"Classic"; }
+static bool isLightStyle(const QString& style) {
+    return style == u"Light" || style == u"Classic";
+}
 
 Argb Style_Line_Color(const QString& style) {
     return isLightStyle(style) ? colors::White : colors::Black;
@@ -111,14 +125,26 @@ void Settings_AssignDefaults(STS_Record& sts, ColorTables& col, const Paths& pat
     sts.GEN_Pos_Y = (workArea.height() - 600) / 2;
     sts.OSC_Path = paths.oscilloscopeFolder;
 
-    col.COL_Colors = {0,          colors::Lime, colors::Lime,   colors::Red,  colors::Red,
-                      colors::Lime, colors::Yellow, colors::Red, colors::Gray, Style_Accent(sts.Style),
-                      colors::Lime, colors::Yellow, colors::Blue, colors::Red};
+    col.COL_Colors = {0,
+                      colors::Lime,
+                      colors::Lime,
+                      colors::Red,
+                      colors::Red,
+                      colors::Lime,
+                      colors::Yellow,
+                      colors::Red,
+                      colors::Gray,
+                      Style_Accent(sts.Style),
+                      colors::Lime,
+                      colors::Yellow,
+                      colors::Blue,
+                      colors::Red};
     col.OSC_Colors = kOscColors;
     col.OSC_Scale_Colors = kOscScaleColors;
 }
 
-void Settings_Default(STS_Record& sts, ColorTables& col, const Paths& paths, const QRect& workArea) {
+void Settings_Default(STS_Record& sts, ColorTables& col, const Paths& paths,
+                      const QRect& workArea) {
     Settings_AssignDefaults(sts, col, paths, workArea);
     Settings_Read(sts, col, paths);
 }
@@ -164,8 +190,8 @@ void Settings_Read(STS_Record& s, ColorTables& col, const Paths& paths) {
     s.FNT_Size = fontSizeFromIndex(ini.readInteger(FNT, "Size", 1));
     const qint32 style = ini.readInteger(FNT, "Style", 0);
     s.FNT_Style = style <= 0 ? 0 : (style & 0x0F);
-    s.FNT_Color = textToColor(ini.readString(FNT, "Color", QStringLiteral("White")))
-                      .value_or(colors::White);
+    s.FNT_Color =
+        textToColor(ini.readString(FNT, "Color", QStringLiteral("White"))).value_or(colors::White);
 
     for (int i = 1; i <= kColItemCount; ++i) {
         const Argb c = readColor(ini, COL, colItemName(i), col.COL_Colors[i], s.FNT_Color);

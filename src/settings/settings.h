@@ -56,8 +56,10 @@ struct STS_Record {
     bool LOG_Active = false;
     qint32 LOG_Frequency = 1;
     qint32 LOG_Range = 120; // not stored: every run starts with 120
-    std::array<qint32, 15> OMR_Min{0, 1000, 150, 150, 150, 700, 300, 100, 150, 0, 200, 100, 100, 1300, 100};
-    std::array<qint32, 15> OMR_Max{0, 2000, 250, 250, 250, 1500, 1200, 500, 350, 500, 350, 250, 150, 1500, 200};
+    std::array<qint32, 15> OMR_Min{0,   1000, 150, 150, 150, 700,  300, 100,
+                                   150, 0,    200, 100, 100, 1300, 100};
+    std::array<qint32, 15> OMR_Max{0,   2000, 250, 250, 250, 1500, 1200, 500,
+                                   350, 500,  350, 250, 150, 1500, 200};
     bool OSC_Grid = false;
     bool OSC_Meter = true;
     bool OSC_Scroll = true;

@@ -6,14 +6,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QMouseEvent>
 #include <QTabBar>
-#include <QWindow>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 
 #include "gui_support.h"
 #include "test_support.h"
@@ -177,13 +177,14 @@ TEST_F(WindowFixture, EdgesResizeOnlyANormalWindowWithTheEditorClosed) {
     bool editorOpen = true;
     start([&](Program& p) { p.Hooks.Editor_IsOpen = [&] { return editorOpen; }; });
     advance(1000);
-    const QPoint rightEdge = window->frameGeometry().topLeft() +
-                             QPoint(window->frameGeometry().width() - 2, 200);
+    const QPoint rightEdge =
+        window->frameGeometry().topLeft() + QPoint(window->frameGeometry().width() - 2, 200);
     pressAt(window->Panel, rightEdge);
     EXPECT_FALSE(window->resizing());
     editorOpen = false;
     pressAt(window->Panel, rightEdge);
-    EXPECT_TRUE(window->resizing()); // no window-system resize offscreen: the program follows the pointer
+    EXPECT_TRUE(
+        window->resizing()); // no window-system resize offscreen: the program follows the pointer
 }
 
 TEST_F(WindowFixture, HeaderDoesNotMoveAMaximisedWindow) {

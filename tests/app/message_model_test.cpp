@@ -46,11 +46,23 @@ TEST(MessageKinds, DurationsAndButtons) {
         std::vector<int> buttons;
     };
     const std::vector<Case> cases{
-        {2, 10, {}},           {3, 20, {}},      {4, 30, {}},       {5, 0, {MsgOK}},
-        {6, 10, {MsgOK}},      {7, 20, {MsgOK}}, {8, 30, {MsgOK}},  {9, 0, {MsgYes, MsgNo}},
-        {20, 30, {}},          {21, 10, {}},     {22, 200, {MsgCancel}}, {23, 10, {}},
-        {24, 10, {}},          {25, 0, {MsgYes, MsgNo}}, {31, 0, {MsgYes, MsgNo}},
-        {28, 0, {}},           {1, 0, {}},
+        {2, 10, {}},
+        {3, 20, {}},
+        {4, 30, {}},
+        {5, 0, {MsgOK}},
+        {6, 10, {MsgOK}},
+        {7, 20, {MsgOK}},
+        {8, 30, {MsgOK}},
+        {9, 0, {MsgYes, MsgNo}},
+        {20, 30, {}},
+        {21, 10, {}},
+        {22, 200, {MsgCancel}},
+        {23, 10, {}},
+        {24, 10, {}},
+        {25, 0, {MsgYes, MsgNo}},
+        {31, 0, {MsgYes, MsgNo}},
+        {28, 0, {}},
+        {1, 0, {}},
     };
     for (const Case& c : cases) {
         const MessageKindInfo info = messageKindInfo(c.kind);

@@ -24,10 +24,12 @@ TEST(ManualScheduler, HandlerMayRearmStopOrDestroyTimers) {
     ManualScheduler s;
     std::string log;
     std::unique_ptr<vodash::Timer> b;
-    auto a = s.createTimer([&] {
-        log += "a" + std::to_string(s.nowMs()) + " ";
-        b->start(5); // armed from inside a handler: fires within the same advance
-    }, true);
+    auto a = s.createTimer(
+        [&] {
+            log += "a" + std::to_string(s.nowMs()) + " ";
+            b->start(5); // armed from inside a handler: fires within the same advance
+        },
+        true);
     b = s.createTimer([&] {
         log += "b" + std::to_string(s.nowMs()) + " ";
         b.reset(); // a handler destroying its own timer

@@ -6,7 +6,9 @@ using namespace vodash;
 
 namespace {
 // A font whose one-line text is 10 px wide per point and 2 px high per point.
-QSize linear(int size) { return QSize(10 * size, 2 * size); }
+QSize linear(int size) {
+    return QSize(10 * size, 2 * size);
+}
 } // namespace
 
 TEST(FitFont, GrowsUntilAnEdgeIsTouchedOrShrinksUntilItFits) {

@@ -76,8 +76,8 @@ QStringList documentedKeys() {
         for (const QString& key : keys)
             k << '[' + s + ']' + key;
     };
-    add("SET", {"Run_App", "Run_Loc_1", "Run_Loc_2", "Style", "Language", "Full_Screen",
-                "RC_Width", "Page_Index"});
+    add("SET", {"Run_App", "Run_Loc_1", "Run_Loc_2", "Style", "Language", "Full_Screen", "RC_Width",
+                "Page_Index"});
     add("CON", {"Type", "Port", "Name", "Addr", "Auto", "BGnd"});
     add("GEN", {"Path", "Pos_X", "Pos_Y", "Width", "Height", "Offset", "OffsetD", "Snap", "SnapG",
                 "Guide"});

@@ -52,7 +52,7 @@ struct AnswerFixture : ::testing::Test {
         ASSERT_EQ(sent(), withChecksum(bytesOf({0x69, 0x22, 0x22, 0x22})));
         ASSERT_EQ(device.Ident_Length, 39);
         ASSERT_EQ(conversation.engine().RX_Expected, 42);
-        reply(0x22, identity(level, version, 300) );
+        reply(0x22, identity(level, version, 300));
     }
     QByteArray config(std::initializer_list<std::pair<int, int>> bytes) {
         QByteArray d(137, 0); // answer bytes 2..138
@@ -133,7 +133,8 @@ TEST_F(AnswerFixture, CarNumberStopsAtItsFirstEmptyByte) {
         reply(0x2D, c.data);
         EXPECT_EQ(device.Config.CAR_Numder, c.number);
         EXPECT_EQ(host.calls.back(), "Link_Up");
-        EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "IND_Identity"), host.calls.end());
+        EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "IND_Identity"),
+                  host.calls.end());
         conversation.stop();
         line.writes.clear();
     }
@@ -146,10 +147,25 @@ TEST_F(AnswerFixture, ConfigurationFollowsTheFirmwareGeneration) {
         sent();
         reply(0x2D, QByteArray("CAR00001"));
         EXPECT_EQ(sent(), withChecksum(bytesOf({0x69, 0x27, 0x27, 0x27})));
-        reply(0x27, config({{4, 0x00}, {5, 0x01}, {6, 0x80}, {8, 0x40}, {12, 0x70}, {13, 0x17},
-                            {16, 3}, {58, 5}, {59, 1}, {60, 0xF5}, {61, 0x14}, {62, 100},
-                            {72, 0x05}, {73, 0x80}, {74, 0x00}, {75, 0x02}, {76, 0x10},
-                            {134, 0xB1}, {140, 0x0A}}));
+        reply(0x27, config({{4, 0x00},
+                            {5, 0x01},
+                            {6, 0x80},
+                            {8, 0x40},
+                            {12, 0x70},
+                            {13, 0x17},
+                            {16, 3},
+                            {58, 5},
+                            {59, 1},
+                            {60, 0xF5},
+                            {61, 0x14},
+                            {62, 100},
+                            {72, 0x05},
+                            {73, 0x80},
+                            {74, 0x00},
+                            {75, 0x02},
+                            {76, 0x10},
+                            {134, 0xB1},
+                            {140, 0x0A}}));
         const Config_Record& c = device.Config;
         if (QByteArray(version) == "4.30") {
             EXPECT_EQ(c.Pressure_1_Bar, 256);

@@ -62,75 +62,99 @@ TEST_F(DecodeFixture, WorkedExamplesOfTheChannelFormulas) {
         qint32 expected;
     };
     const std::vector<Case> cases{
-        {"injection time on gas", [](DeviceState&, Answer& a) {
+        {"injection time on gas",
+         [](DeviceState&, Answer& a) {
              a.byte(2, 4).byte(3, 0b0101).word(8, 2000).word(12, 2200).word(10, 9999);
-         }, 5, 210},
-        {"injection time on diesel", [](DeviceState&, Answer& a) {
-             a.byte(2, 1).byte(3, 0b0101).word(8, 2000).word(12, 2200);
-         }, 5, 0},
+         },
+         5, 210},
+        {"injection time on diesel",
+         [](DeviceState&, Answer& a) { a.byte(2, 1).byte(3, 0b0101).word(8, 2000).word(12, 2200); },
+         5, 0},
         {"throttle full", [](DeviceState&, Answer& a) { a.word(46, 1023); }, 2, 500},
         {"throttle half", [](DeviceState&, Answer& a) { a.word(48, 512); }, 3, 250},
-        {"engine speed from the period", [](DeviceState& d, Answer& a) {
+        {"engine speed from the period",
+         [](DeviceState& d, Answer& a) {
              d.Config.RPM_Source = 6000000;
              a.word(24, 3000);
-         }, 1, 2000},
-        {"engine speed: no period", [](DeviceState& d, Answer& a) {
+         },
+         1, 2000},
+        {"engine speed: no period",
+         [](DeviceState& d, Answer& a) {
              d.Config.RPM_Source = 6000000;
              a.word(24, 0xFFFF);
-         }, 1, 0},
-        {"engine speed from pulses", [](DeviceState& d, Answer& a) {
+         },
+         1, 0},
+        {"engine speed from pulses",
+         [](DeviceState& d, Answer& a) {
              d.Config.Switch_byte_1 = 0x80;
              d.Config.RPM_Div = 3;
              a.word(24, 10);
-         }, 1, 2000},
-        {"engine speed without divider", [](DeviceState& d, Answer& a) {
+         },
+         1, 2000},
+        {"engine speed without divider",
+         [](DeviceState& d, Answer& a) {
              d.Config.Switch_byte_1 = 0x80;
              a.word(24, 10);
-         }, 1, 0},
+         },
+         1, 0},
         {"gas consumption in tenths", [](DeviceState&, Answer& a) { a.byte(67, 0x85); }, 17, 5},
         {"gas consumption in units", [](DeviceState&, Answer& a) { a.byte(67, 0x05); }, 17, 50},
-        {"pressure with sensor factor", [](DeviceState& d, Answer& a) {
+        {"pressure with sensor factor",
+         [](DeviceState& d, Answer& a) {
              d.Firmware_Number = 431;
              d.Config.PS_PressVap_Fac = 256;
              d.Config.PS_PressVap_Offset = -512;
              a.word(36, 300);
-         }, 10, 298},
-        {"negative pressure shows 0", [](DeviceState& d, Answer& a) {
+         },
+         10, 298},
+        {"negative pressure shows 0",
+         [](DeviceState& d, Answer& a) {
              d.Firmware_Number = 431;
              d.Config.PS_PressVap_Fac = 256;
              d.Config.PS_PressVap_Offset = -512;
              a.word(36, 1);
-         }, 10, 0},
-        {"no pressure reading", [](DeviceState& d, Answer& a) {
+         },
+         10, 0},
+        {"no pressure reading",
+         [](DeviceState& d, Answer& a) {
              d.Firmware_Number = 431;
              d.Config.PS_PressColl_Fac = 256;
              d.Config.PS_PressColl_Offset = 5000;
              a.word(38, 0);
-         }, 11, 0},
-        {"pressure of older firmware", [](DeviceState& d, Answer& a) {
+         },
+         11, 0},
+        {"pressure of older firmware",
+         [](DeviceState& d, Answer& a) {
              d.Firmware_Number = 430;
              d.Config.Pressure_1_Bar = 100;
              a.word(38, 0x0400 | 100); // bits above the 10-bit reading are dropped
-         }, 11, 576},
-        {"differential pressure", [](DeviceState& d, Answer& a) {
+         },
+         11, 576},
+        {"differential pressure",
+         [](DeviceState& d, Answer& a) {
              d.Firmware_Number = 431;
              d.Config.PS_PressVap_Fac = 256;
              d.Config.PS_PressColl_Fac = 256;
              a.word(36, 300).word(38, 100);
-         }, 12, 200},
+         },
+         12, 200},
         {"battery", [](DeviceState&, Answer& a) { a.word(40, 0xFC00 | 700); }, 13, 1400},
         {"detonation", [](DeviceState&, Answer& a) { a.word(42, 1023); }, 14, 500},
         {"thermocouple", [](DeviceState&, Answer& a) { a.word(34, 818); }, 8, 1000},
-        {"speed from throttle 2", [](DeviceState& d, Answer& a) {
+        {"speed from throttle 2",
+         [](DeviceState& d, Answer& a) {
              d.Config.Cut_Off_Flags = 0x80;
              d.Config.Gas_TPS_Factor = 2;
              a.word(48, 1023);
-         }, 22, 250},
+         },
+         22, 250},
         {"diesel share on diesel", [](DeviceState&, Answer& a) { a.byte(2, 1); }, 16, 100},
-        {"diesel share with nothing consumed", [](DeviceState&, Answer& a) {
+        {"diesel share with nothing consumed",
+         [](DeviceState&, Answer& a) {
              // x = -1 * 150 / 300 = -0.5 gives Q = trunc(-5 + 5) = 0, and no gas either.
              a.byte(2, 4).word(44, 307);
-         }, 16, 0},
+         },
+         16, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

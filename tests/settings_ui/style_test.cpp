@@ -1,7 +1,7 @@
+#include "gui_support.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "settings/ui/style.h"
-#include "gui_support.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 using namespace vodash;
-
 
 TEST(Styles, NamedStyleLoadsItsSheetAndClassicIsQtsOwnLook) {
     guiApp();

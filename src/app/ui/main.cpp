@@ -21,9 +21,9 @@ int main(int argc, char* argv[]) {
     QtScheduler scheduler;
     SystemClock clock;
     QStringList failed;
-    Paths paths = Paths_Init(QCoreApplication::applicationFilePath(),
-                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                             &failed);
+    Paths paths =
+        Paths_Init(QCoreApplication::applicationFilePath(),
+                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), &failed);
     for (const QString& f : failed)
         std::fprintf(stderr, "vodash: cannot create folder %s\n", qPrintable(f));
 

@@ -43,25 +43,43 @@ QToolButton* headerButton(QWidget* parent, const char* name, int width) {
 
 Qt::Edges edgesOf(int state) {
     switch (state) {
-    case 1: return Qt::LeftEdge;
-    case 2: return Qt::LeftEdge | Qt::TopEdge;
-    case 3: return Qt::LeftEdge | Qt::BottomEdge;
-    case 4: return Qt::RightEdge;
-    case 5: return Qt::RightEdge | Qt::TopEdge;
-    case 6: return Qt::RightEdge | Qt::BottomEdge;
-    case 7: return Qt::TopEdge;
-    case 8: return Qt::BottomEdge;
-    default: return {};
+    case 1:
+        return Qt::LeftEdge;
+    case 2:
+        return Qt::LeftEdge | Qt::TopEdge;
+    case 3:
+        return Qt::LeftEdge | Qt::BottomEdge;
+    case 4:
+        return Qt::RightEdge;
+    case 5:
+        return Qt::RightEdge | Qt::TopEdge;
+    case 6:
+        return Qt::RightEdge | Qt::BottomEdge;
+    case 7:
+        return Qt::TopEdge;
+    case 8:
+        return Qt::BottomEdge;
+    default:
+        return {};
     }
 }
 
 Qt::CursorShape cursorOf(int state) {
     switch (state) {
-    case 2: case 6: return Qt::SizeFDiagCursor;
-    case 3: case 5: return Qt::SizeBDiagCursor;
-    case 7: case 8: return Qt::SizeVerCursor;
-    case 1: case 4: return Qt::SizeHorCursor;
-    default: return Qt::ArrowCursor;
+    case 2:
+    case 6:
+        return Qt::SizeFDiagCursor;
+    case 3:
+    case 5:
+        return Qt::SizeBDiagCursor;
+    case 7:
+    case 8:
+        return Qt::SizeVerCursor;
+    case 1:
+    case 4:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
@@ -211,8 +229,8 @@ void MainWindow::restoreWindow() {
 
 void MainWindow::setMaxLook(bool maximised) {
     m_maximisedLook = maximised;
-    Button_Max->setIcon(headerIcon(maximised ? HeaderIcon::DeleteItem : HeaderIcon::Add,
-                                   iconColor()));
+    Button_Max->setIcon(
+        headerIcon(maximised ? HeaderIcon::DeleteItem : HeaderIcon::Add, iconColor()));
 }
 
 QColor MainWindow::iconColor() const {
@@ -259,7 +277,9 @@ void MainWindow::Startup_Finish() {
     m_program.Flags.Program_Running = true;
 }
 
-void MainWindow::Button_ConnectClick() { m_program.call("Link_Start", m_program.Hooks.Link_Start); }
+void MainWindow::Button_ConnectClick() {
+    m_program.call("Link_Start", m_program.Hooks.Link_Start);
+}
 
 void MainWindow::Button_SettingsClick() {
     qCDebug(lcWindow) << "the settings menu has nothing behind it yet";
@@ -327,10 +347,11 @@ void MainWindow::sizeCheck() {
 
 WindowPlace MainWindow::currentPlace() const {
     // A maximised window keeps its normal place in the file, so un-maximising returns there.
-    const QRect g = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen |
-                                      Qt::WindowMinimized)) && normalGeometry().isValid()
-                        ? normalGeometry()
-                        : geometry();
+    const QRect g =
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+                normalGeometry().isValid()
+            ? normalGeometry()
+            : geometry();
     WindowPlace p;
     p.left = g.x();
     p.top = g.y();
@@ -393,8 +414,12 @@ void MainWindow::showBusy(bool on) {
     }
 }
 
-bool MainWindow::moving() const { return m_moveTimer && m_moveTimer->isActive(); }
-bool MainWindow::resizing() const { return m_resizeTimer && m_resizeTimer->isActive(); }
+bool MainWindow::moving() const {
+    return m_moveTimer && m_moveTimer->isActive();
+}
+bool MainWindow::resizing() const {
+    return m_resizeTimer && m_resizeTimer->isActive();
+}
 
 bool MainWindow::edgesMayResize() const {
     const bool editorOpen = m_program.Hooks.Editor_IsOpen && m_program.Hooks.Editor_IsOpen();
@@ -468,7 +493,8 @@ void MainWindow::startResize(int state) {
     if (!m_resizeTimer)
         m_resizeTimer = m_program.scheduler().createTimer([this] {
             if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
-                setGeometry(vodash::sizeCheck(resizeStep(m_resizeState, geometry(), QCursor::pos())));
+                setGeometry(
+                    vodash::sizeCheck(resizeStep(m_resizeState, geometry(), QCursor::pos())));
                 sizeCheck();
             } else {
                 m_resizeTimer->stop();

@@ -14,7 +14,11 @@ namespace vodash {
 namespace {
 QString colorCss(Argb argb) {
     const QColor c = QColor::fromRgba(argb);
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alpha());
 }
 } // namespace
 
@@ -36,9 +40,8 @@ MessageOverlay::MessageOverlay(Program& program, QWidget* parent)
     for (QPushButton* b : {m_button1, m_button2}) {
         b->setProperty("vodashOwnFont", true);
         b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QPushButton::clicked, this, [this, b] {
-            m_program.messages().MSG_Button(b->property("msgButton").toInt());
-        });
+        connect(b, &QPushButton::clicked, this,
+                [this, b] { m_program.messages().MSG_Button(b->property("msgButton").toInt()); });
     }
     MessageModel& model = program.messages();
     connect(&model, &MessageModel::shown, this, &MessageOverlay::rebuild);

@@ -87,7 +87,9 @@ QStringList Font_Families(const QStringList& enumerated) {
     return out;
 }
 
-QStringList Font_Families() { return Font_Families(QFontDatabase::families()); }
+QStringList Font_Families() {
+    return Font_Families(QFontDatabase::families());
+}
 
 QString fontStyleSheet(const STS_Record& sts, bool withColor) {
     // The widget's own sheet wins over the application's style sheet, so the program font is
@@ -99,14 +101,14 @@ QString fontStyleSheet(const STS_Record& sts, bool withColor) {
         decorations << QStringLiteral("underline");
     if (sts.FNT_Style & FontStrikeOut)
         decorations << QStringLiteral("line-through");
-    QString css = QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: %3; "
-                                 "font-style: %4; text-decoration: %5;")
-                      .arg(family)
-                      .arg(sts.FNT_Size > 0 ? sts.FNT_Size : 14)
-                      .arg(sts.FNT_Style & FontBold ? QStringLiteral("bold") : QStringLiteral("normal"))
-                      .arg(sts.FNT_Style & FontItalic ? QStringLiteral("italic")
-                                                      : QStringLiteral("normal"))
-                      .arg(decorations.isEmpty() ? QStringLiteral("none") : decorations.join(u' '));
+    QString css =
+        QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: %3; "
+                       "font-style: %4; text-decoration: %5;")
+            .arg(family)
+            .arg(sts.FNT_Size > 0 ? sts.FNT_Size : 14)
+            .arg(sts.FNT_Style & FontBold ? QStringLiteral("bold") : QStringLiteral("normal"))
+            .arg(sts.FNT_Style & FontItalic ? QStringLiteral("italic") : QStringLiteral("normal"))
+            .arg(decorations.isEmpty() ? QStringLiteral("none") : decorations.join(u' '));
     if (withColor) {
         const QColor c = QColor::fromRgba(sts.FNT_Color);
         css += QStringLiteral(" color: rgba(%1,%2,%3,%4);")
