@@ -4,6 +4,7 @@
 #include "app/message_model.h"
 #include "core/clock.h"
 #include "core/program_flags.h"
+#include "features/device_state.h"
 #include "core/scheduler.h"
 #include "settings/language.h"
 #include "settings/paths.h"
@@ -55,6 +56,20 @@ struct ProgramHooks {
     std::function<bool()> Editor_IsOpen;     // edges do not resize while the editor is open
     std::function<bool()> OSC_Recording;     // Close asks to save a recording first
     std::function<double()> RC_CurrentWidth; // the strip's width, saved with the settings
+
+    // Follow-ups of the device conversation, filled in by the display and its indicators.
+    std::function<void()> RC_Update;          // the strip's lamps after general data
+    std::function<void()> RefreshValues;      // the boxes after general data
+    std::function<void(int)> IND_Status;      // status indicators, with the status byte
+    std::function<void()> OSC_Sample;         // a recording oscilloscope takes a sample
+    std::function<void()> IND_Identity;       // the controller's identity line
+    std::function<void()> IND_LinkReset;      // the status line shows "No connect"
+    std::function<void()> RC_Idle;            // the strip's idle pattern
+    std::function<void()> Config_Changed;     // captions that follow the configuration
+    std::function<void()> FuelMix_Reset;      // link up: fuel-mix pictures start afresh
+    std::function<void()> SideForms_CloseAll; // link up: the side forms close
+    std::function<void()> Connection_Dialog_Close;
+    std::function<bool()> RC_Strip_Exists;    // the strip is built (gas level smoothing runs)
 };
 
 // The one context of a run: settings, texts, flags, the event stages and the message overlay's
@@ -72,6 +87,7 @@ public:
 
     STS_Record STS;
     ColorTables Colors;
+    DeviceState Device;
     ProgramFlags Flags;
     ProgramHooks Hooks;
 

@@ -7,6 +7,7 @@
 #include "app/version.h"
 #include "core/clock.h"
 #include "core/scheduler.h"
+#include "link/lifecycle.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -41,12 +42,16 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationDisplayName(paths.baseName + QStringLiteral("  V") +
                                                QString::fromLatin1(kVersion));
 
+    LinkLifecycle link(program, makeSystemBluetoothStack());
     MainWindow window(program, workArea);
     window.setLogo(logo);
+    window.attachLink(link);
     window.show();
 
     SignalWatcher watcher;
     QObject::connect(&watcher, &SignalWatcher::terminationRequested, &window,
                      [&window](int) { window.requestClose(); });
-    return app.exec();
+    const int rc = app.exec();
+    window.reportSummary(link);
+    return rc;
 }

@@ -7,6 +7,8 @@
 #include "app/ui/message_overlay.h"
 #include "app/version.h"
 #include "app/window_geometry.h"
+#include "display/channels.h"
+#include "link/lifecycle.h"
 #include "settings/ui/style.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStyle>
@@ -26,6 +29,7 @@
 #include <QWindow>
 
 Q_LOGGING_CATEGORY(lcWindow, "vodash.app.window", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSummary, "vodash.summary", QtWarningMsg)
 
 namespace vodash {
 
@@ -190,6 +194,38 @@ MainWindow::MainWindow(Program& program, QRect workArea)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::attachLink(LinkLifecycle& link) {
+    connect(&link, &LinkLifecycle::connectEnabledChanged, Button_Connect, &QWidget::setEnabled);
+    connect(&link, &LinkLifecycle::exchangeProgress, ProgressBar_Connect, &QProgressBar::setValue);
+    connect(&link, &LinkLifecycle::windowToBottom, this, [this] {
+        activateWindow();
+        lower();
+    });
+    connect(&link, &LinkLifecycle::windowToTop, this, [this] {
+        raise();
+        activateWindow();
+    });
+    // These reports are plain boxes, but never modal: a box that blocked here would stall the
+    // conversation or let its timers run behind it.
+    connect(&link, &LinkLifecycle::plainMessage, this, [this](const QString& text) {
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    });
+}
+
+void MainWindow::reportSummary(LinkLifecycle& link) const {
+    const GEN_Channels& ch = m_program.Device.Channels;
+    qCInfo(lcSummary).noquote() << "general-data answers decoded:" << link.generalAnswers();
+    qCInfo(lcSummary).noquote() << "controller:" << m_program.Device.Config.ECU_Name
+                                << m_program.Device.Config.ECU_Version
+                                << "car" << m_program.Device.Config.CAR_Numder;
+    for (int c : {1, 2, 5, 6, 10, 13, 15, 17, 22, 23})
+        qCInfo(lcSummary).noquote() << QStringLiteral("channel %1:").arg(c, 2)
+                                    << GEN_ValueText(c, ch[c].Value);
+}
 
 void MainWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);

@@ -20,6 +20,7 @@ namespace vodash {
 class BusyIndicator;
 class LogoWindow;
 class MessageOverlay;
+class LinkLifecycle;
 class Program;
 
 // The borderless main window: header with the exchange bar, title and buttons, five tab pages
@@ -31,6 +32,11 @@ public:
     ~MainWindow() override;
 
     void setLogo(LogoWindow* logo) { m_logo = logo; }
+    // Connects the window to the device link: Connect button, exchange bar, window order,
+    // the link's plain reports.
+    void attachLink(LinkLifecycle& link);
+    // A few lines on how the run went (debug log category "vodash.summary").
+    void reportSummary(LinkLifecycle& link) const;
 
     // Header buttons.
     void Button_ConnectClick();

@@ -1,0 +1,217 @@
+#include "link/lifecycle.h"
+
+#include "app/program.h"
+#include "features/gls.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLink)
+
+namespace vodash {
+
+LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth)
+    : m_program(program), m_bluetooth(std::move(bluetooth)),
+      m_conversation(program.scheduler(), program.Flags, program.STS, program.Device, *this,
+                     program.paths().temperatureFile) {
+    ProgramHooks& h = program.Hooks;
+    h.Link_Start = [this] { Link_Start(); };
+    h.Link_Connect = [this] { Link_Connect(); };
+    h.Link_Stop = [this] { Link_Stop(); };
+    h.Link_Lost = [this] { Link_Lost(); };
+    h.Link_Reset = [this] { Link_Reset(); };
+    h.RC_Queue_Add = [this](int command) { m_conversation.queue().RC_Queue_Add(command); };
+}
+
+LinkLifecycle::~LinkLifecycle() {
+    m_conversation.stop();
+    ProgramHooks& h = m_program.Hooks;
+    h.Link_Start = nullptr;
+    h.Link_Connect = nullptr;
+    h.Link_Stop = nullptr;
+    h.Link_Lost = nullptr;
+    h.Link_Reset = nullptr;
+    h.RC_Queue_Add = nullptr;
+}
+
+Transport* LinkLifecycle::transport() const {
+    if (m_serial)
+        return m_serial.get();
+    return m_socket.get();
+}
+
+void LinkLifecycle::Link_Start() {
+    m_program.MSG_Show(true, 22, QStringLiteral("MSG_Connect_Start"), m_program.color(Msg_Action));
+    m_program.Event_Add(6, 100);
+    m_program.call("Connection_Dialog_Close", m_program.Hooks.Connection_Dialog_Close);
+}
+
+void LinkLifecycle::Link_Connect() {
+    if (m_program.STS.CON_Type) {
+        Link_Start_Bluetooth();
+        return;
+    }
+    const QString port = m_program.STS.CON_Port;
+    if (!ComPort_Present(port, ComPort_List())) {
+        Link_Failed();
+        return;
+    }
+    if (m_serial && m_serial->portName() == port)
+        return; // already open: polling goes on until the connecting message runs out
+    Link_Reset();
+    Link_Close();
+    m_serial = std::make_unique<SerialTransport>(port);
+    if (!m_serial->open()) {
+        ComPort_Error();
+        m_serial.reset();
+        Link_Failed();
+        return;
+    }
+    startScript(m_serial.get());
+}
+
+void LinkLifecycle::Link_Start_Bluetooth() {
+    if (!m_bluetooth || !m_bluetooth->BT_Available())
+        return; // the connecting message will run out
+    const QList<PairedDevice> paired = m_bluetooth->BT_Paired();
+    if (BT_Index(paired, m_program.STS.CON_Addr) < 0) {
+        m_program.MSG_Show(true, 7, QStringLiteral("MSG_NotPaired_Devices"),
+                           m_program.color(Msg_Warning));
+        return;
+    }
+    if (!m_socket) {
+        m_socket = m_bluetooth->BT_Socket_Create(m_program.STS.CON_Addr);
+        if (!m_socket) {
+            Link_Failed();
+            return;
+        }
+    }
+    // The socket connects in the background; the window stays responsive meanwhile.
+    BluetoothSocketTransport* socket = m_socket.get();
+    QObject::connect(socket, &BluetoothSocketTransport::connected, this, [this, socket] {
+        if (socket == m_socket.get())
+            startScript(socket);
+    });
+    QObject::connect(socket, &BluetoothSocketTransport::connectFailed, this,
+                     [this, socket](const QString& reason) {
+                         qCWarning(lcLink) << "Bluetooth connect failed:" << reason;
+                         if (socket == m_socket.get())
+                             Link_Failed();
+                     });
+    socket->connectToService();
+}
+
+void LinkLifecycle::startScript(Transport* transport) { m_conversation.Connect_Start(transport); }
+
+void LinkLifecycle::Link_Up() {
+    ProgramFlags& f = m_program.Flags;
+    f.Link_Active = true;
+    f.Link_Interrupted = false;
+    emit connectEnabledChanged(false);
+    m_program.call("SideForms_CloseAll", m_program.Hooks.SideForms_CloseAll);
+    if (m_program.STS.CON_BGnd && f.Link_Behind) {
+        f.Link_Behind = false;
+        emit windowToTop();
+    }
+    m_program.call("FuelMix_Reset", m_program.Hooks.FuelMix_Reset);
+    m_program.Event_Add(8, 100);
+}
+
+void LinkLifecycle::Link_Reset() {
+    m_program.Flags.Link_Active = false;
+    emit connectEnabledChanged(true);
+    m_conversation.stop();
+    m_program.call("IND_LinkReset", m_program.Hooks.IND_LinkReset);
+    m_conversation.engine().Timeout_Count = 0;
+    m_program.call("RC_Idle", m_program.Hooks.RC_Idle);
+}
+
+void LinkLifecycle::Link_Close() {
+    m_conversation.engine().setTransport(nullptr);
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->close();
+        m_socket.reset();
+    }
+    m_serial.reset();
+}
+
+void LinkLifecycle::Link_Stop() {
+    Link_Reset();
+    Link_Close();
+}
+
+void LinkLifecycle::Link_Failed() {
+    Link_Stop();
+    if (!m_program.Flags.Link_Interrupted)
+        m_program.Event_Add(7, 100);
+}
+
+void LinkLifecycle::Link_Lost() {
+    Link_Stop();
+    ProgramFlags& f = m_program.Flags;
+    if (!f.Link_Interrupted) {
+        m_program.Event_Add(7, 100);
+        return;
+    }
+    const STS_Record& s = m_program.STS;
+    if (!s.CON_BGnd && !s.CON_Auto)
+        return;
+    if (s.CON_BGnd && !f.Link_Behind) {
+        f.Link_Behind = true;
+        emit windowToBottom();
+    }
+    m_program.Event_Add(5, 1000);
+}
+
+void LinkLifecycle::Event_Add(int stage, int delayMs) { m_program.Event_Add(stage, delayMs); }
+
+void LinkLifecycle::MSG_Show(const QString& key, int kind, ColItem color) {
+    m_program.MSG_Show(true, kind, key, m_program.color(color));
+}
+
+bool LinkLifecycle::closingMessageShown() const {
+    const int kind = m_program.messages().MSG_Kind();
+    return kind == 20 || kind == 21;
+}
+
+void LinkLifecycle::ComPort_Error() {
+    QString text = m_program.lang().Lang_Text(QStringLiteral("MSG_ERR_ComPort"));
+#ifdef Q_OS_UNIX
+    if (m_serial && m_serial->permissionDenied())
+        text += QStringLiteral("\n%1: permission denied. Add your user to the group that owns "
+                               "the device (usually \"dialout\": sudo usermod -aG dialout $USER) "
+                               "and log in again.")
+                    .arg(m_serial->portName());
+#endif
+    m_program.MSG_Show(false, 5, text, 0xFFFF0000);
+}
+
+void LinkLifecycle::Exchange_Progress(int value) { emit exchangeProgress(value); }
+
+void LinkLifecycle::Plain_Message(const QString& text) { emit plainMessage(text); }
+
+void LinkLifecycle::IND_Identity() {
+    m_program.call("IND_Identity", m_program.Hooks.IND_Identity);
+}
+
+void LinkLifecycle::Config_Changed() {
+    GLS_ConfigChanged(m_program.Device, m_program.STS);
+    m_program.call("Config_Changed", m_program.Hooks.Config_Changed);
+}
+
+void LinkLifecycle::General_Decoded(quint8 statusByte) {
+    ++m_generalAnswers;
+    ProgramHooks& h = m_program.Hooks;
+    m_program.call("RC_Update", h.RC_Update);
+    m_program.call("RefreshValues", h.RefreshValues);
+    if (m_program.Flags.Link_Active)
+        m_program.call("IND_Status", h.IND_Status, int(statusByte));
+    if (h.OSC_Recording && h.OSC_Recording())
+        m_program.call("OSC_Sample", h.OSC_Sample);
+}
+
+bool LinkLifecycle::RC_Strip_Exists() const {
+    return m_program.Hooks.RC_Strip_Exists && m_program.Hooks.RC_Strip_Exists();
+}
+
+} // namespace vodash

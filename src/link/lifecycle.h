@@ -1,0 +1,73 @@
+#pragma once
+
+#include "link/bluetooth.h"
+#include "link/serial_transport.h"
+#include "protocol/conversation.h"
+#include "protocol/conversation_host.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace vodash {
+
+class Program;
+
+// When the device link starts, how it opens over the chosen transport, when it counts as up,
+// and what follows when it fails, is cancelled or breaks: a message, nothing more, or a new
+// attempt, with the main window sent behind the others until the link is back.
+class LinkLifecycle final : public QObject, public ConversationHost {
+    Q_OBJECT
+public:
+    // bluetooth may be null: the machine then has no Bluetooth the program can use.
+    LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth);
+    ~LinkLifecycle() override;
+
+    void Link_Start();
+    void Link_Connect();
+    void Link_Reset();
+    void Link_Close();
+    void Link_Failed();
+    void Link_Lost();
+
+    Conversation& conversation() { return m_conversation; }
+    Transport* transport() const;
+    BluetoothStack* bluetooth() const { return m_bluetooth.get(); }
+
+    // ConversationHost
+    void Link_Up() override;
+    void Link_Stop() override;
+    void Event_Add(int stage, int delayMs) override;
+    void MSG_Show(const QString& key, int kind, ColItem color) override;
+    bool closingMessageShown() const override;
+    void ComPort_Error() override;
+    void Exchange_Progress(int value) override;
+    void Plain_Message(const QString& text) override;
+    void IND_Identity() override;
+    void Config_Changed() override;
+    void General_Decoded(quint8 statusByte) override;
+    bool RC_Strip_Exists() const override;
+
+    // How many general-data answers were decoded since the program started.
+    quint64 generalAnswers() const { return m_generalAnswers; }
+
+signals:
+    void connectEnabledChanged(bool enabled);
+    void exchangeProgress(int value);
+    void plainMessage(const QString& text);
+    void windowToBottom();
+    void windowToTop();
+
+private:
+    void Link_Start_Bluetooth();
+    void startScript(Transport* transport);
+
+    Program& m_program;
+    std::unique_ptr<BluetoothStack> m_bluetooth;
+    Conversation m_conversation;
+    std::unique_ptr<SerialTransport> m_serial;
+    std::unique_ptr<BluetoothSocketTransport> m_socket;
+    quint64 m_generalAnswers = 0;
+};
+
+} // namespace vodash

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/transport.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QSerialPort;
+
+namespace vodash {
+
+// Failure codes of the serial port, as the link reports them.
+enum ComPortStatus : int {
+    ComPort_Ok = 0,
+    ComPort_OpenFailed = 1,
+    ComPort_WaitFailed = 4,
+    ComPort_StateFailed = 5,
+    ComPort_WriteFailed = 6,
+    ComPort_ReadFailed = 7,
+};
+
+// The serial ports present on this machine, without those the Bluetooth stack provides
+// (rfcomm devices): the program talks Bluetooth itself.
+QStringList ComPort_List();
+// The number in a "COM12"-style name; 1 when the text holds no "COM".
+quint32 ComPort_Number(const QString& text);
+// Whether a configured port is present: a listed name (without regard to case), or a device
+// path that exists (such as the simulator's pseudo-terminal).
+bool ComPort_Present(const QString& port, const QStringList& listed);
+
+// A serial port at 9600 baud, 8 data bits, no parity, one stop bit, on the main thread.
+// Every chunk that arrives is pushed through received() as it comes.
+class SerialTransport final : public Transport {
+    Q_OBJECT
+public:
+    explicit SerialTransport(QString port, QObject* parent = nullptr);
+    ~SerialTransport() override;
+
+    Kind kind() const override { return Kind::Serial; }
+    bool open() override;
+    void close() override;
+    bool isOpen() const override;
+    bool write(const QByteArray& bytes) override;
+    int status() const override { return m_status; }
+    QString errorString() const override { return m_error; }
+    // The port could not be opened for lack of permission.
+    bool permissionDenied() const { return m_permissionDenied; }
+    QString portName() const { return m_port; }
+
+private:
+    void onError();
+
+    QString m_port;
+    std::unique_ptr<QSerialPort> m_serial;
+    int m_status = ComPort_Ok;
+    QString m_error;
+    bool m_permissionDenied = false;
+};
+
+} // namespace vodash
