@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace vodash::sim {
+
+// Everything that makes one simulated controller differ from another: its identity, the sizes
+// of its answers, how its engine runs and which line faults it shows. A default-constructed
+// SimOptions is a healthy controller on a running engine, answering at once.
+struct SimOptions {
+    // Identity.
+    int softwareLevel = 12; // identity byte 2; the program accepts 10 to 18
+    QString name = QStringLiteral("VO-DUAL SIM");
+    QString date = QStringLiteral("2023.05.17");
+    QString version = QStringLiteral("4.31"); // digit, point, two digits
+    QString car = QStringLiteral("SIM 001");  // up to 8 characters; empty: never programmed
+    int gasMinutes = 18234;                   // operating time on gas at power-up
+    int dieselMinutes = 40210;                // operating time on diesel at power-up
+
+    // Data lengths the controller announces (identity byte 39/40 and the size answer). Every
+    // field the program reads must fit, so they are raised to the minimum when set lower.
+    int identLength = 42;   // at least 39: identity data reach byte 40
+    int generalLength = 70; // at least 66: general data reach byte 67
+    int configLength = 140; // at least 139: configuration data reach byte 140
+
+    // Engine and sensors.
+    quint64 seed = 1;
+    int stepMs = 250;        // engine time that passes per general-data answer
+    int levelSensorType = 2; // configuration byte 58 at power-up; 5 is the software sensor
+    int fuelUseScale = 1;    // speeds up the tank and the injector time counter for a demo
+
+    // Line faults. A count of 0 switches the fault off.
+    int answerDelayMs = 0;          // every answer leaves this long after its request
+    int stopAfterAnswers = 0;       // fall silent after this many answers ...
+    int silentMs = 0;               // ... and answer again after this long (0: stay silent)
+    int badChecksumEvery = 0;       // every n-th answer carries a wrong checksum
+    int noiseEvery = 0;             // every n-th answer is preceded by random bytes
+    int disconnectAfterAnswers = 0; // the line goes away after this many answers
+    bool bluetoothPrefix = false;   // every answer starts with a stray 0x0F, as some adapters do
+};
+
+// The lengths actually used: the configured ones, raised to what the program must find in them
+// and capped at the 252 data bytes an answer can carry.
+SimOptions normalised(SimOptions o);
+
+} // namespace vodash::sim
