@@ -9,10 +9,17 @@ Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
 namespace vodash {
 
-LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth)
+SerialPorts systemSerialPorts() {
+    return {ComPort_List,
+            [](const QString& port) { return std::make_unique<SerialTransport>(port); }};
+}
+
+LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth,
+                             SerialPorts ports)
     : m_program(program), m_bluetooth(std::move(bluetooth)),
       m_conversation(program.scheduler(), program.Flags, program.STS, program.Device, *this,
-                     program.paths().temperatureFile) {
+                     program.paths().temperatureFile),
+      m_ports(std::move(ports)) {
     ProgramHooks& h = program.Hooks;
     h.Link_Start = [this] { Link_Start(); };
     h.Link_Connect = [this] { Link_Connect(); };
@@ -51,16 +58,17 @@ void LinkLifecycle::Link_Connect() {
         return;
     }
     const QString port = m_program.STS.CON_Port;
-    if (!ComPort_Present(port, ComPort_List())) {
+    if (!ComPort_Present(port, m_ports.list())) {
         Link_Failed();
         return;
     }
-    if (m_serial && m_serial->portName() == port)
+    if (m_serial && m_serialPort == port)
         return; // already open: polling goes on until the connecting message runs out
     Link_Reset();
     Link_Close();
-    m_serial = std::make_unique<SerialTransport>(port);
-    if (!m_serial->open()) {
+    m_serial = m_ports.make(port);
+    m_serialPort = port;
+    if (!m_serial || !m_serial->open()) {
         ComPort_Error();
         m_serial.reset();
         Link_Failed();
@@ -133,6 +141,7 @@ void LinkLifecycle::Link_Close() {
         m_socket.reset();
     }
     m_serial.reset();
+    m_serialPort.clear();
 }
 
 void LinkLifecycle::Link_Stop() {
@@ -177,11 +186,12 @@ bool LinkLifecycle::closingMessageShown() const {
 void LinkLifecycle::ComPort_Error() {
     QString text = m_program.lang().Lang_Text(QStringLiteral("MSG_ERR_ComPort"));
 #ifdef Q_OS_UNIX
-    if (m_serial && m_serial->permissionDenied())
+    const auto* port = dynamic_cast<const SerialTransport*>(m_serial.get());
+    if (port && port->permissionDenied())
         text += QStringLiteral("\n%1: permission denied. Add your user to the group that owns "
                                "the device (usually \"dialout\": sudo usermod -aG dialout $USER) "
                                "and log in again.")
-                    .arg(m_serial->portName());
+                    .arg(port->portName());
 #endif
     m_program.MSG_Show(false, 5, text, 0xFFFF0000);
 }

@@ -7,11 +7,20 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <memory>
 
 namespace vodash {
 
 class Program;
+
+// How serial ports are listed and opened; the program uses the machine's own.
+struct SerialPorts {
+    std::function<QStringList()> list;
+    std::function<std::unique_ptr<Transport>(const QString& port)> make;
+};
+SerialPorts systemSerialPorts();
 
 // When the device link starts, how it opens over the chosen transport, when it counts as up,
 // and what follows when it fails, is cancelled or breaks: a message, nothing more, or a new
@@ -20,7 +29,8 @@ class LinkLifecycle final : public QObject, public ConversationHost {
     Q_OBJECT
 public:
     // bluetooth may be null: the machine then has no Bluetooth the program can use.
-    LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth);
+    LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth,
+                  SerialPorts ports = systemSerialPorts());
     ~LinkLifecycle() override;
 
     void Link_Start();
@@ -65,7 +75,9 @@ private:
     Program& m_program;
     std::unique_ptr<BluetoothStack> m_bluetooth;
     Conversation m_conversation;
-    std::unique_ptr<SerialTransport> m_serial;
+    SerialPorts m_ports;
+    std::unique_ptr<Transport> m_serial;
+    QString m_serialPort;
     std::unique_ptr<BluetoothSocketTransport> m_socket;
     quint64 m_generalAnswers = 0;
 };
