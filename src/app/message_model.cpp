@@ -2,6 +2,11 @@
 
 #include "app/program.h"
 
+#include <QLoggingCategory>
+
+// Every message shown, for logs and end-to-end checks ("vodash.messages.info=true").
+Q_LOGGING_CATEGORY(lcMessages, "vodash.messages", QtWarningMsg)
+
 namespace vodash {
 
 MessageKindInfo messageKindInfo(int kind) {
@@ -63,6 +68,7 @@ void MessageModel::MSG_Show(bool isKey, int kind, const QString& text, Argb colo
     m_kind = kind;
     m_text = isKey ? m_program.lang().Lang_Text(text) : text;
     m_color = color;
+    qCInfo(lcMessages).noquote() << "kind" << kind << m_text;
     const MessageKindInfo info = messageKindInfo(kind);
     m_buttons = info.buttons;
     m_max = m_value = info.ticks;

@@ -21,13 +21,16 @@ QString systemError(const char* what) {
                                         QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-void logBytes(const char* direction, const QByteArray& bytes) {
-    std::fprintf(stderr, "%s %s\n", direction, bytes.toHex(' ').constData());
+// One line per request or answer, with the simulator's time in milliseconds, so that the
+// exchange's timing can be read back from the log.
+void logBytes(qint64 ms, const char* direction, const QByteArray& bytes) {
+    std::fprintf(stderr, "%lld %s %s\n", static_cast<long long>(ms), direction,
+                 bytes.toHex(' ').constData());
 }
 } // namespace
 
 PtyServer::PtyServer(EcuSimulator& simulator, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_simulator(simulator) {
+    : QObject(parent), m_simulator(simulator), m_scheduler(scheduler) {
     m_retryTimer = scheduler.createTimer(
         [this] {
             if (m_notifier)
@@ -111,7 +114,7 @@ void PtyServer::onReadable() {
             ::tcflush(m_slave, TCIFLUSH);
             const QByteArray bytes(buffer, int(n));
             if (m_verbose)
-                logBytes("<-", bytes);
+                logBytes(m_scheduler.nowMs(), "<-", bytes);
             m_simulator.feed(bytes);
             if (m_master < 0)
                 return; // closed while handling
@@ -132,7 +135,7 @@ void PtyServer::write(const QByteArray& bytes) {
     if (m_master < 0)
         return;
     if (m_verbose)
-        logBytes("->", bytes);
+        logBytes(m_scheduler.nowMs(), "->", bytes);
     qsizetype at = 0;
     while (at < bytes.size()) {
         const ssize_t n = ::write(m_master, bytes.constData() + at, size_t(bytes.size() - at));

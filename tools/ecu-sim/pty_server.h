@@ -44,6 +44,7 @@ private:
     void keepRaw();
 
     EcuSimulator& m_simulator;
+    Scheduler& m_scheduler;
     int m_master = -1;
     int m_slave = -1;
     QString m_slavePath;
