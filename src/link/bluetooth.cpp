@@ -1,6 +1,8 @@
 #include "link/bluetooth.h"
 
 #include <QBluetoothAddress>
+#include <QBluetoothDeviceDiscoveryAgent>
+#include <QBluetoothDeviceInfo>
 #include <QBluetoothLocalDevice>
 #include <QBluetoothSocket>
 #include <QBluetoothUuid>
@@ -106,8 +108,37 @@ public:
         return std::make_unique<QtSocketTransport>(a);
     }
 
+    void BT_Discovery_Start(int timeoutMs) override {
+        m_found.clear();
+        m_agent = std::make_unique<QBluetoothDeviceDiscoveryAgent>();
+        m_agent->setLowEnergyDiscoveryTimeout(timeoutMs);
+        QObject::connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
+                         [this](const QBluetoothDeviceInfo& info) {
+                             m_found.append({info.address().toString(), info.name()});
+                         });
+        QObject::connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::finished, this,
+                         &BluetoothStack::discoveryFinished);
+        QObject::connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
+                         &BluetoothStack::discoveryFinished);
+        m_agent->start(QBluetoothDeviceDiscoveryAgent::ClassicMethod);
+    }
+
+    QList<PairedDevice> BT_Discovered() override { return m_found; }
+
+    bool BT_Pair(const QString& address) override {
+        if (!BT_Available())
+            return false;
+        const QBluetoothAddress a(address);
+        if (a.isNull())
+            return false;
+        m_local->requestPairing(a, QBluetoothLocalDevice::Paired);
+        return true;
+    }
+
 private:
     std::unique_ptr<QBluetoothLocalDevice> m_local;
+    std::unique_ptr<QBluetoothDeviceDiscoveryAgent> m_agent;
+    QList<PairedDevice> m_found;
 };
 
 } // namespace

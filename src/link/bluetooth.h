@@ -30,15 +30,27 @@ signals:
 
 // The machine's Bluetooth, as the link needs it. Behind an interface so that the lifecycle and
 // the dialog are tested with a stack of the test's own.
-class BluetoothStack {
+class BluetoothStack : public QObject {
+    Q_OBJECT
 public:
-    virtual ~BluetoothStack() = default;
+    ~BluetoothStack() override = default;
     // The radio is present and on.
     virtual bool BT_Available() = 0;
     // The paired devices, in the system's order.
     virtual QList<PairedDevice> BT_Paired() = 0;
     // A socket for the serial port profile of a paired device; nullptr when none can be made.
     virtual std::unique_ptr<BluetoothSocketTransport> BT_Socket_Create(const QString& address) = 0;
+
+    // A search for devices in range, ending by itself after timeoutMs (discoveryFinished()).
+    virtual void BT_Discovery_Start(int timeoutMs) = 0;
+    // The devices found so far, in the order they were found.
+    virtual QList<PairedDevice> BT_Discovered() = 0;
+    // Asks the system to pair a device; false when it refuses at once. Whether it worked shows
+    // in BT_Paired() later.
+    virtual bool BT_Pair(const QString& address) = 0;
+
+signals:
+    void discoveryFinished();
 };
 
 // The serial port profile's service.

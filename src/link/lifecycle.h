@@ -43,6 +43,7 @@ public:
     Conversation& conversation() { return m_conversation; }
     Transport* transport() const;
     BluetoothStack* bluetooth() const { return m_bluetooth.get(); }
+    QStringList portList() const { return m_ports.list ? m_ports.list() : QStringList(); }
 
     // ConversationHost
     void Link_Up() override;

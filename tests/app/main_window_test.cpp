@@ -1,10 +1,16 @@
 #include "app/program.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_overlay.h"
+#include "app/ui/connection_form.h"
+#include "app/ui/selection_form.h"
+#include "link/lifecycle.h"
 #include "core/manual_scheduler.h"
 #include "settings/ini_file.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QListWidget>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -228,4 +234,34 @@ TEST_F(WindowFixture, TextsFollowTheLanguageFile) {
     QCoreApplication::processEvents();
     EXPECT_EQ(window->messageOverlay()->button(0)->text(), "Ja");
     EXPECT_EQ(window->messageOverlay()->button(1)->text(), "No");
+}
+
+TEST_F(WindowFixture, SettingsButtonOpensTheConnectionDialogBesideTheWindow) {
+    start([](Program& p) {
+        p.STS.CON_Type = false;
+        p.STS.CON_Port = "ttyS7";
+    });
+    LinkLifecycle link(*program, nullptr,
+                       SerialPorts{[] { return QStringList{"ttyS0", "ttyS7"}; },
+                                   [](const QString&) { return std::unique_ptr<Transport>(); }});
+    window->attachLink(link);
+    advance(1000);
+    window->Button_SettingsClick();
+    advance(100); // the fit stage
+    ConnectionForm* form = window->connectionForm();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->frameGeometry().right(), window->frameGeometry().right());
+    EXPECT_EQ(form->y(), window->y());
+    EXPECT_GE(form->width(), 312);
+    EXPECT_LE(form->height(), window->height());
+    EXPECT_EQ(form->list()->count(), 5);
+    EXPECT_TRUE(form->list()->item(3)->isHidden()); // no Bluetooth here
+    // The port row opens the selection list with the configured port chosen.
+    emit form->rowClicked(2);
+    SelectionForm* sel = window->selectionForm();
+    ASSERT_TRUE(sel->isVisible());
+    ASSERT_EQ(sel->buttons()->buttons().size(), 2);
+    EXPECT_TRUE(sel->buttons()->button(1)->isChecked());
+    QDir().mkpath(dir.path() + "/shots");
+    form->grab().save(dir.path() + "/shots/connection.png");
 }

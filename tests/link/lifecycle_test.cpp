@@ -5,6 +5,7 @@
 #include "ecu-sim/ecu_simulator.h"
 #include "ecu-sim/loopback_transport.h"
 #include "link/lifecycle.h"
+#include "fakes/fake_bluetooth.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -12,53 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace vodash;
+using namespace vodash::test;
 
 namespace {
-
-// A Bluetooth socket whose other end is the simulator.
-class SimSocket final : public BluetoothSocketTransport {
-public:
-    SimSocket(sim::EcuSimulator& ecu, ManualScheduler& clock, bool connects)
-        : m_line(ecu, clock, Kind::Bluetooth), m_connects(connects),
-          m_timer(clock.createTimer([this] { finishConnect(); }, true)) {}
-    void connectToService() override { m_timer->start(50); }
-    bool open() override { return m_line.open(); }
-    void close() override { m_line.close(); }
-    bool isOpen() const override { return m_line.isOpen(); }
-    bool write(const QByteArray& b) override { return m_line.write(b); }
-    std::optional<QByteArray> readAvailable() override { return m_line.readAvailable(); }
-    int status() const override { return m_line.status(); }
-
-private:
-    void finishConnect() {
-        if (m_connects && m_line.open())
-            emit connected();
-        else
-            emit connectFailed(QStringLiteral("host is down"));
-    }
-    sim::LoopbackTransport m_line;
-    bool m_connects;
-    std::unique_ptr<Timer> m_timer;
-};
-
-class FakeBluetooth final : public BluetoothStack {
-public:
-    FakeBluetooth(sim::EcuSimulator& ecu, ManualScheduler& clock) : m_ecu(ecu), m_clock(clock) {}
-    bool on = true;
-    bool socketsConnect = true;
-    QList<PairedDevice> paired{{"00:11:22:AA:BB:CC", "VO-DUAL"}};
-    int socketsMade = 0;
-    bool BT_Available() override { return on; }
-    QList<PairedDevice> BT_Paired() override { return on ? paired : QList<PairedDevice>{}; }
-    std::unique_ptr<BluetoothSocketTransport> BT_Socket_Create(const QString&) override {
-        ++socketsMade;
-        return std::make_unique<SimSocket>(m_ecu, m_clock, socketsConnect);
-    }
-
-private:
-    sim::EcuSimulator& m_ecu;
-    ManualScheduler& m_clock;
-};
 
 struct Lifecycle : ::testing::Test {
     QTemporaryDir dir;

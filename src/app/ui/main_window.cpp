@@ -2,6 +2,9 @@
 
 #include "app/program.h"
 #include "app/ui/busy_indicator.h"
+#include "app/ui/connection_form.h"
+#include "app/ui/selection_form.h"
+#include "link/connection_dialog.h"
 #include "app/ui/header_icons.h"
 #include "app/ui/logo_window.h"
 #include "app/ui/message_overlay.h"
@@ -206,6 +209,34 @@ void MainWindow::attachLink(LinkLifecycle& link) {
         raise();
         activateWindow();
     });
+    m_connectionDialog = std::make_unique<ConnectionDialog>(m_program, link);
+    m_connectionForm = new ConnectionForm(m_program, *m_connectionDialog, this);
+    m_selectionForm = new SelectionForm(m_program, this);
+    connect(m_connectionDialog.get(), &ConnectionDialog::selectionRequested, this, [this](int kind) {
+        ConnectionDialog& d = *m_connectionDialog;
+        const int row = kind == ConnectionDialog::kSerialPorts ? ConnectionDialog::RowPort
+                                                               : ConnectionDialog::RowBluetooth;
+        m_selectionForm->close();
+        m_selectionForm->openList(kind, d.items()[size_t(row)].caption, d.Sel_Entries(kind),
+                                  d.Sel_Current(kind),
+                                  [&d](int k, int index) { d.Sel_Commit(k, index); });
+    });
+    ProgramHooks& h = m_program.Hooks;
+    h.Side_Form_Fit = [this](int number) {
+        for (SideForm* f : sideForms())
+            if (f->number() == number && f->isVisible())
+                f->Side_Form_Fit();
+    };
+    h.SideForms_Follow = [this] {
+        for (SideForm* f : sideForms())
+            f->followMainWindow();
+    };
+    h.SideForms_CloseAll = [this] {
+        for (SideForm* f : sideForms())
+            if (f->isVisible())
+                f->close();
+    };
+
     // These reports are plain boxes, but never modal: a box that blocked here would stall the
     // conversation or let its timers run behind it.
     connect(&link, &LinkLifecycle::plainMessage, this, [this](const QString& text) {
@@ -214,6 +245,14 @@ void MainWindow::attachLink(LinkLifecycle& link) {
         box->setModal(false);
         box->show();
     });
+}
+
+std::vector<SideForm*> MainWindow::sideForms() const {
+    std::vector<SideForm*> out;
+    for (SideForm* f : {static_cast<SideForm*>(m_connectionForm), static_cast<SideForm*>(m_selectionForm)})
+        if (f)
+            out.push_back(f);
+    return out;
 }
 
 void MainWindow::reportSummary(LinkLifecycle& link) const {
@@ -318,7 +357,11 @@ void MainWindow::Button_ConnectClick() {
 }
 
 void MainWindow::Button_SettingsClick() {
-    qCDebug(lcWindow) << "the settings menu has nothing behind it yet";
+    // Until the settings menu exists, its first row's form: the connection dialog.
+    if (m_selectionForm)
+        m_selectionForm->close();
+    if (m_connectionForm)
+        m_connectionForm->open();
 }
 
 void MainWindow::Button_MinClick() {

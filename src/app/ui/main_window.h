@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -18,6 +19,10 @@ class QToolButton;
 namespace vodash {
 
 class BusyIndicator;
+class ConnectionDialog;
+class ConnectionForm;
+class SelectionForm;
+class SideForm;
 class LogoWindow;
 class MessageOverlay;
 class LinkLifecycle;
@@ -69,6 +74,9 @@ public:
     QTabWidget* TabControl = nullptr;
     std::array<QScrollArea*, 5> VertScrollBox{};
     MessageOverlay* messageOverlay() const { return m_message; }
+    ConnectionForm* connectionForm() const { return m_connectionForm; }
+    SelectionForm* selectionForm() const { return m_selectionForm; }
+    ConnectionDialog* connectionDialog() const { return m_connectionDialog.get(); }
     BusyIndicator* busyIndicator() const { return m_busy; }
 
 protected:
@@ -95,6 +103,10 @@ private:
     MessageOverlay* m_message = nullptr;
     BusyIndicator* m_busy = nullptr;
     LogoWindow* m_logo = nullptr;
+    std::unique_ptr<ConnectionDialog> m_connectionDialog;
+    ConnectionForm* m_connectionForm = nullptr;
+    SelectionForm* m_selectionForm = nullptr;
+    std::vector<SideForm*> sideForms() const;
     std::unique_ptr<Timer> m_moveTimer;
     std::unique_ptr<Timer> m_resizeTimer;
     QPoint m_pressPoint;

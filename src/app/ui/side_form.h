@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QScrollArea;
+class QToolButton;
+class QFrame;
+
+namespace vodash {
+
+class Program;
+
+// The frame every side form shares: a header with its caption and a close button, and one list
+// of rows (caption, detail line, accessory), opened beside the main window, right edges flush.
+class SideForm : public QWidget {
+    Q_OBJECT
+public:
+    enum Accessory { NoAccessory, MoreAccessory, CheckAccessory };
+
+    // number: the side form's number (3 connection, 7 selection, ...).
+    SideForm(Program& program, int number, QWidget* mainWindow);
+
+    int number() const { return m_number; }
+    void setHeader(const QString& text);
+    // Rows: caption, detail (empty: none), accessory.
+    void setRowCount(int n);
+    void setRow(int row, const QString& caption, const QString& detail, Accessory accessory,
+                bool visible = true);
+    int rowCount() const;
+
+    // Sizes the form to its rows (minimum width, row height of the program font + extra) and
+    // has the event stage fit it against the main window.
+    void Forms_Fit(int minWidth, int fittedRows, int extraRowHeight);
+    // Stage 10: keep within the main window and place at its right edge.
+    void Side_Form_Fit();
+    // The main window moved or changed size: follow it.
+    void followMainWindow();
+
+    QListWidget* list() const { return m_list; }
+    QLabel* headerLabel() const { return m_header; }
+
+signals:
+    void rowClicked(int row);
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    QWidget* rowWidget(int row) const;
+
+    Program& m_program;
+    QWidget* m_main;
+
+private:
+    int m_number;
+    QFrame* m_panel;
+    QLabel* m_header;
+    QToolButton* m_close;
+    QScrollArea* m_scroll;
+    QListWidget* m_list;
+    int m_rememberedWidth = 0;
+    int m_rememberedHeight = 0;
+};
+
+} // namespace vodash
