@@ -1,6 +1,8 @@
 #include "app/ui/connection_form.h"
 
+#include "app/program.h"
 #include "link/connection_dialog.h"
+#include "settings/ui/style.h"
 
 namespace vodash {
 
@@ -20,6 +22,7 @@ void ConnectionForm::open() {
     show();
     m_dialog.FormShow();
     paintRows();
+    Font_ApplyTree(this, m_program.STS);
     Forms_Fit(300, m_dialog.fittedRowCount(), 20);
     followMainWindow();
     raise();

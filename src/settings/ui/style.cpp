@@ -136,9 +136,11 @@ void Font_ApplyTree(QWidget* root, const STS_Record& sts) {
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
         if (!b->property("vodashOwnFont").toBool())
             Font_ApplyControl(b, sts);
+    // List items take the font (a sheet on the list would also reach rows drawn by widgets of
+    // their own, which set their fonts themselves).
     for (QListWidget* l : root->findChildren<QListWidget*>())
         if (l->count() > 0)
-            Font_ApplyControl(l, sts);
+            l->setFont(programFont(sts));
 }
 
 } // namespace vodash
