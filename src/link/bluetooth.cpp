@@ -42,7 +42,8 @@ public:
                          [this] { m_connectedOnce = true; });
     }
     void connectToService() override {
-        m_socket.connectToService(m_address, QBluetoothUuid(QString::fromLatin1(kSerialPortProfileUuid)));
+        m_socket.connectToService(m_address,
+                                  QBluetoothUuid(QString::fromLatin1(kSerialPortProfileUuid)));
     }
     bool open() override { return isOpen(); }
     void close() override { m_socket.abort(); }
@@ -80,10 +81,10 @@ public:
         if (!BT_Available())
             return out;
         // BlueZ keeps the paired devices as objects with the org.bluez.Device1 interface.
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.bluez"), QStringLiteral("/"),
-            QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-            QStringLiteral("GetManagedObjects"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+                                           QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                           QStringLiteral("GetManagedObjects"));
         const QDBusMessage reply = QDBusConnection::systemBus().call(call, QDBus::Block, 3000);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return out;

@@ -28,7 +28,9 @@ QString ConnectionDialog::text(const char* key) const {
     return m_program.lang().Lang_Text(QString::fromLatin1(key));
 }
 
-QString ConnectionDialog::header() const { return text("Connect_Type"); }
+QString ConnectionDialog::header() const {
+    return text("Connect_Type");
+}
 
 int ConnectionDialog::fittedRowCount() const {
     return m_items[RowBluetooth].visible ? int(m_items.size()) : 3;
@@ -50,7 +52,9 @@ void ConnectionDialog::FormShow() {
     emit changed();
 }
 
-void ConnectionDialog::FormClose() { m_open = false; }
+void ConnectionDialog::FormClose() {
+    m_open = false;
+}
 
 void ConnectionDialog::refresh() {
     const STS_Record& s = m_program.STS;
@@ -63,8 +67,7 @@ void ConnectionDialog::refresh() {
     m_items[RowPort].detail = s.CON_Port;
     BluetoothStack* bt = m_link.bluetooth();
     const bool paired = bt && BT_Index(bt->BT_Paired(), s.CON_Addr) >= 0;
-    m_items[RowBluetooth].detail =
-        paired ? s.CON_Name + u' ' + s.CON_Addr : text("Not_Paired");
+    m_items[RowBluetooth].detail = paired ? s.CON_Name + u' ' + s.CON_Addr : text("Not_Paired");
 }
 
 void ConnectionDialog::setSwitch(Row row, bool on) {
@@ -72,7 +75,9 @@ void ConnectionDialog::setSwitch(Row row, bool on) {
     m_items[row].accessory = on ? CheckAccessory : NoAccessory;
 }
 
-void ConnectionDialog::removeDevices() { m_items.resize(FirstDeviceRow); }
+void ConnectionDialog::removeDevices() {
+    m_items.resize(FirstDeviceRow);
+}
 
 void ConnectionDialog::ListBoxItemClick(int row) {
     if (m_filling || row < 0 || row >= int(m_items.size()))
@@ -86,15 +91,21 @@ void ConnectionDialog::ListBoxItemClick(int row) {
         setSwitch(Row(row), setting);
         break;
     }
-    case RowPort: emit selectionRequested(kSerialPorts); return;
-    case RowBluetooth: emit selectionRequested(kPairedDevices); return;
+    case RowPort:
+        emit selectionRequested(kSerialPorts);
+        return;
+    case RowBluetooth:
+        emit selectionRequested(kPairedDevices);
+        return;
     case RowScan:
         if (m_program.Flags.Link_Active)
             m_program.Flags.Discovery_Pending = true; // after the next answer stops the link
         else
             m_program.Event_Add(9, 100);
         return;
-    default: BT_Pair(row); break;
+    default:
+        BT_Pair(row);
+        break;
     }
     emit changed();
 }

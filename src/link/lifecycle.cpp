@@ -108,7 +108,9 @@ void LinkLifecycle::Link_Start_Bluetooth() {
     socket->connectToService();
 }
 
-void LinkLifecycle::startScript(Transport* transport) { m_conversation.Connect_Start(transport); }
+void LinkLifecycle::startScript(Transport* transport) {
+    m_conversation.Connect_Start(transport);
+}
 
 void LinkLifecycle::Link_Up() {
     ProgramFlags& f = m_program.Flags;
@@ -172,7 +174,9 @@ void LinkLifecycle::Link_Lost() {
     m_program.Event_Add(5, 1000);
 }
 
-void LinkLifecycle::Event_Add(int stage, int delayMs) { m_program.Event_Add(stage, delayMs); }
+void LinkLifecycle::Event_Add(int stage, int delayMs) {
+    m_program.Event_Add(stage, delayMs);
+}
 
 void LinkLifecycle::MSG_Show(const QString& key, int kind, ColItem color) {
     m_program.MSG_Show(true, kind, key, m_program.color(color));
@@ -196,9 +200,13 @@ void LinkLifecycle::ComPort_Error() {
     m_program.MSG_Show(false, 5, text, 0xFFFF0000);
 }
 
-void LinkLifecycle::Exchange_Progress(int value) { emit exchangeProgress(value); }
+void LinkLifecycle::Exchange_Progress(int value) {
+    emit exchangeProgress(value);
+}
 
-void LinkLifecycle::Plain_Message(const QString& text) { emit plainMessage(text); }
+void LinkLifecycle::Plain_Message(const QString& text) {
+    emit plainMessage(text);
+}
 
 void LinkLifecycle::IND_Identity() {
     m_program.call("IND_Identity", m_program.Hooks.IND_Identity);

@@ -9,14 +9,19 @@ Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
 namespace vodash {
 
-QStringList ComPort_List() {
+QStringList ComPort_Filter(const QStringList& names) {
     QStringList out;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (info.portName().startsWith(QStringLiteral("rfcomm")))
-            continue; // a Bluetooth serial port
-        out << info.portName();
-    }
+    for (const QString& name : names)
+        if (!name.startsWith(QStringLiteral("rfcomm"))) // a Bluetooth serial port
+            out << name;
     return out;
+}
+
+QStringList ComPort_List() {
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        names << info.portName();
+    return ComPort_Filter(names);
 }
 
 quint32 ComPort_Number(const QString& text) {
@@ -38,7 +43,9 @@ bool ComPort_Present(const QString& port, const QStringList& listed) {
 SerialTransport::SerialTransport(QString port, QObject* parent)
     : Transport(parent), m_port(std::move(port)) {}
 
-SerialTransport::~SerialTransport() { close(); }
+SerialTransport::~SerialTransport() {
+    close();
+}
 
 bool SerialTransport::open() {
     close();
@@ -53,11 +60,10 @@ bool SerialTransport::open() {
         qCWarning(lcLink) << "cannot open" << m_port << m_error;
         return false;
     }
-    const bool configured = m_serial->setBaudRate(QSerialPort::Baud9600) &&
-                            m_serial->setDataBits(QSerialPort::Data8) &&
-                            m_serial->setParity(QSerialPort::NoParity) &&
-                            m_serial->setStopBits(QSerialPort::OneStop) &&
-                            m_serial->clear(QSerialPort::AllDirections);
+    const bool configured =
+        m_serial->setBaudRate(QSerialPort::Baud9600) && m_serial->setDataBits(QSerialPort::Data8) &&
+        m_serial->setParity(QSerialPort::NoParity) && m_serial->setStopBits(QSerialPort::OneStop) &&
+        m_serial->clear(QSerialPort::AllDirections);
     if (!configured) {
         m_status = ComPort_OpenFailed;
         m_error = m_serial->errorString();
@@ -83,10 +89,17 @@ void SerialTransport::onError() {
     const QSerialPort::SerialPortError e = m_serial->error();
     switch (e) {
     case QSerialPort::NoError:
-    case QSerialPort::TimeoutError: return;
-    case QSerialPort::WriteError: m_status = ComPort_WriteFailed; break;
-    case QSerialPort::ReadError: m_status = ComPort_ReadFailed; break;
-    default: m_status = ComPort_StateFailed; break; // the device went away, and the like
+    case QSerialPort::TimeoutError:
+        return;
+    case QSerialPort::WriteError:
+        m_status = ComPort_WriteFailed;
+        break;
+    case QSerialPort::ReadError:
+        m_status = ComPort_ReadFailed;
+        break;
+    default:
+        m_status = ComPort_StateFailed;
+        break; // the device went away, and the like
     }
     m_error = m_serial->errorString();
     qCWarning(lcLink) << "serial port" << m_port << m_error;
@@ -102,7 +115,9 @@ void SerialTransport::close() {
     }
 }
 
-bool SerialTransport::isOpen() const { return m_serial && m_serial->isOpen(); }
+bool SerialTransport::isOpen() const {
+    return m_serial && m_serial->isOpen();
+}
 
 bool SerialTransport::write(const QByteArray& bytes) {
     if (!isOpen() || m_serial->write(bytes) != bytes.size()) {

@@ -23,6 +23,8 @@ enum ComPortStatus : int {
 // The serial ports present on this machine, without those the Bluetooth stack provides
 // (rfcomm devices): the program talks Bluetooth itself.
 QStringList ComPort_List();
+// The same rule on a list of port names.
+QStringList ComPort_Filter(const QStringList& names);
 // The number in a "COM12"-style name; 1 when the text holds no "COM".
 quint32 ComPort_Number(const QString& text);
 // Whether a configured port is present: a listed name (without regard to case), or a device

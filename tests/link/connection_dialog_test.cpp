@@ -30,7 +30,9 @@ struct Dialog : ::testing::Test {
     void SetUp() override {
         auto stack = std::make_unique<FakeBluetooth>(ecu, clock);
         bt = stack.get();
-        SerialPorts ports{[] { return QStringList{"ttyS0", "ttyUSB0"}; },
+        SerialPorts ports{[] {
+                              return QStringList{"ttyS0", "ttyUSB0"};
+                          },
                           [this](const QString&) -> std::unique_ptr<Transport> {
                               return std::make_unique<sim::LoopbackTransport>(
                                   ecu, clock, Transport::Kind::Serial);
@@ -96,7 +98,7 @@ TEST_F(Dialog, ChoosingAPortConnectsAndClosesTheList) {
     EXPECT_EQ(program.STS.CON_Port, "ttyUSB0");
     EXPECT_EQ(row(2).detail, "COM port ttyUSB0");
     EXPECT_EQ(program.messages().MSG_Kind(), 22); // connecting
-    EXPECT_EQ(closeRequests, 1);                   // the connection closes the dialog
+    EXPECT_EQ(closeRequests, 1);                  // the connection closes the dialog
     clock.advance(200);
     EXPECT_EQ(selections.back(), -13); // the list closes right after the connecting step
     clock.advance(3000);

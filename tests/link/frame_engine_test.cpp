@@ -1,6 +1,7 @@
 #include "core/manual_scheduler.h"
 #include "fakes/fake_transport.h"
 #include "link/frame_engine.h"
+#include "link/serial_transport.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -285,4 +286,24 @@ TEST_F(EngineFixture, FailingPortReportsAndRetriesTheSameFrame) {
     clock.advance(60);
     EXPECT_EQ(serial.writes.size(), 1);
     EXPECT_EQ(serial.writes[0].at(1), 0x21);
+}
+
+TEST(SerialPorts, ListNamesAndPresence) {
+    EXPECT_EQ(ComPort_Filter({"ttyS0", "rfcomm0", "ttyUSB0", "rfcomm1"}),
+              QStringList({"ttyS0", "ttyUSB0"}));
+    EXPECT_EQ(ComPort_Number("COM12"), 12u);
+    EXPECT_EQ(ComPort_Number(""), 1u);
+    EXPECT_EQ(ComPort_Number("USB"), 1u);
+    EXPECT_TRUE(ComPort_Present("ttyusb0", {"ttyS0", "ttyUSB0"}));
+    EXPECT_FALSE(ComPort_Present("ttyUSB1", {"ttyS0", "ttyUSB0"}));
+    EXPECT_TRUE(ComPort_Present("/dev/null", {})); // a device path that exists
+    EXPECT_FALSE(ComPort_Present("/dev/no-such-port", {}));
+}
+
+TEST(SerialPorts, MissingDeviceFailsToOpenWithItsStatus) {
+    SerialTransport port("/dev/no-such-port");
+    EXPECT_FALSE(port.open());
+    EXPECT_EQ(port.status(), ComPort_OpenFailed);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.write("x"));
 }

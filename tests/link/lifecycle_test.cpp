@@ -4,8 +4,8 @@
 #include "core/manual_scheduler.h"
 #include "ecu-sim/ecu_simulator.h"
 #include "ecu-sim/loopback_transport.h"
-#include "link/lifecycle.h"
 #include "fakes/fake_bluetooth.h"
+#include "link/lifecycle.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -36,12 +36,11 @@ struct Lifecycle : ::testing::Test {
         program.STS.CON_Port = "ttyECU";
         auto bt = std::make_unique<FakeBluetooth>(ecu, clock);
         bluetooth = bt.get();
-        SerialPorts ports{
-            [this] { return portPresent ? QStringList{"ttyECU"} : QStringList{}; },
-            [this](const QString&) -> std::unique_ptr<Transport> {
-                return std::make_unique<sim::LoopbackTransport>(ecu, clock,
-                                                                Transport::Kind::Serial);
-            }};
+        SerialPorts ports{[this] { return portPresent ? QStringList{"ttyECU"} : QStringList{}; },
+                          [this](const QString&) -> std::unique_ptr<Transport> {
+                              return std::make_unique<sim::LoopbackTransport>(
+                                  ecu, clock, Transport::Kind::Serial);
+                          }};
         link = std::make_unique<LinkLifecycle>(program, std::move(bt), ports);
         QObject::connect(&program.messages(), &MessageModel::shown, [this] {
             shown.push_back(QString("%1@%2 %3")
@@ -60,7 +59,9 @@ struct Lifecycle : ::testing::Test {
             k.push_back(s.section('@', 0, 0).toInt());
         return k;
     }
-    qint64 timeOf(size_t i) const { return shown[i].section('@', 1).section(' ', 0, 0).toLongLong(); }
+    qint64 timeOf(size_t i) const {
+        return shown[i].section('@', 1).section(' ', 0, 0).toLongLong();
+    }
 };
 
 } // namespace
@@ -133,7 +134,8 @@ TEST_F(Lifecycle, BrokenLinkReconnectsAsTheSettingsAsk) {
     };
     for (Case c : {Case{true, true, true, 1}, Case{true, false, true, 0},
                    Case{false, true, true, 1}, Case{false, false, false, 0}}) {
-        SCOPED_TRACE(QString("auto %1, background %2").arg(c.autoConnect).arg(c.background).toStdString());
+        SCOPED_TRACE(
+            QString("auto %1, background %2").arg(c.autoConnect).arg(c.background).toStdString());
         program.Flags = ProgramFlags{};
         program.STS.CON_Auto = c.autoConnect;
         program.STS.CON_BGnd = c.background;

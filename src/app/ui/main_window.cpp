@@ -3,14 +3,14 @@
 #include "app/program.h"
 #include "app/ui/busy_indicator.h"
 #include "app/ui/connection_form.h"
-#include "app/ui/selection_form.h"
-#include "link/connection_dialog.h"
 #include "app/ui/header_icons.h"
 #include "app/ui/logo_window.h"
 #include "app/ui/message_overlay.h"
+#include "app/ui/selection_form.h"
 #include "app/version.h"
 #include "app/window_geometry.h"
 #include "display/channels.h"
+#include "link/connection_dialog.h"
 #include "link/lifecycle.h"
 #include "settings/ui/style.h"
 
@@ -212,15 +212,16 @@ void MainWindow::attachLink(LinkLifecycle& link) {
     m_connectionDialog = std::make_unique<ConnectionDialog>(m_program, link);
     m_connectionForm = new ConnectionForm(m_program, *m_connectionDialog, this);
     m_selectionForm = new SelectionForm(m_program, this);
-    connect(m_connectionDialog.get(), &ConnectionDialog::selectionRequested, this, [this](int kind) {
-        ConnectionDialog& d = *m_connectionDialog;
-        const int row = kind == ConnectionDialog::kSerialPorts ? ConnectionDialog::RowPort
-                                                               : ConnectionDialog::RowBluetooth;
-        m_selectionForm->close();
-        m_selectionForm->openList(kind, d.items()[size_t(row)].caption, d.Sel_Entries(kind),
-                                  d.Sel_Current(kind),
-                                  [&d](int k, int index) { d.Sel_Commit(k, index); });
-    });
+    connect(
+        m_connectionDialog.get(), &ConnectionDialog::selectionRequested, this, [this](int kind) {
+            ConnectionDialog& d = *m_connectionDialog;
+            const int row = kind == ConnectionDialog::kSerialPorts ? ConnectionDialog::RowPort
+                                                                   : ConnectionDialog::RowBluetooth;
+            m_selectionForm->close();
+            m_selectionForm->openList(kind, d.items()[size_t(row)].caption, d.Sel_Entries(kind),
+                                      d.Sel_Current(kind),
+                                      [&d](int k, int index) { d.Sel_Commit(k, index); });
+        });
     ProgramHooks& h = m_program.Hooks;
     h.Side_Form_Fit = [this](int number) {
         for (SideForm* f : sideForms())
@@ -240,7 +241,8 @@ void MainWindow::attachLink(LinkLifecycle& link) {
     // These reports are plain boxes, but never modal: a box that blocked here would stall the
     // conversation or let its timers run behind it.
     connect(&link, &LinkLifecycle::plainMessage, this, [this](const QString& text) {
-        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
@@ -249,7 +251,8 @@ void MainWindow::attachLink(LinkLifecycle& link) {
 
 std::vector<SideForm*> MainWindow::sideForms() const {
     std::vector<SideForm*> out;
-    for (SideForm* f : {static_cast<SideForm*>(m_connectionForm), static_cast<SideForm*>(m_selectionForm)})
+    for (SideForm* f :
+         {static_cast<SideForm*>(m_connectionForm), static_cast<SideForm*>(m_selectionForm)})
         if (f)
             out.push_back(f);
     return out;
@@ -259,11 +262,11 @@ void MainWindow::reportSummary(LinkLifecycle& link) const {
     const GEN_Channels& ch = m_program.Device.Channels;
     qCInfo(lcSummary).noquote() << "general-data answers decoded:" << link.generalAnswers();
     qCInfo(lcSummary).noquote() << "controller:" << m_program.Device.Config.ECU_Name
-                                << m_program.Device.Config.ECU_Version
-                                << "car" << m_program.Device.Config.CAR_Numder;
+                                << m_program.Device.Config.ECU_Version << "car"
+                                << m_program.Device.Config.CAR_Numder;
     for (int c : {1, 2, 5, 6, 10, 13, 15, 17, 22, 23})
-        qCInfo(lcSummary).noquote() << QStringLiteral("channel %1:").arg(c, 2)
-                                    << GEN_ValueText(c, ch[c].Value);
+        qCInfo(lcSummary).noquote()
+            << QStringLiteral("channel %1:").arg(c, 2) << GEN_ValueText(c, ch[c].Value);
 }
 
 void MainWindow::showEvent(QShowEvent* e) {

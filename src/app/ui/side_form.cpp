@@ -19,9 +19,12 @@ namespace vodash {
 namespace {
 QString accessoryText(SideForm::Accessory a) {
     switch (a) {
-    case SideForm::MoreAccessory: return QStringLiteral("›");
-    case SideForm::CheckAccessory: return QStringLiteral("✓");
-    default: return {};
+    case SideForm::MoreAccessory:
+        return QStringLiteral("›");
+    case SideForm::CheckAccessory:
+        return QStringLiteral("✓");
+    default:
+        return {};
     }
 }
 } // namespace
@@ -49,7 +52,8 @@ SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
     m_close->setObjectName(QStringLiteral("Button_Close"));
     m_close->setFixedSize(40, 40);
     m_close->setAutoRaise(true);
-    m_close->setIcon(headerIcon(HeaderIcon::Stop, QColor::fromRgba(Style_Accent(program.STS.Style))));
+    m_close->setIcon(
+        headerIcon(HeaderIcon::Stop, QColor::fromRgba(Style_Accent(program.STS.Style))));
     m_close->setCursor(Qt::PointingHandCursor);
     hl->addWidget(m_header, 1);
     hl->addWidget(m_close);
@@ -68,9 +72,13 @@ SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
             [this](QListWidgetItem* item) { emit rowClicked(m_list->row(item)); });
 }
 
-void SideForm::setHeader(const QString& text) { m_header->setText(text); }
+void SideForm::setHeader(const QString& text) {
+    m_header->setText(text);
+}
 
-int SideForm::rowCount() const { return m_list->count(); }
+int SideForm::rowCount() const {
+    return m_list->count();
+}
 
 void SideForm::setRowCount(int n) {
     while (m_list->count() > n)
@@ -101,7 +109,9 @@ void SideForm::setRowCount(int n) {
     }
 }
 
-QWidget* SideForm::rowWidget(int row) const { return m_list->itemWidget(m_list->item(row)); }
+QWidget* SideForm::rowWidget(int row) const {
+    return m_list->itemWidget(m_list->item(row));
+}
 
 void SideForm::setRow(int row, const QString& caption, const QString& detail, Accessory accessory,
                       bool visible) {
