@@ -264,9 +264,10 @@ void MainWindow::reportSummary(LinkLifecycle& link) const {
     qCInfo(lcSummary).noquote() << "controller:" << m_program.Device.Config.ECU_Name
                                 << m_program.Device.Config.ECU_Version << "car"
                                 << m_program.Device.Config.CAR_Numder;
+    const ChannelTextContext ctx{m_program.lang(), false, m_program.Device.Config.Cut_Off_Flags};
     for (int c : {1, 2, 5, 6, 10, 13, 15, 17, 22, 23})
         qCInfo(lcSummary).noquote()
-            << QStringLiteral("channel %1:").arg(c, 2) << GEN_ValueText(c, ch[c].Value);
+            << GEN_LongName(c, ctx) + u':' << GEN_ValueText(c, ch[c].Value) << GEN_UnitText(c, ctx);
 }
 
 void MainWindow::showEvent(QShowEvent* e) {
