@@ -1,0 +1,209 @@
+#include "display/layout_file.h"
+
+#include "settings/ini_file.h"
+
+#include <QFile>
+
+namespace vodash {
+
+namespace {
+
+QString sectionName(int n) {
+    return QStringLiteral("GEN_%1").arg(n);
+}
+
+const char* const kGeometryKeys[] = {"Width_", "Height_", "Pos_X_", "Pos_Y_"};
+
+int& field(Geometry& g, int i) {
+    switch (i) {
+    case 0:
+        return g.width;
+    case 1:
+        return g.height;
+    case 2:
+        return g.x;
+    default:
+        return g.y;
+    }
+}
+
+// One geometry set: a missing or "0" width or height is 30 % / 20 % of the reference size,
+// a missing or "0" position is 4.
+Geometry readGeometry(const IniFile& ini, const QString& section, const QString& prefix, int set,
+                      QSize reference) {
+    Geometry g;
+    for (int i = 0; i < 4; ++i) {
+        const QString key = prefix + QString::fromLatin1(kGeometryKeys[i]) + QString::number(set);
+        const QString text = ini.readString(section, key, QStringLiteral("0")).trimmed();
+        int v = IniFile::parseInteger(text).value_or(0);
+        if (text == u"0" || text.isEmpty()) {
+            switch (i) {
+            case 0:
+                v = reference.width() * 30 / 100;
+                break;
+            case 1:
+                v = reference.height() * 20 / 100;
+                break;
+            default:
+                v = 4;
+                break;
+            }
+        }
+        field(g, i) = v;
+    }
+    return g;
+}
+
+void writeGeometry(IniFile& ini, const QString& section, const QString& prefix,
+                   const std::array<Geometry, 3>& sets) {
+    for (int set = 1; set <= 2; ++set)
+        for (int i = 0; i < 4; ++i) {
+            Geometry g = sets[size_t(set)];
+            ini.writeInteger(section,
+                             prefix + QString::fromLatin1(kGeometryKeys[i]) + QString::number(set),
+                             field(g, i));
+        }
+}
+
+bool isButton(int type) {
+    return type == 6 || type == 18 || (type >= 33 && type <= 35) || (type >= 37 && type <= 39);
+}
+
+} // namespace
+
+int containerPage(int page) {
+    return page >= 0 && page <= 5 ? page : 2;
+}
+
+bool elementIsImage(int type) {
+    return type == 0 || (type >= 9 && type <= 12) || type == 16 || (type >= 30 && type <= 32);
+}
+
+bool elementBuilt(int type) {
+    return (type >= 0 && type <= 12) || (type >= 14 && type <= 18) || (type >= 30 && type <= 39);
+}
+
+bool elementHasColor(int type) {
+    return type == 0 || (type >= 9 && type <= 12) || type == 30 || type == 31 ||
+           (type >= 1 && type <= 5) || type == 14 || type == 15 || type == 17 || isButton(type);
+}
+
+QString layoutColorText(Argb color) {
+    if (color == colors::Null)
+        return QStringLiteral("#00000000");
+    return colorToText(color);
+}
+
+Layout Layout_Read(const IniFile& ini, Argb fontColor, QSize newBoxSize) {
+    Layout layout;
+    for (int n = 1; n <= kMaxLayoutSections; ++n) {
+        const QString s = sectionName(n);
+        if (!ini.hasSection(s))
+            continue;
+        LayoutBox box;
+        box.channel = ini.readInteger(s, QStringLiteral("Tag"), 0);
+        box.page = ini.readInteger(s, QStringLiteral("Page"), 1);
+        box.set[1] = readGeometry(ini, s, QString(), 1, newBoxSize);
+        // The other set's defaults follow the box as built from the first.
+        const QSize built(box.set[1].width, box.set[1].height);
+        box.set[2] = readGeometry(ini, s, QString(), 2, built);
+        if (box.channel == 25) {
+            box.expand = ini.readInteger(s, QStringLiteral("Expand"), 100);
+            for (int i = 1; i <= 24; ++i)
+                box.view[size_t(i)] = ini.readBool(s, QStringLiteral("View_%1").arg(i), false);
+            for (int j = 1; j <= 11; ++j)
+                box.range[size_t(j)] = ini.readInteger(s, QStringLiteral("Range_%1").arg(j), 0);
+        }
+        const int count = int(quint32(ini.readInteger(s, QStringLiteral("Obj"), 0)) % 256);
+        for (int k = 1; k <= count; ++k) {
+            const QString prefix = QStringLiteral("Obj%1_").arg(k);
+            LayoutElement e;
+            e.type = int(quint32(ini.readInteger(s, prefix + QStringLiteral("Type"), 0)) % 256);
+            if (!elementBuilt(e.type))
+                continue; // nothing is built; k still advances
+            if (e.type == 32) {
+                e.scale = ini.readInteger(s, prefix + QStringLiteral("Scale"), 0);
+                e.color = fontColor;
+            } else if (elementIsImage(e.type)) {
+                const auto c = textToColor(
+                    ini.readString(s, prefix + QStringLiteral("Color"), colorToText(fontColor)));
+                e.color = (!c || *c == 0) ? fontColor : *c;
+            } else {
+                e.color = textToColor(ini.readString(s, prefix + QStringLiteral("Color"),
+                                                     QStringLiteral("White")))
+                              .value_or(fontColor);
+            }
+            e.set[1] = readGeometry(ini, s, prefix, 1, built);
+            e.set[2] = readGeometry(ini, s, prefix, 2, built);
+            box.elements.push_back(e);
+            if (box.channel == 16 && isButton(e.type))
+                box.elements.push_back(LayoutElement{13, colors::White, 0, {}});
+        }
+        layout.boxes.push_back(box);
+    }
+    return layout;
+}
+
+bool Layout_Load(const QString& path, Layout* layout, Argb fontColor) {
+    IniFile ini;
+    if (!ini.load(path))
+        return false;
+    *layout = Layout_Read(ini, fontColor);
+    return true;
+}
+
+void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini) {
+    const QString s = sectionName(index + 1);
+    ini.writeInteger(s, QStringLiteral("Tag"), box.channel);
+    ini.writeInteger(s, QStringLiteral("Page"), box.page);
+    writeGeometry(ini, s, QString(), box.set);
+    if (box.channel == 25) {
+        ini.writeInteger(s, QStringLiteral("Expand"), box.expand);
+        for (int i = 1; i <= 24; ++i)
+            if (box.view[size_t(i)])
+                ini.writeBool(s, QStringLiteral("View_%1").arg(i), true);
+        for (int j = 1; j <= 11; ++j)
+            ini.writeInteger(s, QStringLiteral("Range_%1").arg(j), box.range[size_t(j)]);
+    }
+    ini.writeInteger(s, QStringLiteral("Obj"), qint64(box.elements.size()));
+    for (size_t k = 0; k < box.elements.size(); ++k) {
+        const LayoutElement& e = box.elements[k];
+        const QString prefix = QStringLiteral("Obj%1_").arg(k + 1);
+        ini.writeInteger(s, prefix + QStringLiteral("Type"), e.type);
+        if (e.type == 32)
+            ini.writeInteger(s, prefix + QStringLiteral("Scale"), e.scale);
+        else if (elementHasColor(e.type))
+            ini.writeString(s, prefix + QStringLiteral("Color"), layoutColorText(e.color));
+        if (elementBuilt(e.type))
+            writeGeometry(ini, s, prefix, e.set);
+    }
+}
+
+void Layout_Write(const Layout& layout, IniFile& ini) {
+    ini.clear();
+    for (size_t b = 0; b < layout.boxes.size(); ++b)
+        Layout_WriteBox(layout.boxes[b], int(b), ini);
+}
+
+bool Layout_Save(const QString& path, const Layout& layout, QString* error) {
+    IniFile ini;
+    Layout_Write(layout, ini);
+    if (ini.save(path))
+        return true;
+    if (error)
+        *error = ini.errorString();
+    return false;
+}
+
+bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error) {
+    IniFile ini;
+    ini.load(path);
+    Layout_WriteBox(box, index, ini);
+    if (ini.save(path))
+        return true;
+    if (error)
+        *error = ini.errorString();
+    return false;
+}
+
+} // namespace vodash

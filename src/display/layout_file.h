@@ -1,0 +1,77 @@
+#pragma once
+
+#include "settings/colors.h"
+
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace vodash {
+
+class IniFile;
+
+// Width, height, x and y in whole pixels: a box in its page, an element in its box.
+struct Geometry {
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    bool operator==(const Geometry&) const = default;
+};
+
+struct LayoutElement {
+    int type = 0;
+    Argb color = colors::White;
+    int scale = 0;                 // type 32: the oscilloscope scale it shows
+    std::array<Geometry, 3> set{}; // [1] and [2]
+    bool operator==(const LayoutElement&) const = default;
+};
+
+struct LayoutBox {
+    int channel = 0; // the file's "Tag"
+    int page = 1;    // as stored; see containerPage()
+    std::array<Geometry, 3> set{};
+    int expand = 100;               // oscilloscope boxes
+    std::array<bool, 25> view{};    // [1..24]
+    std::array<qint32, 12> range{}; // [1..11]
+    std::vector<LayoutElement> elements;
+    bool operator==(const LayoutBox&) const = default;
+};
+
+// The arrangement of all boxes, as a layout file holds it.
+struct Layout {
+    std::vector<LayoutBox> boxes;
+    bool operator==(const Layout&) const = default;
+};
+
+inline constexpr int kMaxLayoutSections = 50;
+
+// The page container a stored page puts a box in: 0 to 5, anything else page 2.
+int containerPage(int page);
+// Element types that build something when read (the others are skipped).
+bool elementBuilt(int type);
+// Element types whose colour the file carries.
+bool elementHasColor(int type);
+bool elementIsImage(int type);
+
+// Reads boxes as the program builds them: sections GEN_1 to GEN_50 in order (gaps skipped),
+// element counts and types modulo 256, unreadable colours as fontColor, "0" geometry as
+// 30 % / 20 % of the box (newBoxSize for a box: the size a new box has) and 4 for positions.
+// A button of a channel-16 box is followed by its companion timer (type 13).
+Layout Layout_Read(const IniFile& ini, Argb fontColor, QSize newBoxSize = QSize(100, 30));
+bool Layout_Load(const QString& path, Layout* layout, Argb fontColor);
+
+// The full writer: sections GEN_1.. numbered densely, every key in the file's order.
+void Layout_Write(const Layout& layout, IniFile& ini);
+// The single-box update: section GEN_<index+1>, keys not written again stay as they were.
+void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini);
+// Whole-file saves; false (with the reason) when the file could not be written.
+bool Layout_Save(const QString& path, const Layout& layout, QString* error = nullptr);
+bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error = nullptr);
+
+// Colours in layout files: a keyword, or "#AARRGGBB" (also for fully transparent black).
+QString layoutColorText(Argb color);
+
+} // namespace vodash
