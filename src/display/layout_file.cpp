@@ -128,11 +128,11 @@ Layout Layout_Read(const IniFile& ini, Argb fontColor, QSize newBoxSize) {
                 const auto c = textToColor(
                     ini.readString(s, prefix + QStringLiteral("Color"), colorToText(fontColor)));
                 e.color = (!c || *c == 0) ? fontColor : *c;
-            } else {
+            } else if (elementHasColor(e.type)) {
                 e.color = textToColor(ini.readString(s, prefix + QStringLiteral("Color"),
                                                      QStringLiteral("White")))
                               .value_or(fontColor);
-            }
+            } // plain bars and track bars have no colour of their own
             e.set[1] = readGeometry(ini, s, prefix, 1, built);
             e.set[2] = readGeometry(ini, s, prefix, 2, built);
             box.elements.push_back(e);
