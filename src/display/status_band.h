@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/scheduler.h"
+#include "settings/colors.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace vodash {
+
+class Language;
+
+// The one-line band at the bottom of the window that tells what the controller reports. Texts
+// of conditions that hold take turns every two seconds; an identity line or "No connect" is a
+// fixed display that nothing replaces early. The band exists only while it shows something.
+class StatusBand : public QObject {
+    Q_OBJECT
+public:
+    struct Colours {
+        Argb warning = 0;
+        Argb action = 0;
+        Argb complete = 0;
+        Argb font = 0;
+    };
+    static constexpr int kCapacity = 10;
+
+    StatusBand(Scheduler& scheduler, Language& lang, std::function<Colours()> colours,
+               std::function<bool()> editorOpen);
+    ~StatusBand() override;
+
+    void IND_Status(quint8 status);
+    void IND_Identity(const QString& name, const QString& version, const QString& date,
+                      const QString& car, bool linkActive);
+    void IND_LinkReset(bool programRunning);
+    void IND_Hide();
+
+    // What the band shows.
+    bool visible() const { return m_visible; }
+    QString text() const { return m_text; }
+    Argb color() const { return m_color; }
+    int height() const { return m_height; }
+    QStringList queue() const;
+
+signals:
+    void changed();
+
+private:
+    bool free() const;
+    void IND_Show(Argb color, const QString& text);
+    void IND_Queue(Argb color, const QString& text);
+    void IND_Remove(const QString& text);
+    void IND_Next();
+    void IND_Clear();
+    void stopTimer();
+    void restartFixed(int ms);
+    QString key(const char* k) const;
+
+    Language& m_lang;
+    std::function<Colours()> m_colours;
+    std::function<bool()> m_editorOpen;
+    std::unique_ptr<Timer> m_timer;
+    bool m_timerExists = false;
+    int m_timerTag = 0;
+    std::array<Argb, kCapacity + 1> m_col{};
+    std::array<QString, kCapacity + 1> m_cap{};
+    int m_new = 0;
+    quint8 m_old = 0;
+    int m_cnt = 0;
+    bool m_visible = false;
+    QString m_text;
+    Argb m_color = 0;
+    int m_height = 40;
+};
+
+} // namespace vodash

@@ -1,0 +1,103 @@
+#include "core/manual_scheduler.h"
+#include "display/status_band.h"
+#include "settings/language.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+#include "test_support.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vodash;
+
+namespace {
+struct Band : ::testing::Test {
+    QTemporaryDir dir;
+    STS_Record sts;
+    Paths paths{};
+    std::unique_ptr<Language> lang;
+    ManualScheduler clock;
+    bool editor = false;
+    std::unique_ptr<StatusBand> band;
+    void SetUp() override {
+        paths.languageFolder = dir.path();
+        lang = std::make_unique<Language>(sts, paths, [] { return QString(); });
+        band = std::make_unique<StatusBand>(
+            clock, *lang,
+            [] {
+                return StatusBand::Colours{1, 2, 3, 4};
+            },
+            [this] { return editor; });
+    }
+};
+} // namespace
+
+TEST_F(Band, NothingChangedNothingShown) {
+    band->IND_Status(0);
+    EXPECT_FALSE(band->visible());
+}
+
+TEST_F(Band, ConditionsTakeTurnsEveryTwoSeconds) {
+    band->IND_Status(0x30);
+    EXPECT_EQ(band->queue(), QStringList({"Preheating injectors", "Cruise control mode"}));
+    EXPECT_EQ(band->text(), "Cruise control mode");
+    EXPECT_EQ(band->color(), 2u);
+    clock.advance(2000);
+    EXPECT_EQ(band->text(), "Preheating injectors");
+    clock.advance(2000);
+    EXPECT_EQ(band->text(), "Cruise control mode");
+    band->IND_Status(0x30); // already queued: nothing changes
+    EXPECT_EQ(band->queue().size(), 2);
+    band->IND_Status(0x00);
+    clock.advance(4000);
+    EXPECT_FALSE(band->visible());
+}
+
+TEST_F(Band, EngineOffIsQueuedAndEngineOnShownOnce) {
+    band->IND_Status(0x01);
+    EXPECT_EQ(band->text(), "Engine on");
+    band->IND_Status(0x00);
+    EXPECT_EQ(band->queue(), QStringList{"Engine off"});
+    EXPECT_EQ(band->color(), 1u);
+    band->IND_Status(0x01);
+    EXPECT_TRUE(band->queue().isEmpty());
+    EXPECT_EQ(band->text(), "Engine on");
+    clock.advance(2000);
+    EXPECT_FALSE(band->visible()); // shown once, not queued
+}
+
+TEST_F(Band, IdentityLineHoldsTenSecondsAgainstStatusChanges) {
+    band->IND_Identity("VO-DUAL", "4.31", "2021.06.10", "AB123", false);
+    EXPECT_EQ(band->text(), "VO-DUAL [4.31] [2021.06.10]  File name [AB123]");
+    EXPECT_EQ(band->height(), 80);
+    band->IND_Status(0x10);
+    EXPECT_EQ(band->queue(), QStringList{"Preheating injectors"});
+    clock.advance(9999);
+    EXPECT_TRUE(band->text().startsWith("VO-DUAL"));
+    clock.advance(1);
+    EXPECT_EQ(band->text(), "Preheating injectors");
+}
+
+TEST_F(Band, LinkResetShowsNoConnectForFiveSecondsWhileRunning) {
+    band->IND_Status(0x20);
+    band->IND_LinkReset(true);
+    EXPECT_TRUE(band->queue().isEmpty());
+    EXPECT_EQ(band->text(), "No connect");
+    EXPECT_EQ(band->color(), 1u);
+    clock.advance(5000);
+    EXPECT_FALSE(band->visible());
+    band->IND_LinkReset(false); // closing: nothing shown
+    EXPECT_FALSE(band->visible());
+}
+
+TEST_F(Band, WithTheEditorOpenANewTextWaitsForTheNextTurn) {
+    band->IND_Status(0x10);
+    editor = true;
+    band->IND_Status(0x30);
+    EXPECT_EQ(band->text(), "Preheating injectors");
+    editor = false;
+    EXPECT_EQ(band->queue().size(), 2);
+    clock.advance(4000); // its turn comes with the turns of the queue
+    EXPECT_EQ(band->text(), "Cruise control mode");
+}
