@@ -3,6 +3,7 @@
 #include "app/message_layout.h"
 #include "app/program.h"
 #include "core/text_fit.h"
+#include "settings/ui/style.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -10,17 +11,6 @@
 #include <QPushButton>
 
 namespace vodash {
-
-namespace {
-QString colorCss(Argb argb) {
-    const QColor c = QColor::fromRgba(argb);
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(c.alpha());
-}
-} // namespace
 
 MessageOverlay::MessageOverlay(Program& program, QWidget* parent)
     : QFrame(parent), m_program(program) {
@@ -60,7 +50,7 @@ void MessageOverlay::rebuild() {
     font.setUnderline(sts.FNT_Style & FontUnderline);
     font.setStrikeOut(sts.FNT_Style & FontStrikeOut);
     m_label->setFont(font);
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(m.color())));
+    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(m.color())));
     m_label->setText(m.text());
 
     const std::vector<int>& buttons = m.buttons();
@@ -70,7 +60,7 @@ void MessageOverlay::rebuild() {
             bs[i]->setText(m.buttonText(buttons[i]));
             bs[i]->setProperty("msgButton", buttons[i]);
             bs[i]->setFont(font);
-            bs[i]->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(sts.FNT_Color)));
+            bs[i]->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(sts.FNT_Color)));
             bs[i]->show();
         } else {
             bs[i]->hide();

@@ -91,6 +91,15 @@ QStringList Font_Families() {
     return Font_Families(QFontDatabase::families());
 }
 
+QString cssColor(Argb argb) {
+    const QColor c = QColor::fromRgba(argb);
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alpha());
+}
+
 QString fontStyleSheet(const STS_Record& sts, bool withColor) {
     // The widget's own sheet wins over the application's style sheet, so the program font is
     // given there in full rather than through setFont(), which a style sheet would override.
@@ -109,14 +118,8 @@ QString fontStyleSheet(const STS_Record& sts, bool withColor) {
             .arg(sts.FNT_Style & FontBold ? QStringLiteral("bold") : QStringLiteral("normal"))
             .arg(sts.FNT_Style & FontItalic ? QStringLiteral("italic") : QStringLiteral("normal"))
             .arg(decorations.isEmpty() ? QStringLiteral("none") : decorations.join(u' '));
-    if (withColor) {
-        const QColor c = QColor::fromRgba(sts.FNT_Color);
-        css += QStringLiteral(" color: rgba(%1,%2,%3,%4);")
-                   .arg(c.red())
-                   .arg(c.green())
-                   .arg(c.blue())
-                   .arg(c.alpha());
-    }
+    if (withColor)
+        css += QStringLiteral(" color: %1;").arg(cssColor(sts.FNT_Color));
     return css;
 }
 

@@ -27,6 +27,8 @@ QString Font_SizeNameKey(int size);
 QStringList Font_Families(const QStringList& enumerated);
 QStringList Font_Families();
 
+// A colour as a style sheet value.
+QString cssColor(Argb color);
 // The program font (and text colour) as a widget style sheet.
 QString fontStyleSheet(const STS_Record& sts, bool withColor);
 // Gives one control the program font and text colour, over whatever the style says.
