@@ -1,5 +1,7 @@
 #include "display/rendering.h"
 
+#include "display/channels.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -17,6 +19,16 @@ QString oneDecimal(qint32 tenths) {
     return QString::number(tenths / 10.0, 'f', 1);
 }
 } // namespace
+
+QString ValueText(int channel, qint32 raw, bool levelUsable, const QString& levelStateText) {
+    if (channel == 15)
+        return levelUsable ? QString::number(raw) : levelStateText;
+    return GEN_ValueText(channel, raw);
+}
+
+QString GLS_CaptionSuffix(int glsType, bool glsDim, const QString& barText) {
+    return glsType != 5 && glsDim ? QStringLiteral(", ") + barText : QStringLiteral(", %");
+}
 
 qint32 Max_Step(PropertyList& p, qint32 v) {
     const qint64 m = p.readInt(5); // -1 for a fresh maximum

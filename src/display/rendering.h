@@ -15,6 +15,12 @@ namespace vodash {
 // between refreshes lives in the element's property list (or its hint list), as the boxes keep
 // it; the widgets only paint what these return.
 
+// The text of a value element: the gas level (channel 15) as a whole number while it is
+// usable, otherwise the level sensor's state text; every other channel its value text.
+QString ValueText(int channel, qint32 raw, bool levelUsable, const QString& levelStateText);
+// The unit of the gas level's captions: bar for a physical sensor shown in bar, else percent.
+QString GLS_CaptionSuffix(int glsType, bool glsDim, const QString& barText);
+
 // Held maximum (type 5) and minimum (type 4): a new extreme is held for 30 refreshes, then the
 // maximum falls (the minimum rises) by 10 % per refresh. Returns the raw value to show.
 qint32 Max_Step(PropertyList& element, qint32 v);

@@ -128,3 +128,12 @@ TEST(Rendering, FreshFuelPictureShowsATenthThenScales) {
     const FuelColumns empty = Fuel_Picture(p, FuelFigures{0, 10}, QSize(100, 100));
     EXPECT_TRUE(empty.gas.isNull());
 }
+
+TEST(Rendering, GasLevelTextFollowsTheSensorState) {
+    EXPECT_EQ(ValueText(15, 75, true, "Working mode"), "75");
+    EXPECT_EQ(ValueText(15, 0, false, "Reference measurement"), "Reference measurement");
+    EXPECT_EQ(ValueText(2, 347, false, "ignored"), "3.47");
+    EXPECT_EQ(GLS_CaptionSuffix(3, true, "Bar"), ", Bar");
+    EXPECT_EQ(GLS_CaptionSuffix(5, true, "Bar"), ", %");
+    EXPECT_EQ(GLS_CaptionSuffix(3, false, "Bar"), ", %");
+}
