@@ -249,38 +249,8 @@ Layout Default_Layout() {
 void Default_Write(IniFile& ini) {
     ini.clear();
     const Layout layout = Default_Layout();
-    const char* const geometry[] = {"Width_1", "Height_1", "Pos_X_1", "Pos_Y_1"};
-    auto writeSet1 = [&](const QString& s, const QString& prefix, const Geometry& g) {
-        const int values[] = {g.width, g.height, g.x, g.y};
-        for (int i = 0; i < 4; ++i)
-            ini.writeInteger(s, prefix + QString::fromLatin1(geometry[i]), values[i]);
-    };
-    for (size_t b = 0; b < layout.boxes.size(); ++b) {
-        const LayoutBox& box = layout.boxes[b];
-        const QString s = QStringLiteral("GEN_%1").arg(b + 1);
-        ini.writeInteger(s, QStringLiteral("Tag"), box.channel);
-        ini.writeInteger(s, QStringLiteral("Page"), box.page);
-        writeSet1(s, QString(), box.set[1]);
-        if (box.channel == 25) {
-            ini.writeInteger(s, QStringLiteral("Expand"), box.expand);
-            for (int i = 1; i <= 24; ++i)
-                if (box.view[size_t(i)])
-                    ini.writeBool(s, QStringLiteral("View_%1").arg(i), true);
-            for (int j = 1; j <= 11; ++j)
-                ini.writeInteger(s, QStringLiteral("Range_%1").arg(j), box.range[size_t(j)]);
-        }
-        ini.writeInteger(s, QStringLiteral("Obj"), qint64(box.elements.size()));
-        for (size_t k = 0; k < box.elements.size(); ++k) {
-            const LayoutElement& e = box.elements[k];
-            const QString prefix = QStringLiteral("Obj%1_").arg(k + 1);
-            ini.writeInteger(s, prefix + QStringLiteral("Type"), e.type);
-            if (box.channel == 25 && e.type == 32)
-                ini.writeInteger(s, prefix + QStringLiteral("Scale"), e.scale);
-            else
-                ini.writeString(s, prefix + QStringLiteral("Color"), layoutColorText(e.color));
-            writeSet1(s, prefix, e.set[1]);
-        }
-    }
+    for (size_t b = 0; b < layout.boxes.size(); ++b)
+        Layout_WriteBox(layout.boxes[b], int(b), ini, LayoutForm::Default);
 }
 
 bool WriteDefaultLayout(const QString& path, STS_Record& sts, QString* error) {

@@ -55,8 +55,8 @@ Geometry readGeometry(const IniFile& ini, const QString& section, const QString&
 }
 
 void writeGeometry(IniFile& ini, const QString& section, const QString& prefix,
-                   const std::array<Geometry, 3>& sets) {
-    for (int set = 1; set <= 2; ++set)
+                   const std::array<Geometry, 3>& sets, int lastSet = 2) {
+    for (int set = 1; set <= lastSet; ++set)
         for (int i = 0; i < 4; ++i) {
             Geometry g = sets[size_t(set)];
             ini.writeInteger(section,
@@ -152,11 +152,13 @@ bool Layout_Load(const QString& path, Layout* layout, Argb fontColor) {
     return true;
 }
 
-void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini) {
+void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini, LayoutForm form) {
+    const bool full = form == LayoutForm::Full;
+    const int lastSet = full ? 2 : 1;
     const QString s = sectionName(index + 1);
     ini.writeInteger(s, QStringLiteral("Tag"), box.channel);
     ini.writeInteger(s, QStringLiteral("Page"), box.page);
-    writeGeometry(ini, s, QString(), box.set);
+    writeGeometry(ini, s, QString(), box.set, lastSet);
     if (box.channel == 25) {
         ini.writeInteger(s, QStringLiteral("Expand"), box.expand);
         for (int i = 1; i <= 24; ++i)
@@ -170,12 +172,13 @@ void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini) {
         const LayoutElement& e = box.elements[k];
         const QString prefix = QStringLiteral("Obj%1_").arg(k + 1);
         ini.writeInteger(s, prefix + QStringLiteral("Type"), e.type);
-        if (e.type == 32)
+        const bool scale = full ? e.type == 32 : box.channel == 25 && e.type == 32;
+        if (scale)
             ini.writeInteger(s, prefix + QStringLiteral("Scale"), e.scale);
-        else if (elementHasColor(e.type))
+        else if (!full || elementHasColor(e.type))
             ini.writeString(s, prefix + QStringLiteral("Color"), layoutColorText(e.color));
-        if (elementBuilt(e.type))
-            writeGeometry(ini, s, prefix, e.set);
+        if (!full || elementBuilt(e.type))
+            writeGeometry(ini, s, prefix, e.set, lastSet);
     }
 }
 

@@ -65,8 +65,13 @@ bool Layout_Load(const QString& path, Layout* layout, Argb fontColor);
 
 // The full writer: sections GEN_1.. numbered densely, every key in the file's order.
 void Layout_Write(const Layout& layout, IniFile& ini);
+// How a box section is written: in full (both geometry sets; colours and geometry only for the
+// elements that carry them), or in the default layout's short form (set 1 only; a colour and
+// set 1 for every element).
+enum class LayoutForm { Full, Default };
 // The single-box update: section GEN_<index+1>, keys not written again stay as they were.
-void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini);
+void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini,
+                     LayoutForm form = LayoutForm::Full);
 // Whole-file saves; false (with the reason) when the file could not be written.
 bool Layout_Save(const QString& path, const Layout& layout, QString* error = nullptr);
 bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error = nullptr);
