@@ -56,6 +56,7 @@ struct ProgramHooks {
     std::function<bool()> Editor_IsOpen;     // edges do not resize while the editor is open
     std::function<bool()> OSC_Recording;     // Close asks to save a recording first
     std::function<double()> RC_CurrentWidth; // the strip's width, saved with the settings
+    std::function<void()> SaveLayout;        // closing: the layout is written with the settings
 
     // Follow-ups of the device conversation, filled in by the display and its indicators.
     std::function<void()> RC_Update;          // the strip's lamps after general data

@@ -10,6 +10,7 @@
 #include "app/version.h"
 #include "app/window_geometry.h"
 #include "display/channels.h"
+#include "display/ui/dashboard.h"
 #include "link/connection_dialog.h"
 #include "link/lifecycle.h"
 #include "settings/ui/style.h"
@@ -180,6 +181,12 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     connect(Button_Close, &QToolButton::clicked, this, &MainWindow::Button_CloseClick);
     connect(TabControl, &QTabWidget::currentChanged, this,
             [this](int index) { m_program.STS.Page_Index = index; });
+
+    DisplayPlaces places;
+    places.tabs = TabControl;
+    places.bottom = Panel_Bottom;
+    places.scroll = VertScrollBox;
+    m_dashboard = std::make_unique<Dashboard>(program, places, body);
 
     m_message = new MessageOverlay(program, this);
     connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);
@@ -354,6 +361,8 @@ void MainWindow::Startup_Finish() {
     }
     TabControl->tabBar()->show();
     m_program.Flags.Program_Running = true;
+    if (!resizing())
+        m_program.call("RC_Idle", m_program.Hooks.RC_Idle);
 }
 
 void MainWindow::Button_ConnectClick() {
@@ -460,6 +469,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    m_program.call("SaveLayout", m_program.Hooks.SaveLayout);
     m_closing = true;
     m_program.events().shutdown();
     if (m_moveTimer)

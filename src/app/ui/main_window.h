@@ -19,6 +19,7 @@ class QToolButton;
 namespace vodash {
 
 class BusyIndicator;
+class Dashboard;
 class ConnectionDialog;
 class ConnectionForm;
 class SelectionForm;
@@ -78,6 +79,7 @@ public:
     SelectionForm* selectionForm() const { return m_selectionForm; }
     ConnectionDialog* connectionDialog() const { return m_connectionDialog.get(); }
     BusyIndicator* busyIndicator() const { return m_busy; }
+    Dashboard* dashboard() const { return m_dashboard.get(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -104,6 +106,7 @@ private:
     BusyIndicator* m_busy = nullptr;
     LogoWindow* m_logo = nullptr;
     std::unique_ptr<ConnectionDialog> m_connectionDialog;
+    std::unique_ptr<Dashboard> m_dashboard;
     ConnectionForm* m_connectionForm = nullptr;
     SelectionForm* m_selectionForm = nullptr;
     std::vector<SideForm*> sideForms() const;

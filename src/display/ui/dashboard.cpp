@@ -1,0 +1,303 @@
+#include "display/ui/dashboard.h"
+
+#include "app/program.h"
+#include "core/text_fit.h"
+#include "display/ui/rc_strip_widget.h"
+#include "settings/ui/style.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace vodash {
+
+namespace {
+
+// How far a press must travel sideways to turn the page.
+constexpr int kSwipeDistance = 80;
+
+} // namespace
+
+Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
+    : m_program(program), m_places(places),
+      m_pages(program,
+              [&] {
+                  DisplayPlaces p = places;
+                  p.rcStripWidth = [this] { return stripWidth(); };
+                  return p;
+              }()),
+      m_lamps(program.scheduler(), program.Device, program.STS),
+      m_band(
+          program.scheduler(), program.lang(),
+          [&program] {
+              return StatusBand::Colours{program.color(Msg_Warning), program.color(Msg_Action),
+                                         program.color(Msg_Complite), program.STS.FNT_Color};
+          },
+          [&program] { return program.Hooks.Editor_IsOpen && program.Hooks.Editor_IsOpen(); }) {
+    m_tabTimer = program.scheduler().createTimer(
+        [this] {
+            m_tabTimer->stop();
+            RC_FreeSplitter();
+        },
+        true);
+
+    // The status band: below everything else, present only while it has something to say.
+    m_bandBox = new QFrame;
+    m_bandBox->setObjectName(QStringLiteral("IND_Box"));
+    auto* bandLayout = new QHBoxLayout(m_bandBox);
+    bandLayout->setContentsMargins(0, 0, 0, 0);
+    m_bandText = new QLabel(m_bandBox);
+    m_bandText->setObjectName(QStringLiteral("IND_Text"));
+    m_bandText->setAlignment(Qt::AlignCenter);
+    m_bandText->setWordWrap(true);
+    m_bandText->setProperty("vodashOwnFont", true);
+    bandLayout->addWidget(m_bandText);
+    m_bandBox->hide();
+    if (body)
+        body->addWidget(m_bandBox);
+    connect(&m_band, &StatusBand::changed, this, &Dashboard::showBand);
+
+    ProgramHooks& h = program.Hooks;
+    h.RC_Build = [this] { RC_Build(m_program.STS.RC_Width); };
+    h.RC_Update = [this] { m_lamps.RC_Update(); };
+    h.RC_Idle = [this] {
+        if (m_strip)
+            m_lamps.RC_Idle();
+    };
+    h.RC_Strip_Exists = [this] { return m_strip != nullptr; };
+    h.RC_CurrentWidth = [this] { return double(stripWidth()); };
+    h.RC_FreeSplitter = [this] { RC_FreeSplitter(); };
+    h.IND_Status = [this](int status) { m_band.IND_Status(quint8(status)); };
+    h.IND_Identity = [this] {
+        const Config_Record& c = m_program.Device.Config;
+        m_band.IND_Identity(c.ECU_Name, c.ECU_Version, c.ECU_Date, c.CAR_Numder,
+                            m_program.Flags.Link_Active);
+    };
+    h.IND_LinkReset = [this] { m_band.IND_LinkReset(m_program.Flags.Program_Running); };
+    h.Config_Changed = [this] {
+        m_pages.GLS_Captions();
+        m_pages.FCC_Captions();
+    };
+    h.SaveLayout = [this] {
+        // Only a layout that was loaded is written back: a window closed before start-up
+        // finished would otherwise leave an empty file in place of the user's layout.
+        if (m_pages.layoutLoaded())
+            m_pages.SaveLayout();
+    };
+    connect(&program, &Program::textsChanged, this, [this] {
+        m_pages.SetCaptions();
+        m_pages.GLS_Captions();
+        m_pages.FCC_Captions();
+    });
+
+    m_places.bottom->installEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+Dashboard::~Dashboard() {
+    qApp->removeEventFilter(this);
+    m_places.bottom->removeEventFilter(this);
+    delete m_splitter;
+    delete m_strip;
+    ProgramHooks& h = m_program.Hooks;
+    h.RC_Build = nullptr;
+    h.RC_Update = nullptr;
+    h.RC_Idle = nullptr;
+    h.RC_Strip_Exists = nullptr;
+    h.RC_CurrentWidth = nullptr;
+    h.RC_FreeSplitter = nullptr;
+    h.IND_Status = nullptr;
+    h.IND_Identity = nullptr;
+    h.IND_LinkReset = nullptr;
+    h.Config_Changed = nullptr;
+    h.SaveLayout = nullptr;
+}
+
+int Dashboard::stripWidth() const {
+    return m_strip ? m_strip->width() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Remote-control strip
+
+void Dashboard::RC_Build(int width) {
+    const int w = std::max(1, width);
+    const int h = int(w / 1.04);
+    m_places.bottom->setFixedHeight(h);
+    delete m_strip;
+    const QString style = m_program.STS.Style;
+    m_strip = new RcStripWidget(m_lamps, Style_Fill_Color(style), Style_Line_Color(style),
+                                m_places.bottom);
+    m_strip->setLampColours(m_program.color(RC_Petrol), m_program.color(RC_Gas),
+                            m_program.color(RC_LowLevel), m_program.color(RC_Led_Off));
+    m_strip->onPress = [this] { m_program.call("RC_Queue_Add", m_program.Hooks.RC_Queue_Add, 1); };
+    m_strip->resize(w, h);
+    placeStrip();
+    m_strip->show();
+    m_lamps.RC_Lights({true, true, true, true, true, true, true});
+    if (QWidget* top = m_places.bottom->window(); top && top->layout())
+        top->layout()->activate();
+    m_pages.storeReferenceSizes();
+}
+
+void Dashboard::placeStrip() {
+    if (!m_strip)
+        return;
+    const int h = m_places.bottom->height();
+    m_strip->setGeometry(m_places.bottom->width() - m_strip->width(), 0, m_strip->width(), h);
+    if (m_splitter)
+        m_splitter->setGeometry(m_strip->x() - 10, 0, 10, h);
+}
+
+void Dashboard::Panel_BottomMouseDown() {
+    const bool editorOpen = m_program.Hooks.Editor_IsOpen && m_program.Hooks.Editor_IsOpen();
+    if (!m_pages.layoutLoaded() || editorOpen || m_splitter || !m_strip)
+        return;
+    m_splitter = new RcSplitter(m_places.bottom);
+    m_stripExtents = m_pages.stripExtents();
+    m_splitter->onDown = [this] { m_lamps.setResizing(true); };
+    m_splitter->onMove = [this](bool narrower) {
+        m_tabTimer->stop();
+        applyStripWidth(splitWidth(narrower));
+    };
+    m_splitter->onUp = [this](bool narrower) {
+        const double w = splitWidth(narrower);
+        m_lamps.setResizing(false);
+        RC_Build(int(w));
+        m_program.Event_Add(15, 100);
+    };
+    placeStrip();
+    m_splitter->show();
+    m_tabTimer->start(5000);
+}
+
+double Dashboard::splitWidth(bool narrower) const {
+    const double w = stripWidth() + (narrower ? -1 : 1);
+    return RC_LimitWidth(w, m_places.bottom->width(), m_stripExtents.x(), m_stripExtents.y());
+}
+
+void Dashboard::applyStripWidth(double w) {
+    if (!m_strip)
+        return;
+    m_places.bottom->setFixedHeight(int(w / 1.04));
+    m_strip->resize(int(w), m_strip->height());
+    if (QWidget* top = m_places.bottom->window(); top && top->layout())
+        top->layout()->activate();
+    placeStrip();
+    m_pages.storeReferenceSizes();
+}
+
+void Dashboard::RC_FreeSplitter() {
+    if (!m_splitter || m_splitter->dragging())
+        return;
+    m_splitter->hide();
+    m_splitter->deleteLater();
+    m_splitter = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status band
+
+void Dashboard::showBand() {
+    if (!m_band.visible()) {
+        m_bandBox->hide();
+        return;
+    }
+    m_bandBox->setFixedHeight(m_band.height());
+    const QString text = m_band.text();
+    const QColor colour = QColor::fromRgba(m_band.color());
+    QFont f = programFont(m_program.STS);
+    if (text != m_bandText->text()) {
+        m_bandText->setText(text);
+        const int width =
+            std::max(1, m_bandBox->width() > 1 ? m_bandBox->width() : m_places.tabs->width());
+        const int size = BestFontSize(f.pointSize(), m_band.height(), [&](int s) {
+            f.setPointSize(s);
+            const QFontMetrics fm(f);
+            if (fm.horizontalAdvance(text) <= width)
+                return fm.height();
+            return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+        });
+        f.setPointSize(size);
+        m_bandText->setProperty("fitSize", size);
+    } else {
+        f.setPointSize(m_bandText->property("fitSize").toInt() > 0
+                           ? m_bandText->property("fitSize").toInt()
+                           : f.pointSize());
+    }
+    m_bandText->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: transparent; font-family: \"%2\"; "
+                       "font-size: %3pt; }")
+            .arg(cssColor(m_band.color()), f.family())
+            .arg(f.pointSize()));
+    Q_UNUSED(colour);
+    m_bandBox->show();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events: the strip's splitter and the page swipes
+
+void Dashboard::swipe(bool left) {
+    if (dragMode)
+        return; // swallowed while a box is being moved
+    QTabWidget* tabs = m_places.tabs;
+    const int count = tabs->count();
+    if (count == 0)
+        return;
+    m_tabTimer->stop();
+    const int index = tabs->currentIndex();
+    const int next = left ? std::min(index + 1, count - 1) : std::max(index - 1, 0);
+    tabs->setCurrentIndex(next);
+    tabs->tabBar()->show();
+    m_tabTimer->start(5000);
+    m_program.STS.Page_Index = tabs->currentIndex();
+}
+
+bool Dashboard::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_places.bottom) {
+        if (e->type() == QEvent::Resize)
+            placeStrip();
+        else if (e->type() == QEvent::MouseButtonPress)
+            Panel_BottomMouseDown();
+        return false;
+    }
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* me = static_cast<QMouseEvent*>(e);
+        // Only presses on a page (its boxes included) start a swipe; the tab bar does not.
+        if (w && me->button() == Qt::LeftButton && !m_pressed) {
+            for (QScrollArea* s : m_places.scroll)
+                if (s && (s == w || s->isAncestorOf(w))) {
+                    m_pressed = true;
+                    m_pressAt = me->globalPosition().toPoint();
+                    break;
+                }
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!m_pressed)
+            break;
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::LeftButton)
+            break;
+        m_pressed = false;
+        const QPoint d = me->globalPosition().toPoint() - m_pressAt;
+        if (std::abs(d.x()) >= kSwipeDistance && std::abs(d.x()) > 2 * std::abs(d.y()))
+            swipe(d.x() < 0);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace vodash

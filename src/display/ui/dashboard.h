@@ -1,0 +1,72 @@
+#pragma once
+
+#include "display/status_band.h"
+#include "display/ui/display_pages.h"
+#include "protocol/rc_strip.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <memory>
+
+class QBoxLayout;
+class QFrame;
+class QLabel;
+
+namespace vodash {
+
+class Program;
+class RcStripWidget;
+class RcSplitter;
+
+// The display part of the main window: the boxes of the pages and the strip, the
+// remote-control strip with its splitter, the status band and the page swipes. It fills in the
+// program's display hooks, so the conversation and the window reach it through them.
+class Dashboard : public QObject {
+    Q_OBJECT
+public:
+    // body: the window's column of header, tabs and bottom strip; the status band goes below.
+    Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body);
+    ~Dashboard() override;
+
+    DisplayPages& pages() { return m_pages; }
+    RcLamps& lamps() { return m_lamps; }
+    StatusBand& band() { return m_band; }
+    RcStripWidget* strip() const { return m_strip; }
+    RcSplitter* splitter() const { return m_splitter; }
+    QFrame* bandWidget() const { return m_bandBox; }
+    QLabel* bandLabel() const { return m_bandText; }
+
+    void RC_Build(int width);
+    void Panel_BottomMouseDown();
+    void RC_FreeSplitter();
+    // The page swipes: left shows the next page, right the previous one (none during a drag).
+    void swipe(bool left);
+    bool dragMode = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    int stripWidth() const;
+    void placeStrip();
+    void applyStripWidth(double w);
+    double splitWidth(bool narrower) const;
+    void showBand();
+
+    Program& m_program;
+    DisplayPlaces m_places;
+    DisplayPages m_pages;
+    RcLamps m_lamps;
+    StatusBand m_band;
+    RcStripWidget* m_strip = nullptr;
+    RcSplitter* m_splitter = nullptr;
+    QPoint m_stripExtents;
+    std::unique_ptr<Timer> m_tabTimer; // Timer_TabControl
+    QFrame* m_bandBox = nullptr;
+    QLabel* m_bandText = nullptr;
+    bool m_pressed = false;
+    QPoint m_pressAt;
+};
+
+} // namespace vodash

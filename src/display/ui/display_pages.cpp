@@ -1,0 +1,1000 @@
+#include "display/ui/display_pages.h"
+
+#include "app/program.h"
+#include "core/text_fit.h"
+#include "display/channels.h"
+#include "display/default_layout.h"
+#include "display/page_handover.h"
+#include "display/rendering.h"
+#include "display/ui/element_paint.h"
+#include "editor/align.h"
+#include "features/fuel_calculator.h"
+#include "features/gls.h"
+#include "settings/ini_file.h"
+#include "settings/ui/style.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QLoggingCategory>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTime>
+
+Q_LOGGING_CATEGORY(lcDisplay, "vodash.display", QtWarningMsg)
+
+namespace vodash {
+
+namespace {
+
+bool isText(int type) {
+    return (type >= 1 && type <= 5) || type == 14 || type == 15 || type == 17;
+}
+bool isButton(int type) {
+    return type == 6 || type == 18 || (type >= 33 && type <= 35) || (type >= 37 && type <= 39);
+}
+bool isBar(int type) {
+    return type == 7 || type == 8;
+}
+
+template <typename T> T* entry(const std::vector<T*>& list, int index) {
+    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : nullptr;
+}
+
+QRect setRect(const PropertyList& p, int set) {
+    const int base = 10 * set;
+    return QRect(int(p.readInt(base + 3)), int(p.readInt(base + 4)), int(p.readInt(base + 1)),
+                 int(p.readInt(base + 2)));
+}
+
+} // namespace
+
+DisplayPages::DisplayPages(Program& program, DisplayPlaces places)
+    : m_program(program), m_places(std::move(places)) {
+    ProgramHooks& h = program.Hooks;
+    h.RefreshValues = [this] { RefreshValues(); };
+    h.Layout_Startup = [this] { Layout_Startup(); };
+    h.Align_Rescale = [this] { Align_Rescale(); };
+    h.Align_FitAll = [this] { Align_FitAll(); };
+    h.FuelMix_Reset = [this] { FuelMix_Reset(); };
+    h.ResetToDefault = [this] { ResetToDefault(); };
+    h.ClearLayoutFile = [this] {
+        QFile::remove(m_program.paths().layoutFile);
+        ClearLayout();
+    };
+    h.Align_FitBoth = [this] {
+        Align_FitPage(m_places.tabs->currentIndex() + 1);
+        Align_FitPage(0);
+    };
+}
+
+DisplayPages::~DisplayPages() {
+    ProgramHooks& h = m_program.Hooks;
+    h.RefreshValues = nullptr;
+    h.Layout_Startup = nullptr;
+    h.Align_Rescale = nullptr;
+    h.Align_FitAll = nullptr;
+    h.FuelMix_Reset = nullptr;
+    h.ResetToDefault = nullptr;
+    h.ClearLayoutFile = nullptr;
+    h.Align_FitBoth = nullptr;
+}
+
+QWidget* DisplayPages::container(int page) const {
+    if (page == 0)
+        return m_places.bottom;
+    return m_places.scroll[size_t(containerPage(page) - 1)]->widget();
+}
+
+int DisplayPages::boxCount() const {
+    return int(std::count_if(GEN_Boxes.begin(), GEN_Boxes.end(), [](GenBox* b) { return b; }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+void DisplayPages::LoadLayout() {
+    const QString path = m_program.paths().layoutFile;
+    if (!QFile::exists(path))
+        return;
+    Layout layout;
+    if (!Layout_Load(path, &layout, m_program.STS.FNT_Color)) {
+        qCWarning(lcDisplay) << "layout file could not be read:" << path;
+        return;
+    }
+    for (const LayoutBox& lb : layout.boxes)
+        buildBox(lb);
+    if (boxCount() > 0) {
+        RefreshValues();
+        SetCaptions();
+        FitFonts();
+    }
+    updatePageHeights();
+    emit layoutChanged();
+}
+
+void DisplayPages::applyGeometry(QWidget* w, PropertyList& props,
+                                 const std::array<Geometry, 3>& set, int owner) {
+    const Geometry& g = set[1];
+    w->setGeometry(g.x, g.y, g.width, g.height);
+    props.writeInt(0, owner);
+    for (int s = 1; s <= 2; ++s) {
+        const Geometry& gs = set[size_t(s)];
+        props.writeInt(10 * s + 1, gs.width);
+        props.writeInt(10 * s + 2, gs.height);
+        props.writeInt(10 * s + 3, gs.x);
+        props.writeInt(10 * s + 4, gs.y);
+    }
+}
+
+void DisplayPages::buildBox(const LayoutBox& lb) {
+    const int b = int(GEN_Boxes.size());
+    const int page = containerPage(lb.page);
+    auto* box = new GenBox(b, lb.channel, container(page));
+    GEN_Boxes.push_back(box);
+    applyGeometry(box, box->props, lb.set, b);
+    box->props.writeInt(0, page);
+    OscKeys osc;
+    osc.expand = lb.expand;
+    osc.view = lb.view;
+    osc.range = lb.range;
+    m_osc.push_back(osc);
+    for (const LayoutElement& le : lb.elements)
+        buildElement(box, le);
+    box->show();
+}
+
+void DisplayPages::buildElement(GenBox* box, const LayoutElement& le) {
+    const int type = le.type;
+    const int b = box->number();
+    const QFont font = programFont(m_program.STS);
+    QWidget* w = nullptr;
+    GenElement* e = nullptr;
+    int index = -1;
+    if (isText(type)) {
+        index = int(GEN_Texts.size());
+        auto* t = new GenText(box, type, index, font);
+        GEN_Texts.push_back(t);
+        t->props.writeInt(1, le.color);
+        t->setTextColor(le.color);
+        if (type == 1)
+            t->setWordWrap(true);
+        w = t;
+        e = t;
+    } else if (isBar(type)) {
+        index = int(GEN_Bars.size());
+        const qint32 max =
+            GEN_Channels::valid(box->channel()) ? m_program.Device.Channels[box->channel()].Max : 1;
+        auto* bar = new GenBar(box, type, index, max);
+        GEN_Bars.push_back(bar);
+        w = bar;
+        e = bar;
+    } else if (type == 13) {
+        index = int(GEN_Timers.size());
+        auto* timer = new GenTimer(box, index, m_program.scheduler());
+        GEN_Timers.push_back(timer);
+        box->elements.push_back({13, index});
+        return;
+    } else if (isButton(type)) {
+        index = int(GEN_Buttons.size());
+        auto* button = new GenButton(box, type, index, font);
+        GEN_Buttons.push_back(button);
+        button->props.writeInt(1, le.color);
+        button->setTextColor(le.color);
+        w = button;
+        e = button;
+    } else if (type == 36) {
+        index = int(GEN_TrackBars.size());
+        auto* track = new GenTrack(box, type, index);
+        GEN_TrackBars.push_back(track);
+        w = track;
+        e = track;
+    } else if (elementIsImage(type)) {
+        index = int(GEN_Images.size());
+        auto* image = new GenImage(box, type, index);
+        GEN_Images.push_back(image);
+        if (type == 32)
+            image->props.writeInt(5, le.scale);
+        else if (type != 0)
+            image->props.writeInt(1, le.color != 0 ? le.color : m_program.STS.FNT_Color);
+        w = image;
+        e = image;
+    } else {
+        return; // nothing is built for this type
+    }
+    applyGeometry(w, e->props, le.set, b);
+    if (type == 4)
+        e->props.writeInt(5, kFreshMinimum);
+    if (auto* image = dynamic_cast<GenImage*>(w)) {
+        if (type == 0)
+            image->setPicture(paintPicture(image->size(), m_program.paths().logoPicture));
+        else
+            drawIdle(image);
+    }
+    box->elements.push_back({type, index});
+    if (type != 36)
+        w->show();
+}
+
+void DisplayPages::ClearLayout() {
+    for (GenTimer* t : GEN_Timers)
+        if (t)
+            t->timer().stop();
+    for (GenBox* b : GEN_Boxes)
+        delete b; // its elements go with it
+    GEN_Texts.clear();
+    GEN_Bars.clear();
+    GEN_Images.clear();
+    GEN_Buttons.clear();
+    GEN_TrackBars.clear();
+    GEN_Timers.clear();
+    GEN_Boxes.clear();
+    m_osc.clear();
+    updatePageHeights();
+    emit layoutChanged();
+}
+
+void DisplayPages::DeleteBox(int number) {
+    GenBox* box = entry(GEN_Boxes, number);
+    if (!box)
+        return;
+    for (const ElementRef& r : box->elements) {
+        switch (r.type) {
+        case 13:
+            if (GenTimer* t = entry(GEN_Timers, r.index)) {
+                t->timer().stop();
+                GEN_Timers[size_t(r.index)] = nullptr;
+            }
+            break;
+        default:
+            if (isText(r.type) && entry(GEN_Texts, r.index))
+                GEN_Texts[size_t(r.index)] = nullptr;
+            else if (isBar(r.type) && entry(GEN_Bars, r.index))
+                GEN_Bars[size_t(r.index)] = nullptr;
+            else if (isButton(r.type) && entry(GEN_Buttons, r.index))
+                GEN_Buttons[size_t(r.index)] = nullptr;
+            else if (r.type == 36 && entry(GEN_TrackBars, r.index))
+                GEN_TrackBars[size_t(r.index)] = nullptr;
+            else if (elementIsImage(r.type) && entry(GEN_Images, r.index))
+                GEN_Images[size_t(r.index)] = nullptr;
+            break;
+        }
+    }
+    GEN_Boxes[size_t(number)] = nullptr;
+    delete box;
+    emit layoutChanged();
+}
+
+void DisplayPages::ReloadLayout() {
+    ClearLayout();
+    LoadLayout();
+    m_program.Event_Add(14, 200);
+}
+
+void DisplayPages::ResetToDefault() {
+    if (!GEN_Boxes.empty())
+        ClearLayout();
+    QString error;
+    if (!WriteDefaultLayout(m_program.paths().layoutFile, m_program.STS, &error)) {
+        qCWarning(lcDisplay) << "default layout not written:" << error;
+        showSaveError();
+    }
+    LoadLayout();
+    Align_FitAll();
+}
+
+void DisplayPages::Layout_Startup() {
+    const Paths& paths = m_program.paths();
+    if (!QFile::exists(paths.settingsFile) || !QFile::exists(paths.layoutFile)) {
+        QString error;
+        if (!WriteDefaultLayout(paths.layoutFile, m_program.STS, &error)) {
+            qCWarning(lcDisplay) << "default layout not written:" << error;
+            showSaveError();
+        }
+    }
+    LoadLayout();
+    storeReferenceSizes();
+    if (!m_program.STS.Run_Loc[1])
+        Align_FitAll();
+    m_startupDone = true;
+}
+
+GenElement* DisplayPages::element(const ElementRef& r) const {
+    if (isText(r.type))
+        return entry(GEN_Texts, r.index);
+    if (isBar(r.type))
+        return entry(GEN_Bars, r.index);
+    if (r.type == 13)
+        return entry(GEN_Timers, r.index);
+    if (isButton(r.type))
+        return entry(GEN_Buttons, r.index);
+    if (r.type == 36)
+        return entry(GEN_TrackBars, r.index);
+    if (elementIsImage(r.type))
+        return entry(GEN_Images, r.index);
+    return nullptr;
+}
+
+QWidget* DisplayPages::elementWidget(const ElementRef& r) const {
+    if (isText(r.type))
+        return entry(GEN_Texts, r.index);
+    if (isBar(r.type))
+        return entry(GEN_Bars, r.index);
+    if (isButton(r.type))
+        return entry(GEN_Buttons, r.index);
+    if (r.type == 36)
+        return entry(GEN_TrackBars, r.index);
+    if (elementIsImage(r.type))
+        return entry(GEN_Images, r.index);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Captions and fonts
+
+void DisplayPages::SetCaptions() {
+    Language& lang = m_program.lang();
+    const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
+                                 m_program.Device.Config.Cut_Off_Flags};
+    for (GenBox* box : GEN_Boxes) {
+        if (!box)
+            continue;
+        const int c = box->channel();
+        for (const ElementRef& r : box->elements) {
+            if (r.type == 1 || r.type == 2) {
+                if (GenText* t = entry(GEN_Texts, r.index))
+                    t->setText(r.type == 1 ? GEN_LongCaption(c, ctx) : GEN_ShortCaption(c, ctx));
+            } else if (isButton(r.type)) {
+                GenButton* b = entry(GEN_Buttons, r.index);
+                if (!b)
+                    continue;
+                switch (r.type) {
+                case 6:
+                case 18:
+                    b->setText(lang.Lang_Text(QStringLiteral("Averaging")));
+                    break;
+                case 33:
+                    b->setText(lang.Lang_Text(QStringLiteral("Scale")));
+                    break;
+                case 34:
+                    b->setText(QStringLiteral("< >"));
+                    break;
+                case 35:
+                    b->setText(QStringLiteral("> <"));
+                    break;
+                case 37:
+                    b->setText(lang.Lang_Text(QStringLiteral("Start")));
+                    break;
+                case 38:
+                    b->setText(lang.Lang_Text(QStringLiteral("Load")));
+                    break;
+                case 39:
+                    b->setText(lang.Lang_Text(QStringLiteral("Show")));
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+}
+
+int DisplayPages::bestFontSize(GenText* t) const {
+    const QString text = t->text();
+    const int width = t->width();
+    QFont f = t->textFont();
+    return BestFontSize(t->pointSize(), t->height(), [&](int size) {
+        f.setPointSize(size);
+        const QFontMetrics fm(f);
+        const QSize one = fm.size(Qt::TextSingleLine, text);
+        if (one.width() <= width)
+            return one.height();
+        return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+    });
+}
+
+void DisplayPages::fitText(GenText* t) {
+    if (t->type == 1 || t->type == 2) {
+        t->setPointSize(bestFontSize(t));
+        return;
+    }
+    QFont f = t->textFont();
+    const QString probe = QStringLiteral("00000");
+    t->setPointSize(FitFont(false, m_program.STS.FNT_Size, t->width(), t->height(), [&](int s) {
+        f.setPointSize(s);
+        return QFontMetrics(f).size(Qt::TextSingleLine, probe);
+    }));
+}
+
+void DisplayPages::fitButton(GenButton* b) {
+    const QString text = b->text();
+    QFont f = programFont(m_program.STS);
+    b->setPointSize(
+        FitFont(text.isEmpty(), m_program.STS.FNT_Size, b->width(), b->height(), [&](int s) {
+            f.setPointSize(s);
+            return QFontMetrics(f).size(Qt::TextSingleLine, text);
+        }));
+}
+
+void DisplayPages::FitFonts() {
+    const QFont font = programFont(m_program.STS);
+    for (GenText* t : GEN_Texts)
+        if (t) {
+            t->setBaseFont(font);
+            fitText(t);
+        }
+    for (GenImage* i : GEN_Images)
+        if (i && i->type == 0)
+            i->setPicture(paintPicture(i->size(), m_program.paths().logoPicture));
+    for (GenButton* b : GEN_Buttons)
+        if (b)
+            b->setPointSize(m_program.STS.FNT_Size);
+}
+
+void DisplayPages::GLS_Captions() {
+    Language& lang = m_program.lang();
+    const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
+                                 m_program.Device.Config.Cut_Off_Flags};
+    const QString suffix =
+        GLS_CaptionSuffix(m_program.Device.Config.GLS_Type, m_program.STS.GLS_Dim,
+                          lang.Lang_Text(QStringLiteral("DIM_Bar")));
+    const qint32 max = m_program.Device.Channels[15].Max;
+    for (GenBox* box : GEN_Boxes) {
+        if (!box || box->channel() != 15)
+            continue;
+        for (const ElementRef& r : box->elements) {
+            if (r.type == 1 || r.type == 2) {
+                if (GenText* t = entry(GEN_Texts, r.index)) {
+                    t->setText((r.type == 1 ? GEN_LongName(15, ctx) : GEN_ShortName(15, ctx)) +
+                               suffix);
+                    fitText(t);
+                }
+            } else if (isBar(r.type)) {
+                if (GenBar* b = entry(GEN_Bars, r.index))
+                    b->setRange(0, max > 0 ? max : 1);
+            }
+        }
+    }
+}
+
+void DisplayPages::FCC_Captions() {
+    Language& lang = m_program.lang();
+    const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
+                                 m_program.Device.Config.Cut_Off_Flags};
+    const QString unit = lang.Lang_Text((m_program.Device.Config.Cut_Off_Flags & 32)
+                                            ? QStringLiteral("DIM_L_m3_100km")
+                                            : QStringLiteral("DIM_L_m3_H"));
+    for (GenBox* box : GEN_Boxes) {
+        if (!box || box->channel() < 17 || box->channel() > 19)
+            continue;
+        for (const ElementRef& r : box->elements)
+            if (r.type == 1 || r.type == 2)
+                if (GenText* t = entry(GEN_Texts, r.index)) {
+                    const int c = box->channel();
+                    t->setText((r.type == 1 ? GEN_LongName(c, ctx) : GEN_ShortName(c, ctx)) +
+                               QStringLiteral(", ") + unit);
+                    fitText(t);
+                }
+    }
+}
+
+void DisplayPages::FuelMix_Reset() {
+    for (GenBox* box : GEN_Boxes) {
+        if (!box || box->channel() != 16)
+            continue;
+        for (const ElementRef& r : box->elements)
+            if (r.type == 16)
+                if (GenImage* i = entry(GEN_Images, r.index))
+                    i->props.writeInt(6, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refresh
+
+bool DisplayPages::dataFlow() const {
+    return m_program.Flags.Link_Active;
+}
+
+void DisplayPages::RefreshValues() {
+    for (GenBox* box : GEN_Boxes)
+        if (box)
+            refreshBox(box);
+}
+
+void DisplayPages::refreshBox(GenBox* box) {
+    DeviceState& dev = m_program.Device;
+    const int c = box->channel();
+    const bool valid = GEN_Channels::valid(c);
+    const qint32 v = valid ? dev.Channels[c].Value : 0;
+    const qint32 max = valid ? dev.Channels[c].Max : 0;
+    const bool flow = dataFlow();
+    const bool level = c == 15;
+    const bool usable = !level || GLS_Usable(dev);
+    const bool gasMode = (dev.ECU_Mode & 4) != 0;
+    const Argb accent = Style_Accent(m_program.STS.Style);
+    Language& lang = m_program.lang();
+    auto valueText = [&](qint32 raw) {
+        return ValueText(c, raw, usable, usable ? QString() : SWL_StateText(dev, lang));
+    };
+    const FuelSource source = m_program.Flags.Link_Active ? FuelSource::Link : FuelSource::None;
+    auto fuelFigures = [&] {
+        FuelFigures f =
+            Fuel_Figures(source, gasMode, dev.Channels[16].Value, dev.Channels[17].Value,
+                         dev.Channels[18].Value, dev.Channels[19].Value);
+        if (source == FuelSource::Link) {
+            const int at = findElement(box->elements, 18);
+            GenButton* b = at >= 0 ? entry(GEN_Buttons, at) : nullptr;
+            if (b && FCC_AveragingStarted(b->hintList))
+                FCC_AveragedFigures(b->hintList, gasMode, &f.gas, &f.diesel);
+        }
+        return f;
+    };
+
+    for (size_t k = 0; k < box->elements.size(); ++k) {
+        const ElementRef r = box->elements[k];
+        switch (r.type) {
+        case 3: {
+            GenText* t = entry(GEN_Texts, r.index);
+            if (!t)
+                break;
+            qint32 shown = v;
+            const int at = findElement(box->elements, 6);
+            GenButton* avg = at >= 0 ? entry(GEN_Buttons, at) : nullptr;
+            if (avg)
+                shown = Average_Step(avg->hintList, avg->isChecked(), flow, v);
+            t->setText(valueText(shown));
+            if (level) {
+                t->setWordWrap(!usable);
+                QFont f = t->textFont();
+                const QString text = t->text();
+                t->setPointSize(FitFont(text.isEmpty(), m_program.STS.FNT_Size, t->width(),
+                                        t->height(),
+                                        [&](int s) {
+                                            f.setPointSize(s);
+                                            return QFontMetrics(f).size(Qt::TextSingleLine, text);
+                                        }) +
+                                4);
+            }
+            break;
+        }
+        case 4:
+        case 5: {
+            GenText* t = entry(GEN_Texts, r.index);
+            if (!t)
+                break;
+            if (!flow) {
+                t->setText(r.type == 4 ? QStringLiteral("Min") : QStringLiteral("Max"));
+                break;
+            }
+            if (level) {
+                t->setVisible(usable);
+                if (!usable)
+                    break;
+            }
+            const qint32 shown = r.type == 4 ? Min_Step(t->props, v) : Max_Step(t->props, v);
+            t->setText(valueText(shown));
+            break;
+        }
+        case 7:
+        case 8:
+            if (GenBar* b = entry(GEN_Bars, r.index))
+                b->setPosition(v);
+            break;
+        case 9:
+        case 10: {
+            GenImage* i = entry(GEN_Images, r.index);
+            if (!i)
+                break;
+            if (!flow) {
+                drawIdle(i);
+                break;
+            }
+            const int size = r.type == 9 ? i->width() : i->height();
+            const PeakBar bar = PeakBar_Step(i->props, v, max, size, usable);
+            i->setPicture(paintPeakBar(i->size(), r.type, i->color(), bar,
+                                       m_program.color(Max_CurrData), accent));
+            break;
+        }
+        case 11: {
+            GenImage* i = entry(GEN_Images, r.index);
+            if (!i)
+                break;
+            if (!flow) {
+                drawIdle(i);
+                break;
+            }
+            Trend_Step(i->hint, c, v, max);
+            const TrendHistory h = Trend_Parse(i->hint);
+            i->setPicture(paintTrend(i->size(), &h, i->color(), false, accent));
+            break;
+        }
+        case 12: {
+            GenImage* i = entry(GEN_Images, r.index);
+            if (!i)
+                break;
+            const STS_Record& s = m_program.STS;
+            const bool inTable = c >= 1 && c <= 14;
+            const auto bar = RangeBar_Layout(c, v, max, inTable ? s.OMR_Min[size_t(c)] : 0,
+                                             inTable ? s.OMR_Max[size_t(c)] : 0, i->size(), flow);
+            i->setPicture(
+                paintRangeBar(i->size(), bar,
+                              {m_program.color(OMR_Optimal), m_program.color(OMR_Over),
+                               m_program.color(OMR_CurrOptim), m_program.color(OMR_CurrOver)},
+                              accent));
+            break;
+        }
+        case 14:
+        case 15:
+        case 17: {
+            GenText* t = entry(GEN_Texts, r.index);
+            if (!t)
+                break;
+            const qint32 ch16 = dev.Channels[16].Value;
+            const FuelFigures f = fuelFigures();
+            if (r.type == 14)
+                t->setText(Fuel_Title(source, gasMode, ch16,
+                                      lang.Lang_Text(QStringLiteral("Diesel")),
+                                      lang.Lang_Text(QStringLiteral("Gas"))));
+            else if (r.type == 15)
+                t->setText(Fuel_Shares(source, gasMode, ch16, f));
+            else
+                t->setText(Fuel_Consumption(source, gasMode, ch16, f,
+                                            lang.Lang_Text(QStringLiteral("DIM_L"))));
+            break;
+        }
+        case 16: {
+            GenImage* i = entry(GEN_Images, r.index);
+            if (!i)
+                break;
+            const FuelColumns cols = Fuel_Picture(i->props, fuelFigures(), i->size());
+            i->setPicture(paintFuelMix(i->size(), cols, m_program.color(RC_Petrol),
+                                       m_program.color(RC_Gas), accent));
+            break;
+        }
+        case 18: {
+            if (!m_program.Flags.Link_Active)
+                break;
+            // Only the first averaging button of the box counts, with the timer built for it.
+            const auto first = std::find_if(box->elements.begin(), box->elements.end(),
+                                            [](const ElementRef& e) { return e.type == 18; });
+            if (first - box->elements.begin() != std::ptrdiff_t(k))
+                break;
+            GenButton* b = entry(GEN_Buttons, r.index);
+            GenTimer* timer = nullptr;
+            if (k + 1 < box->elements.size() && box->elements[k + 1].type == 13)
+                timer = entry(GEN_Timers, box->elements[k + 1].index);
+            if (!b)
+                break;
+            const bool fresh = b->hintList.toText().isEmpty();
+            const QString caption = FCC_AveragingStep(
+                b->hintList, b->isChecked(), gasMode, dev.Channels[17].Value,
+                dev.Channels[18].Value, dev.Channels[19].Value, timer ? timer->tag : 0,
+                {lang.Lang_Text(QStringLiteral("Averaging")),
+                 lang.Lang_Text(QStringLiteral("Averaging_Short"))});
+            if (timer) {
+                if (!b->isChecked()) {
+                    timer->timer().stop();
+                } else if (fresh) {
+                    timer->tag = 0;
+                    timer->timer().start(1000);
+                }
+            }
+            b->setText(caption);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void DisplayPages::drawIdle(GenImage* i) {
+    const Argb accent = Style_Accent(m_program.STS.Style);
+    switch (i->type) {
+    case 9:
+    case 10: {
+        PropertyList scratch;
+        const int size = i->type == 9 ? i->width() : i->height();
+        const PeakBar bar = PeakBar_Step(scratch, 50, 100, size, false);
+        i->setPicture(paintPeakBar(i->size(), i->type, i->color(), bar, 0, accent));
+        break;
+    }
+    case 11:
+        i->setPicture(paintTrend(i->size(), nullptr, i->color(), false, accent));
+        break;
+    case 12: {
+        const int c = i->channel;
+        const bool inTable = c >= 1 && c <= 14;
+        const STS_Record& s = m_program.STS;
+        const auto bar =
+            RangeBar_Layout(c, 0, GEN_Channels::valid(c) ? m_program.Device.Channels[c].Max : 0,
+                            inTable ? s.OMR_Min[size_t(c)] : 0, inTable ? s.OMR_Max[size_t(c)] : 0,
+                            i->size(), false);
+        i->setPicture(paintRangeBar(i->size(), bar,
+                                    {m_program.color(OMR_Optimal), m_program.color(OMR_Over),
+                                     m_program.color(OMR_CurrOptim), m_program.color(OMR_CurrOver)},
+                                    accent));
+        break;
+    }
+    case 16: {
+        PropertyList scratch;
+        const FuelColumns cols = Fuel_Picture(scratch, FuelFigures{}, i->size());
+        i->setPicture(paintFuelMix(i->size(), cols, m_program.color(RC_Petrol),
+                                   m_program.color(RC_Gas), accent));
+        break;
+    }
+    default: {
+        // Oscilloscope parts are drawn by the oscilloscope; until then an empty framed area.
+        QPixmap pm(i->size().expandedTo(QSize(1, 1)));
+        pm.fill(Qt::transparent);
+        i->setPicture(pm);
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+LayoutBox DisplayPages::toLayoutBox(GenBox* box, bool storeBack) {
+    auto geometryOf = [storeBack](QWidget* w, PropertyList& p) {
+        std::array<Geometry, 3> set{};
+        const QRect g = w->geometry();
+        set[1] = {g.width(), g.height(), g.x(), g.y()};
+        Geometry two;
+        two.width = p.readInt(21) >= 0 ? int(p.readInt(21)) : g.width();
+        two.height = p.readInt(22) >= 0 ? int(p.readInt(22)) : g.height();
+        two.x = p.readInt(23) >= 0 ? int(p.readInt(23)) : g.x();
+        two.y = p.readInt(24) >= 0 ? int(p.readInt(24)) : g.y();
+        set[2] = two;
+        if (storeBack)
+            for (int s = 1; s <= 2; ++s) {
+                p.writeInt(10 * s + 1, set[size_t(s)].width);
+                p.writeInt(10 * s + 2, set[size_t(s)].height);
+                p.writeInt(10 * s + 3, set[size_t(s)].x);
+                p.writeInt(10 * s + 4, set[size_t(s)].y);
+            }
+        return set;
+    };
+    LayoutBox lb;
+    lb.channel = box->channel();
+    lb.page = box->page();
+    lb.set = geometryOf(box, box->props);
+    if (size_t(box->number()) < m_osc.size()) {
+        const OscKeys& o = m_osc[size_t(box->number())];
+        lb.expand = o.expand;
+        lb.view = o.view;
+        lb.range = o.range;
+    }
+    for (const ElementRef& r : box->elements) {
+        LayoutElement le;
+        le.type = r.type;
+        if (r.type == 13) {
+            lb.elements.push_back(le);
+            continue;
+        }
+        GenElement* e = element(r);
+        QWidget* w = elementWidget(r);
+        if (!e || !w)
+            continue;
+        le.color = Argb(e->props.readInt(1));
+        if (r.type == 32)
+            le.scale = int(e->props.readInt(5));
+        le.set = geometryOf(w, e->props);
+        lb.elements.push_back(le);
+    }
+    return lb;
+}
+
+bool DisplayPages::SaveLayout() {
+    Layout layout;
+    for (GenBox* box : GEN_Boxes)
+        if (box)
+            layout.boxes.push_back(toLayoutBox(box, true));
+    QString error;
+    if (Layout_Save(m_program.paths().layoutFile, layout, &error))
+        return true;
+    qCWarning(lcDisplay) << "layout not saved:" << error;
+    showSaveError();
+    return false;
+}
+
+bool DisplayPages::SaveBox(int number) {
+    GenBox* box = entry(GEN_Boxes, number);
+    if (!box)
+        return false;
+    QString error;
+    if (Layout_SaveBox(m_program.paths().layoutFile, toLayoutBox(box, false), number, &error))
+        return true;
+    qCWarning(lcDisplay) << "box not saved:" << error;
+    showSaveError();
+    return false;
+}
+
+void DisplayPages::showSaveError() {
+    m_program.MSG_Show(true, 1, QStringLiteral("MSG_Cannot_Save_File"), m_program.color(Msg_Error));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fitting
+
+void DisplayPages::BoxRelayout(GenBox* box, QSize size, bool save) {
+    const QRect stored = setRect(box->props, 1);
+    std::vector<QRect> storedElements;
+    std::vector<QWidget*> widgets;
+    for (const ElementRef& r : box->elements) {
+        QWidget* w = elementWidget(r);
+        GenElement* e = element(r);
+        if (!w || !e)
+            continue;
+        widgets.push_back(w);
+        storedElements.push_back(setRect(e->props, 1));
+    }
+    const std::vector<QRect> scaled = vodash::BoxRelayout(size, stored.size(), storedElements);
+    for (size_t i = 0; i < widgets.size() && i < scaled.size(); ++i)
+        widgets[i]->setGeometry(scaled[i]);
+    box->resize(size);
+    for (QWidget* w : widgets) {
+        if (auto* i = dynamic_cast<GenImage*>(w)) {
+            if (i->type == 0)
+                i->setPicture(paintPicture(i->size(), m_program.paths().logoPicture));
+            else if (!m_program.Flags.Link_Active || (i->type != 16))
+                drawIdle(i);
+        } else if (auto* t = dynamic_cast<GenText*>(w)) {
+            t->setPointSize(bestFontSize(t));
+        } else if (auto* b = dynamic_cast<GenButton*>(w)) {
+            fitButton(b);
+        }
+    }
+    if (save)
+        SaveBox(box->number());
+}
+
+QSizeF DisplayPages::stripSize() const {
+    const int rc = m_places.rcStripWidth ? m_places.rcStripWidth() : 0;
+    return QSizeF(m_places.bottom->width() - rc, m_places.bottom->height());
+}
+
+void DisplayPages::storeReferenceSizes() {
+    m_refPage = QSizeF(m_places.tabs->size());
+    m_refStrip = stripSize();
+}
+
+void DisplayPages::Align_Rescale() {
+    if (GEN_Boxes.empty() || m_refPage.isEmpty() || m_refStrip.isEmpty()) {
+        storeReferenceSizes();
+        return;
+    }
+    const QSizeF page(m_places.tabs->size());
+    const QSizeF strip = stripSize();
+    const double sxP = page.width() / m_refPage.width();
+    const double syP = page.height() / m_refPage.height();
+    const double sxS = strip.width() / m_refStrip.width();
+    const double syS = strip.height() / m_refStrip.height();
+    storeReferenceSizes();
+    if (sxP == 1 && syP == 1 && sxS == 1 && syS == 1)
+        return;
+    std::vector<GenBox*> changed;
+    for (GenBox* box : GEN_Boxes) {
+        if (!box)
+            continue;
+        const bool onStrip = box->page() == 0;
+        const QRectF r =
+            Align_RescaleBox(QRectF(box->geometry()), onStrip ? sxS : sxP, onStrip ? syS : syP);
+        const QRect target = r.toRect();
+        if (target == box->geometry())
+            continue;
+        box->move(target.topLeft());
+        BoxRelayout(box, target.size(), false);
+        changed.push_back(box);
+    }
+    // One write for every box that moved, as each box's own section update would give.
+    if (!changed.empty()) {
+        IniFile ini;
+        ini.load(m_program.paths().layoutFile);
+        for (GenBox* box : changed)
+            Layout_WriteBox(toLayoutBox(box, false), box->number(), ini);
+        if (!ini.save(m_program.paths().layoutFile))
+            showSaveError();
+    }
+    updatePageHeights();
+}
+
+void DisplayPages::Align_CenterOne() {
+    for (GenBox* box : GEN_Boxes)
+        if (box) {
+            const QRectF r = vodash::Align_CenterOne(
+                QRectF(box->geometry()), m_places.tabs->width(), m_places.tabs->height(), 44);
+            box->move(r.topLeft().toPoint());
+            return;
+        }
+}
+
+void DisplayPages::Align_FitPage(int page) {
+    std::vector<GenBox*> group;
+    for (GenBox* box : GEN_Boxes)
+        if (box && box->page() == page)
+            group.push_back(box);
+    if (group.empty())
+        return;
+    std::vector<QRectF> rects;
+    for (GenBox* b : group)
+        rects.push_back(QRectF(b->geometry()));
+    const STS_Record& s = m_program.STS;
+    const int gap = Align_Gap(s.GEN_Offset, s.GEN_OffsetD);
+    QSizeF area;
+    if (page == 0) {
+        area = Align_StripArea(m_places.bottom->width(),
+                               m_places.rcStripWidth ? m_places.rcStripWidth() : 0,
+                               m_places.bottom->height());
+    } else {
+        area = Align_PageArea(m_places.tabs->width(), m_places.tabs->height(),
+                              m_places.tabs->tabBar()->height(), s.GEN_OffsetD);
+    }
+    const bool fitted = Align_Fit(rects, area.width(), area.height(), gap, [&](int k) {
+        GenBox* b = group[size_t(k)];
+        const QRect r = rects[size_t(k)].toRect();
+        b->move(r.topLeft());
+        BoxRelayout(b, r.size(), false);
+    });
+    if (!fitted)
+        return;
+    if (page == 0) {
+        Align_Center(rects, m_places.bottom->height(), stripSize().width());
+    } else {
+        const QScrollArea* first = m_places.scroll[0];
+        Align_Center(rects, first->height() - 40, first->width());
+    }
+    for (size_t k = 0; k < group.size(); ++k) {
+        const QRect r = rects[k].toRect();
+        group[k]->move(r.topLeft());
+        if (r.size() != group[k]->size())
+            BoxRelayout(group[k], r.size(), false);
+    }
+}
+
+void DisplayPages::Align_FitAll() {
+    m_program.STS.Run_Loc[1] = true;
+    const int count = boxCount();
+    if (count == 1) {
+        Align_CenterOne();
+    } else if (count > 1) {
+        for (int tab = 0; tab < 5; ++tab) {
+            m_places.tabs->setCurrentIndex(tab);
+            Align_FitPage(tab + 1);
+        }
+        m_program.STS.Page_Index = 1;
+        m_places.tabs->setCurrentIndex(1);
+    }
+    if (count > 0)
+        Align_FitPage(0);
+    SaveLayout();
+    ClearLayout();
+    LoadLayout();
+}
+
+QPoint DisplayPages::stripExtents() const {
+    int right = 0;
+    int bottom = 0;
+    for (GenBox* box : GEN_Boxes)
+        if (box && box->page() == 0) {
+            right = std::max(right, box->geometry().right() + 1);
+            bottom = std::max(bottom, box->geometry().bottom() + 1);
+        }
+    return QPoint(right, bottom);
+}
+
+void DisplayPages::updatePageHeights() {
+    // The scroll boxes scroll down to their lowest box.
+    for (int p = 1; p <= 5; ++p) {
+        QWidget* page = container(p);
+        int bottom = 0;
+        for (GenBox* box : GEN_Boxes)
+            if (box && box->parentWidget() == page)
+                bottom = std::max(bottom, box->geometry().bottom() + 5);
+        page->setMinimumHeight(bottom);
+    }
+}
+
+} // namespace vodash

@@ -1,0 +1,102 @@
+#include "display/ui/element_paint.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+namespace vodash {
+
+namespace {
+
+QPixmap blank(QSize size) {
+    QPixmap pm(size.expandedTo(QSize(1, 1)));
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
+void frame(QPainter& p, QSize size, Argb accent) {
+    QPen pen(QColor::fromRgba(accent), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(1, 1, size.width() - 2, size.height() - 2));
+}
+
+} // namespace
+
+QPixmap paintPeakBar(QSize size, int type, Argb fill, const PeakBar& bar, Argb markerColor,
+                     Argb accent) {
+    QPixmap pm = blank(size);
+    QPainter p(&pm);
+    const double w = size.width();
+    const double h = size.height();
+    const QColor f = QColor::fromRgba(fill);
+    if (type == 9)
+        p.fillRect(QRectF(0, 0, bar.length, h), f);
+    else
+        p.fillRect(QRectF(0, h - bar.length, w, bar.length), f);
+    if (bar.marker) {
+        const double m = *bar.marker;
+        const QRectF band = type == 9 ? QRectF(m - 3, 0, 6, h) : QRectF(0, h - m - 3, w, 6);
+        p.fillRect(band, QColor::fromRgba(markerColor));
+    }
+    frame(p, size, accent);
+    return pm;
+}
+
+QPixmap paintTrend(QSize size, const TrendHistory* history, Argb line, bool withFrame,
+                   Argb accent) {
+    QPixmap pm = blank(size);
+    QPainter p(&pm);
+    if (history) {
+        const std::vector<QPointF> points = Trend_Points(*history, size);
+        if (points.size() >= 2) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor::fromRgba(line), 2));
+            p.drawPolyline(points.data(), int(points.size()));
+        }
+    }
+    if (withFrame)
+        frame(p, size, accent);
+    return pm;
+}
+
+QPixmap paintRangeBar(QSize size, const std::optional<RangeBar>& bar, const RangeColours& c,
+                      Argb accent) {
+    QPixmap pm = blank(size);
+    if (!bar)
+        return pm;
+    QPainter p(&pm);
+    p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), QColor::fromRgba(c.over));
+    p.fillRect(bar->range, QColor::fromRgba(c.optimal));
+    p.fillRect(bar->marker, QColor::fromRgba(bar->inside ? c.currentOptimal : c.currentOver));
+    frame(p, size, accent);
+    return pm;
+}
+
+QPixmap paintFuelMix(QSize size, const FuelColumns& columns, Argb diesel, Argb gas, Argb accent) {
+    QPixmap pm = blank(size);
+    QPainter p(&pm);
+    if (!columns.diesel.isEmpty())
+        p.fillRect(columns.diesel, QColor::fromRgba(diesel));
+    if (!columns.gas.isEmpty())
+        p.fillRect(columns.gas, QColor::fromRgba(gas));
+    frame(p, size, accent);
+    return pm;
+}
+
+QPixmap paintPicture(QSize size, const QString& path) {
+    QPixmap pm = blank(size);
+    if (path.isEmpty() || !QFile::exists(path))
+        return pm;
+    QImageReader reader(path);
+    reader.setScaledSize(size);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return pm;
+    QPainter p(&pm);
+    p.drawImage(QRect(QPoint(0, 0), size), image);
+    return pm;
+}
+
+} // namespace vodash

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/scheduler.h"
+#include "display/property_list.h"
+#include "settings/colors.h"
+
+#include <QFrame>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QSlider>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vodash {
+
+class GenBox;
+
+// What every element of a box carries: its type, the box's channel, its number in the
+// registry of its kind and its property list (owning box, colour, held values, geometry).
+struct GenElement {
+    int type = 0;
+    int channel = 0;
+    int number = -1;
+    GenBox* box = nullptr;
+    PropertyList props;
+    Argb color() const { return Argb(props.readInt(1)); }
+};
+
+// Mouse and wheel events of boxes and elements: the pages decide what they mean (swipes, the
+// editor's selection); a long press is reported separately.
+struct BoxEvents {
+    std::function<void(GenBox*)> longPress;
+};
+
+// A box: a panel on a page or on the bottom strip holding elements. Its element list and
+// property list are those of the layout it was built from.
+class GenBox : public QFrame {
+    Q_OBJECT
+public:
+    GenBox(int number, int channel, QWidget* container);
+    int number() const { return m_number; }
+    int channel() const { return m_channel; }
+    int page() const { return int(props.readInt(0)); }
+
+    PropertyList props;
+    std::vector<ElementRef> elements;
+
+private:
+    int m_number;
+    int m_channel;
+};
+
+// Text elements (captions, values, held values, fuel-mix texts): centred text in the element's
+// own font size and colour, drawn by the element so that no style sheet overrides either.
+class GenText : public QWidget, public GenElement {
+    Q_OBJECT
+public:
+    GenText(GenBox* box, int type, int number, const QFont& base);
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    void setWordWrap(bool wrap);
+    bool wordWrap() const { return m_wrap; }
+    void setPointSize(int size);
+    int pointSize() const { return m_font.pointSize(); }
+    void setBaseFont(const QFont& base);
+    QFont textFont() const { return m_font; }
+    void setTextColor(Argb c);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    bool m_wrap = false;
+};
+
+// Plain bars (types 7 horizontal, 8 vertical): a progress bar whose maximum is the channel's
+// full scale; values beyond the range are held at its ends.
+class GenBar : public QProgressBar, public GenElement {
+    Q_OBJECT
+public:
+    GenBar(GenBox* box, int type, int number, qint32 max);
+    void setPosition(qint32 v);
+};
+
+// Drawn elements (pictures, peak bars, trends, range bars, the fuel-mix picture, the
+// oscilloscope's parts): each refresh draws a fresh picture of the element's size.
+class GenImage : public QWidget, public GenElement {
+    Q_OBJECT
+public:
+    GenImage(GenBox* box, int type, int number);
+    void setPicture(QPixmap picture);
+    const QPixmap& picture() const { return m_picture; }
+    QString hint; // the trend's history
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    QPixmap m_picture;
+};
+
+// Buttons: the averaging toggles (types 6 and 18) stay pressed until clicked again; the
+// oscilloscope's buttons come with their own kinds.
+class GenButton : public QToolButton, public GenElement {
+    Q_OBJECT
+public:
+    GenButton(GenBox* box, int type, int number, const QFont& base);
+    void setTextColor(Argb c);
+    void setPointSize(int size);
+    int pointSize() const { return m_font.pointSize(); }
+    PropertyList hintList; // the averages of types 6 and 18
+
+private:
+    void applySheet();
+    QFont m_font;
+    QColor m_color;
+};
+
+// The oscilloscope's scroll bar (type 36), hidden until a recording is shown.
+class GenTrack : public QSlider, public GenElement {
+    Q_OBJECT
+public:
+    GenTrack(GenBox* box, int type, int number);
+};
+
+// The seconds counter that belongs to a button of a fuel-mix box (type 13).
+class GenTimer : public QObject, public GenElement {
+    Q_OBJECT
+public:
+    GenTimer(GenBox* box, int number, Scheduler& scheduler);
+    Timer& timer() { return *m_timer; }
+    qint64 tag = 0;
+
+private:
+    std::unique_ptr<Timer> m_timer;
+};
+
+} // namespace vodash
