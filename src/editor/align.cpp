@@ -42,15 +42,19 @@ bool Align_Push(std::vector<QRectF>& group, const std::vector<QRectF>& before, i
         const bool hEnd = R > x && x + w > R;
         const bool vStart = Y >= y && y + h > Y;
         const bool vEnd = Bm > y && y + h > Bm;
-        // Only a box that lay wholly right of (or below) k's frame before the fit is pushed, so
-        // boxes the user placed side by side or overlapping keep their places.
-        // A push that leaves the box where it is is no move: boxes already touching with no
-        // gap would otherwise keep the passes going for ever.
-        if (hStart && (vStart || vEnd) && X > was.left() + was.width() && X != x + w + gap) {
+        // Only a box that lay wholly right of (or below) k's frame before the fit is pushed,
+        // both as they were then: boxes the user placed side by side or overlapping keep their
+        // places, and a box pushed along earlier is not pushed again by a box it was never
+        // beside. A push that leaves the box where it is is no move, or boxes already touching
+        // with no gap would keep the passes going for ever.
+        const QRectF& oWas = before[i];
+        const bool rightBefore = oWas.left() > was.left() + was.width();
+        const bool belowBefore = oWas.top() > was.top() + was.height();
+        if (hStart && (vStart || vEnd) && rightBefore && X != x + w + gap) {
             o.moveLeft(x + w + gap);
             moved = true;
         }
-        if (vStart && (hStart || hEnd) && Y > was.top() + was.height() && Y != y + h + gap) {
+        if (vStart && (hStart || hEnd) && belowBefore && Y != y + h + gap) {
             o.moveTop(y + h + gap);
             moved = true;
         }

@@ -89,6 +89,7 @@ TEST_F(WindowFixture, StartsCentredWithHeaderTabsAndStripThenFinishesAfterOneSec
 TEST_F(WindowFixture, CloseShowsTheClosingMessageThenWritesSettings) {
     start([](Program& p) { p.STS.Page_Index = 3; });
     advance(1000);
+    window->TabControl->setCurrentIndex(3); // the first start's fit showed page 2
     window->move(30, 40);
     window->Button_CloseClick();
     advance(100);

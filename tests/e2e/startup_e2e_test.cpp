@@ -115,6 +115,12 @@ TEST_F(Installed, FirstRunMakesTheFoldersAndClosingWritesTheSettingsInOrder) {
     EXPECT_EQ(ini.readString("SET", "Language", ""), "English");
     EXPECT_EQ(ini.readString("GEN", "Path", ""), dataFolder + "Location");
     EXPECT_EQ(ini.readString("COL", "Max_CurrData", ""), "#FF6BD2EE");
+    // The default layout was written, fitted to the window once and written back in full.
+    EXPECT_EQ(ini.readString("SET", "Run_Loc_1", ""), "1");
+    IniFile layout;
+    ASSERT_TRUE(layout.load(dataFolder + "vodash.loc"));
+    EXPECT_EQ(layout.sections().size(), 29);
+    EXPECT_TRUE(layout.hasKey("GEN_29", "Width_2"));
 }
 
 TEST_F(Installed, SecondRunRestoresPlaceSizeAndPage) {

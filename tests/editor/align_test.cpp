@@ -104,7 +104,7 @@ TEST(AlignFit, BoxesInARowPushEachOtherAlong) {
         // Only the last box's check decides on another pass, and the leftmost box moved nothing:
         // the two rightmost boxes are left edge to edge.
         {"four numbered right to left", row({60, 40, 20, 0}), 5, {70, 50, 25, 0}},
-        // Touching boxes count as pushed on every pass; the passes still end.
+        // Touching boxes with no gap: nothing moves, and the passes end.
         {"no gap", row({20, 0}), 0, {20, 0}},
     };
     for (const Case& c : cases) {
@@ -118,16 +118,16 @@ TEST(AlignFit, BoxesInARowPushEachOtherAlong) {
     }
 }
 
-TEST(AlignFit, PassesRepeatWhileTheLastBoxStillPushes) {
-    // Box 1 touched box 0 before the fit, so box 0 does not push it at first. Box 2, dropped
-    // below box 0, then pushes box 1 clear of itself; now box 1 lies beyond where box 0 was, and
-    // the next pass moves it past box 0's new edge.
-    std::vector<QRectF> group = {QRectF(30, 0, 20, 20), QRectF(50, 10, 20, 20),
-                                 QRectF(10, 30, 20, 10)};
-    ASSERT_TRUE(Align_Fit(group, 120, 80, 5));
-    EXPECT_EQ(group[0], QRectF(30, 0, 40, 40));
-    EXPECT_EQ(group[1], QRectF(75, 10, 40, 40));
-    EXPECT_EQ(group[2], QRectF(10, 45, 40, 20));
+TEST(AlignFit, AColumnPushedAlongIsNotPushedAgainByItsOwnBoxes) {
+    // A tall box on the left with two boxes stacked beside it: the left box pushes both right;
+    // the upper one then pushes the lower one down only, since the lower one never lay to its
+    // right. (Pushing it right as well would spread the column across the page.)
+    std::vector<QRectF> group = {QRectF(0, 0, 10, 22), QRectF(12, 0, 10, 10),
+                                 QRectF(12, 12, 10, 10)};
+    ASSERT_TRUE(Align_Fit(group, 44, 44, 2));
+    EXPECT_EQ(group[0], QRectF(0, 0, 20, 44));
+    EXPECT_EQ(group[1], QRectF(22, 0, 20, 20));
+    EXPECT_EQ(group[2], QRectF(22, 22, 20, 20));
 }
 
 TEST(AlignFit, RelayoutSeesEachBoxResizedBeforeItPushes) {

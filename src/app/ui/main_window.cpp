@@ -487,6 +487,9 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
         m_message->place();
     if (m_busy)
         m_busy->place();
+    // The boxes follow every change of the page size, however it came about.
+    if (m_program.Hooks.Align_Rescale)
+        m_program.Hooks.Align_Rescale();
 }
 
 void MainWindow::changeEvent(QEvent* e) {

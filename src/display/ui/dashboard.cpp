@@ -141,9 +141,14 @@ void Dashboard::RC_Build(int width) {
     placeStrip();
     m_strip->show();
     m_lamps.RC_Lights({true, true, true, true, true, true, true});
-    if (QWidget* top = m_places.bottom->window(); top && top->layout())
-        top->layout()->activate();
+    settleLayouts();
     m_pages.storeReferenceSizes();
+}
+
+void Dashboard::settleLayouts() {
+    // The pages' size must be final before it is taken as the size the boxes were laid out for.
+    if (QWidget* column = m_places.bottom->parentWidget(); column && column->layout())
+        column->layout()->activate();
 }
 
 void Dashboard::placeStrip() {
@@ -187,8 +192,7 @@ void Dashboard::applyStripWidth(double w) {
         return;
     m_places.bottom->setFixedHeight(int(w / 1.04));
     m_strip->resize(int(w), m_strip->height());
-    if (QWidget* top = m_places.bottom->window(); top && top->layout())
-        top->layout()->activate();
+    settleLayouts();
     placeStrip();
     m_pages.storeReferenceSizes();
 }
@@ -205,39 +209,47 @@ void Dashboard::RC_FreeSplitter() {
 // Status band
 
 void Dashboard::showBand() {
+    // The band takes room from the pages without the boxes moving; later window size changes
+    // are measured from the pages' new size.
+    const bool wasVisible = m_bandBox->isVisibleTo(m_bandBox->parentWidget());
+    const int wasHeight = m_bandBox->height();
+    auto settle = [&] {
+        if (wasVisible != m_bandBox->isVisibleTo(m_bandBox->parentWidget()) ||
+            wasHeight != m_bandBox->height()) {
+            settleLayouts();
+            m_pages.storeReferenceSizes();
+        }
+    };
     if (!m_band.visible()) {
         m_bandBox->hide();
+        settle();
         return;
     }
-    m_bandBox->setFixedHeight(m_band.height());
+    const int height = m_band.height();
+    m_bandBox->setFixedHeight(height);
     const QString text = m_band.text();
-    const QColor colour = QColor::fromRgba(m_band.color());
     QFont f = programFont(m_program.STS);
-    if (text != m_bandText->text()) {
+    // The text fills the band: fitted again whenever the text or the band's height changes.
+    if (text != m_bandText->text() || height != m_bandFitHeight) {
         m_bandText->setText(text);
-        const int width =
-            std::max(1, m_bandBox->width() > 1 ? m_bandBox->width() : m_places.tabs->width());
-        const int size = BestFontSize(f.pointSize(), m_band.height(), [&](int s) {
+        m_bandFitHeight = height;
+        const int width = m_bandBox->width() > 1 ? m_bandBox->width() : m_places.tabs->width();
+        m_bandFitSize = BestFontSize(f.pointSize(), height, [&](int s) {
             f.setPointSize(s);
             const QFontMetrics fm(f);
             if (fm.horizontalAdvance(text) <= width)
                 return fm.height();
-            return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+            const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+            return r.width() > width ? 1 << 20 : r.height();
         });
-        f.setPointSize(size);
-        m_bandText->setProperty("fitSize", size);
-    } else {
-        f.setPointSize(m_bandText->property("fitSize").toInt() > 0
-                           ? m_bandText->property("fitSize").toInt()
-                           : f.pointSize());
     }
     m_bandText->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: transparent; font-family: \"%2\"; "
                        "font-size: %3pt; }")
             .arg(cssColor(m_band.color()), f.family())
-            .arg(f.pointSize()));
-    Q_UNUSED(colour);
+            .arg(m_bandFitSize));
     m_bandBox->show();
+    settle();
 }
 
 // ---------------------------------------------------------------------------------------------

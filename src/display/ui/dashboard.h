@@ -50,6 +50,7 @@ protected:
 private:
     int stripWidth() const;
     void placeStrip();
+    void settleLayouts();
     void applyStripWidth(double w);
     double splitWidth(bool narrower) const;
     void showBand();
@@ -65,6 +66,8 @@ private:
     std::unique_ptr<Timer> m_tabTimer; // Timer_TabControl
     QFrame* m_bandBox = nullptr;
     QLabel* m_bandText = nullptr;
+    int m_bandFitHeight = 0;
+    int m_bandFitSize = 0;
     bool m_pressed = false;
     QPoint m_pressAt;
 };

@@ -389,7 +389,10 @@ int DisplayPages::bestFontSize(GenText* t) const {
         const QSize one = fm.size(Qt::TextSingleLine, text);
         if (one.width() <= width)
             return one.height();
-        return fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+        const QRect wrapped = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+        // A word longer than the width would stick out at the sides: count it as too tall, so
+        // the size shrinks until every word fits.
+        return wrapped.width() > width ? 1 << 20 : wrapped.height();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/ui/style.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -76,7 +77,13 @@ void GenText::setTextColor(Argb c) {
 
 void GenText::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setFont(m_font);
+    // A number cut at the edges reads as another number: a text wider than the element is
+    // drawn smaller until it fits.
+    QFont font = m_font;
+    if (!m_wrap && !m_text.isEmpty())
+        while (font.pointSize() > 3 && QFontMetrics(font).horizontalAdvance(m_text) > width())
+            font.setPointSize(font.pointSize() - 1);
+    p.setFont(font);
     p.setPen(m_color);
     int flags = Qt::AlignCenter;
     if (m_wrap)

@@ -1,0 +1,364 @@
+// The pages as the user sees them: the main window with its boxes, strip and status band, on
+// virtual time, with a user data folder of its own.
+
+#include "app/program.h"
+#include "app/ui/main_window.h"
+#include "app/ui/message_overlay.h"
+#include "core/manual_scheduler.h"
+#include "display/ui/dashboard.h"
+#include "display/ui/rc_strip_widget.h"
+#include "protocol/rc_queue.h"
+#include "protocol/rc_strip.h"
+#include "settings/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "gui_support.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace vodash;
+
+namespace {
+
+struct DashboardFixture : ::testing::Test {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ManualClock wall;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<MainWindow> window;
+    const QRect work{0, 0, 1280, 800};
+
+    void SetUp() override { guiApp(); }
+
+    Paths paths() const {
+        return Paths_Resolve(dir.path() + "/opt/Vendor/Prog/vodash", dir.path() + "/docs");
+    }
+    // A settings file that says the layout has been fitted before, so a given layout loads as
+    // it stands.
+    void writeSettings() {
+        QDir().mkpath(paths().userDataFolder);
+        IniFile ini;
+        ini.writeBool("SET", "Run_App", true);
+        ini.writeBool("SET", "Run_Loc_1", true);
+        ini.writeString("SET", "Language", "English");
+        ASSERT_TRUE(ini.save(paths().settingsFile));
+    }
+    void writeLayout(const QByteArray& text) {
+        QDir().mkpath(paths().userDataFolder);
+        QFile f(paths().layoutFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    void start() {
+        program = std::make_unique<Program>(
+            clock, wall, Paths_Init(paths().programFolder + "vodash", dir.path() + "/docs"),
+            [] { return QStringLiteral("en"); });
+        program->Settings_Default(work);
+        window = std::make_unique<MainWindow>(*program, work);
+        window->show();
+        QCoreApplication::processEvents();
+        advance(1000); // start-up finishes
+    }
+    void advance(qint64 ms) {
+        clock.advance(ms);
+        QCoreApplication::processEvents();
+    }
+    Dashboard& dash() { return *window->dashboard(); }
+    DisplayPages& pages() { return dash().pages(); }
+    GenText* text(GenBox* box, int type) {
+        const int i = findElement(box->elements, type);
+        return i >= 0 ? pages().GEN_Texts[size_t(i)] : nullptr;
+    }
+    void mouse(QWidget* w, QEvent::Type type, QPoint at) {
+        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+};
+
+} // namespace
+
+TEST_F(DashboardFixture, FirstStartWritesTheDefaultLayoutFitsItAndShowsIt) {
+    start();
+    EXPECT_EQ(pages().boxCount(), 29);
+    EXPECT_TRUE(program->STS.Run_Loc[1]);
+    EXPECT_EQ(window->TabControl->currentIndex(), 1);
+    IniFile loc;
+    ASSERT_TRUE(loc.load(program->paths().layoutFile));
+    EXPECT_EQ(loc.sections().size(), 29);
+    EXPECT_TRUE(loc.hasKey("GEN_5", "Width_2")); // written back in full after the fit
+
+    // Every box lies within its place, and the pages' boxes were scaled up to fill them.
+    const int tabWidth = window->TabControl->width();
+    for (GenBox* box : pages().GEN_Boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QRect g = box->geometry();
+        EXPECT_GE(g.left(), 0);
+        if (box->page() == 0)
+            EXPECT_LE(g.right(), window->Panel_Bottom->width() - dash().strip()->width());
+        else
+            EXPECT_LE(g.right(), tabWidth);
+    }
+    EXPECT_GT(pages().GEN_Boxes[4]->width(), 130); // section 5 was 130 wide
+
+    // The strip: built at its stored width, the bottom strip as high as it needs.
+    ASSERT_NE(dash().strip(), nullptr);
+    EXPECT_EQ(dash().strip()->width(), 130);
+    EXPECT_EQ(window->Panel_Bottom->height(), int(130 / 1.04));
+}
+
+TEST_F(DashboardFixture, BoxesAreNumberedDenselyAndBuiltOnTheirPages) {
+    writeSettings();
+    QByteArray lots;
+    lots += "[GEN_3]\nTag=16\nPage=7\nObj=300\nObj1_Type=6\nObj2_Type=13\nObj3_Type=3\n";
+    writeLayout("[GEN_1]\nTag=1\nPage=0\nWidth_1=100\nHeight_1=40\nObj=3\nObj1_Type=3\n"
+                "Obj1_Color=Red\nObj2_Type=5\nObj3_Type=7\n"
+                "[GEN_60]\nTag=2\n" +
+                lots);
+    start();
+    ASSERT_EQ(pages().GEN_Boxes.size(), 2u);
+    GenBox* strip = pages().GEN_Boxes[0];
+    GenBox* fuel = pages().GEN_Boxes[1];
+    EXPECT_EQ(strip->objectName(), "BoxP_0");
+    EXPECT_EQ(fuel->objectName(), "BoxP_1");
+    EXPECT_EQ(strip->parentWidget(), window->Panel_Bottom);
+    EXPECT_EQ(fuel->parentWidget(), window->VertScrollBox[1]->widget()); // page 7 → page 2
+    EXPECT_EQ(strip->elements, (std::vector<ElementRef>{{3, 0}, {5, 1}, {7, 0}}));
+    // The averaging button brings its own timer; the file's timer builds nothing; the other
+    // 297 elements have type 0 (a picture) up to the count taken modulo 256.
+    ASSERT_EQ(fuel->elements.size(), 44u);
+    EXPECT_EQ(fuel->elements[0], (ElementRef{6, 0}));
+    EXPECT_EQ(fuel->elements[1], (ElementRef{13, 0}));
+    EXPECT_EQ(fuel->elements[2], (ElementRef{3, 2}));
+    EXPECT_EQ(pages().GEN_Images.size(), 41u);
+    EXPECT_EQ(pages().GEN_Timers.size(), 1u);
+    // Unreadable and missing geometry: 30 % / 20 % of the box, positions 4.
+    GenText* value = pages().GEN_Texts[0];
+    EXPECT_EQ(value->geometry(), QRect(4, 4, 30, 8));
+    EXPECT_EQ(value->color(), 0xFFFF0000u);
+}
+
+TEST_F(DashboardFixture, ADamagedLayoutFileLoadsWhatItCan) {
+    writeSettings();
+    static const char raw[] =
+        "\x00\xff\xfe garbage\n[GEN_1\n=\n[GEN_1]\nTag=banana\nPage=99999999999999\n"
+        "Width_1=-5\nHeight_1=1e9\nObj=2\nObj1_Type=3\nObj1_Width_1=#\n"
+        "Obj2_Type=999\n\x01\x02\n[GEN_2]\nObj=-1\nTag=25\n[GEN_4]\nTag=16\nObj=1\n";
+    const QByteArray junk(raw, sizeof(raw) - 1);
+    writeLayout(junk);
+    start();
+    EXPECT_EQ(pages().boxCount(), 3);
+    pages().RefreshValues();
+    program->Flags.Link_Active = true;
+    pages().RefreshValues();
+}
+
+TEST_F(DashboardFixture, ValuesHoldsAndFuelTextsFollowTheDataFlow) {
+    writeSettings();
+    writeLayout("[GEN_1]\nTag=1\nPage=1\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=10\n"
+                "Obj=4\nObj1_Type=3\nObj2_Type=4\nObj3_Type=5\nObj4_Type=7\n"
+                "[GEN_2]\nTag=16\nPage=1\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=120\n"
+                "Obj=3\nObj1_Type=14\nObj2_Type=15\nObj3_Type=17\n");
+    start();
+    GenBox* rpm = pages().GEN_Boxes[0];
+    GenBox* fuel = pages().GEN_Boxes[1];
+    // Before any answer: the start values, full bars, placeholders for held values and fuel.
+    EXPECT_EQ(text(rpm, 3)->text(), "8000");
+    EXPECT_EQ(text(rpm, 4)->text(), "Min");
+    EXPECT_EQ(text(rpm, 5)->text(), "Max");
+    EXPECT_EQ(pages().GEN_Bars[0]->value(), 8000);
+    EXPECT_EQ(text(fuel, 14)->text(), "Diesel / Gas");
+    EXPECT_EQ(text(fuel, 15)->text(), "50 % / 50 %");
+    EXPECT_EQ(text(fuel, 17)->text(), "5 l / 5 l");
+
+    program->Flags.Link_Active = true;
+    GEN_Channels& ch = program->Device.Channels;
+    program->Device.ECU_Mode = 4;
+    ch[16].Value = 40;
+    ch[17].Value = 30;  // gas, tenths
+    ch[19].Value = 100; // diesel on gas, divided by 10
+    for (qint32 v : {2500, 3000, 1200}) {
+        ch[1].Value = v;
+        program->Hooks.RefreshValues();
+    }
+    EXPECT_EQ(text(rpm, 3)->text(), "1200");
+    EXPECT_EQ(text(rpm, 4)->text(), "1200");
+    EXPECT_EQ(text(rpm, 5)->text(), "3000");
+    EXPECT_EQ(pages().GEN_Bars[0]->value(), 1200);
+    EXPECT_EQ(text(fuel, 14)->text(), "Diesel / Gas");
+    EXPECT_EQ(text(fuel, 15)->text(), "25 % / 75 %");
+    EXPECT_EQ(text(fuel, 17)->text(), "1.0 l / 3.0 l");
+}
+
+TEST_F(DashboardFixture, CaptionsFollowTheLevelSensorAndTheConsumptionUnit) {
+    writeSettings();
+    writeLayout("[GEN_1]\nTag=15\nWidth_1=200\nHeight_1=100\nObj=2\nObj1_Type=1\nObj2_Type=8\n"
+                "[GEN_2]\nTag=17\nWidth_1=200\nHeight_1=100\nObj=1\nObj1_Type=2\n");
+    start();
+    GenBox* level = pages().GEN_Boxes[0];
+    GenBox* gas = pages().GEN_Boxes[1];
+    struct Case {
+        int glsType;
+        bool dim;
+        quint8 cutOff;
+        const char* level;
+        const char* gas;
+    };
+    for (const Case& c : {Case{1, true, 0, "Gas level, Bar", "Gas consumption, L(m3)/h"},
+                          Case{5, true, 32, "Gas level, %", "Gas consumption, L(м3)/100km"},
+                          Case{2, false, 0, "Gas level, %", "Gas consumption, L(m3)/h"}}) {
+        SCOPED_TRACE(c.level);
+        program->Device.Config.GLS_Type = quint8(c.glsType);
+        program->Device.Config.Cut_Off_Flags = c.cutOff;
+        program->STS.GLS_Dim = c.dim;
+        program->Device.Channels[15].Max = c.dim ? 200 : 100;
+        program->Hooks.Config_Changed();
+        EXPECT_EQ(text(level, 1)->text(), c.level);
+        EXPECT_EQ(text(gas, 2)->text(), c.gas);
+        EXPECT_EQ(pages().GEN_Bars[0]->maximum(), c.dim ? 200 : 100);
+    }
+}
+
+TEST_F(DashboardFixture, TheStripQueuesTheModeButtonOnceAndLightsFollowTheMode) {
+    writeSettings();
+    writeLayout("");
+    start();
+    RcQueue queue;
+    program->Hooks.RC_Queue_Add = [&queue](int c) { queue.RC_Queue_Add(c); };
+    RcStripWidget* strip = dash().strip();
+    ASSERT_NE(strip, nullptr);
+    const RcGeometry g = RC_Geometry(strip->width());
+    for (int i = 0; i < 3; ++i)
+        mouse(strip, QEvent::MouseButtonPress, g.button.center().toPoint());
+    EXPECT_EQ(queue.count(), 1);
+    EXPECT_EQ(queue.RC_Queue_Take(), 1);
+
+    // Diesel: only the diesel lamp, in its colour; the others in the off colour.
+    program->Device.ECU_Mode = 1;
+    program->Hooks.RC_Update();
+    QCoreApplication::processEvents();
+    const QImage shot = strip->grab().toImage();
+    auto at = [&](int lamp) {
+        return shot.pixelColor(g.lights[size_t(lamp)].center().toPoint()).rgba();
+    };
+    EXPECT_EQ(at(0), program->color(RC_Petrol));
+    for (int lamp = 1; lamp <= 6; ++lamp)
+        EXPECT_EQ(at(lamp), program->color(RC_Led_Off)) << lamp;
+}
+
+TEST_F(DashboardFixture, TheSplitterKeepsTheStripBetweenItsLimitsAndIsSaved) {
+    writeSettings();
+    writeLayout(""); // no boxes on the strip to keep clear of
+    start();
+    QWidget* bottom = window->Panel_Bottom;
+    mouse(bottom, QEvent::MouseButtonPress, QPoint(5, 5));
+    RcSplitter* split = dash().splitter();
+    ASSERT_NE(split, nullptr);
+    mouse(split, QEvent::MouseButtonPress, QPoint(0, 5));
+    for (int i = 0; i < 1000; ++i)
+        mouse(split, QEvent::MouseMove, QPoint(-1, 5)); // widen
+    mouse(split, QEvent::MouseButtonRelease, QPoint(-1, 5));
+    EXPECT_EQ(dash().strip()->width(), bottom->width() / 2);
+    advance(100); // the splitter goes
+    EXPECT_EQ(dash().splitter(), nullptr);
+
+    mouse(bottom, QEvent::MouseButtonPress, QPoint(5, 5));
+    split = dash().splitter();
+    ASSERT_NE(split, nullptr);
+    mouse(split, QEvent::MouseButtonPress, QPoint(0, 5));
+    for (int i = 0; i < 1000; ++i)
+        mouse(split, QEvent::MouseMove, QPoint(3, 5)); // narrow
+    mouse(split, QEvent::MouseButtonRelease, QPoint(3, 5));
+    EXPECT_EQ(dash().strip()->width(), 72);
+    EXPECT_GE(bottom->height(), 69);
+    EXPECT_EQ(program->Hooks.RC_CurrentWidth(), 72.0);
+
+    // Left alone, the splitter disappears after five seconds.
+    advance(200);
+    mouse(bottom, QEvent::MouseButtonPress, QPoint(5, 5));
+    EXPECT_NE(dash().splitter(), nullptr);
+    advance(5000);
+    EXPECT_EQ(dash().splitter(), nullptr);
+}
+
+TEST_F(DashboardFixture, SwipesTurnThePagesExceptDuringADrag) {
+    writeSettings();
+    writeLayout("");
+    start();
+    QWidget* page = window->VertScrollBox[1]->viewport();
+    window->TabControl->setCurrentIndex(1);
+    auto swipe = [&](int dx) {
+        mouse(page, QEvent::MouseButtonPress, QPoint(200, 50));
+        mouse(page, QEvent::MouseButtonRelease, QPoint(200 + dx, 50));
+    };
+    swipe(-120);
+    EXPECT_EQ(window->TabControl->currentIndex(), 2);
+    EXPECT_EQ(program->STS.Page_Index, 2);
+    swipe(120);
+    EXPECT_EQ(window->TabControl->currentIndex(), 1);
+    swipe(-40); // too short
+    EXPECT_EQ(window->TabControl->currentIndex(), 1);
+    dash().dragMode = true;
+    swipe(-120);
+    EXPECT_EQ(window->TabControl->currentIndex(), 1);
+}
+
+TEST_F(DashboardFixture, TheStatusBandShowsWhatTheControllerReportsAndGoesWhenNothingIsLeft) {
+    writeSettings();
+    writeLayout("");
+    start();
+    advance(5000); // "No connect" of the start-up's link reset has had its time
+    program->Hooks.IND_Status(0x20);
+    ASSERT_TRUE(dash().bandWidget()->isVisible());
+    EXPECT_EQ(dash().bandLabel()->text(), "Cruise control mode");
+    EXPECT_EQ(dash().bandWidget()->height(), 40);
+    program->Hooks.IND_Status(0x00);
+    advance(2000);
+    EXPECT_FALSE(dash().bandWidget()->isVisible());
+}
+
+TEST_F(DashboardFixture, AWindowTenPercentLargerScalesTheBoxes) {
+    writeSettings();
+    writeLayout("[GEN_1]\nTag=1\nPage=2\nWidth_1=100\nHeight_1=50\nPos_X_1=4\nPos_Y_1=4\n"
+                "Obj=1\nObj1_Type=3\nObj1_Width_1=90\nObj1_Height_1=40\nObj1_Pos_X_1=5\n"
+                "Obj1_Pos_Y_1=5\n"
+                "[GEN_2]\nTag=2\nPage=2\nWidth_1=100\nHeight_1=50\nPos_X_1=120\nPos_Y_1=80\n");
+    start();
+    const QSize tabs = window->TabControl->size();
+    window->resize(window->width() + tabs.width() / 10, window->height() + tabs.height() / 10);
+    QCoreApplication::processEvents();
+    const double sx = double(window->TabControl->width()) / tabs.width();
+    const double sy = double(window->TabControl->height()) / tabs.height();
+    ASSERT_GT(sx, 1.05);
+    const QRect edge = pages().GEN_Boxes[0]->geometry();
+    const QRect inner = pages().GEN_Boxes[1]->geometry();
+    EXPECT_EQ(edge.topLeft(), QPoint(4, 4)); // within 4 pixels of the edges: stays
+    EXPECT_NEAR(edge.width(), 100 * sx, 1);
+    EXPECT_NEAR(edge.height(), 50 * sy, 1);
+    EXPECT_NEAR(inner.left(), 120 * sx, 1);
+    EXPECT_NEAR(inner.top(), 80 * sy, 1);
+    // The element follows its box from its stored geometry.
+    EXPECT_NEAR(pages().GEN_Texts[0]->width(), 90 * edge.width() / 100.0, 1);
+}
+
+TEST_F(DashboardFixture, AFailedSaveSaysSoAndKeepsTheBoxes) {
+    start();
+    const int before = pages().boxCount();
+    const QString path = program->paths().layoutFile;
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + "/blocked")); // a folder where the file should be
+    EXPECT_FALSE(pages().SaveLayout());
+    advance(10);
+    EXPECT_TRUE(window->messageOverlay()->isVisible());
+    EXPECT_EQ(window->messageOverlay()->label()->text(), "Cannot save file !");
+    EXPECT_EQ(pages().boxCount(), before);
+}
