@@ -94,6 +94,7 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
         m_pages.SetCaptions();
         m_pages.GLS_Captions();
         m_pages.FCC_Captions();
+        m_pages.FitFonts();
     });
 
     m_places.bottom->installEventFilter(this);

@@ -37,6 +37,25 @@ bool isBar(int type) {
     return type == 7 || type == 8;
 }
 
+// The language texts stay open while many of them are read (each read would load them anew).
+class LangOpen {
+public:
+    explicit LangOpen(Language& lang) : m_lang(lang), m_opened(!lang.isLoaded()) {
+        if (m_opened)
+            m_lang.Lang_Load();
+    }
+    ~LangOpen() {
+        if (m_opened)
+            m_lang.Lang_Free();
+    }
+    LangOpen(const LangOpen&) = delete;
+    LangOpen& operator=(const LangOpen&) = delete;
+
+private:
+    Language& m_lang;
+    bool m_opened;
+};
+
 template <typename T> T* entry(const std::vector<T*>& list, int index) {
     return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : nullptr;
 }
@@ -97,6 +116,7 @@ void DisplayPages::LoadLayout() {
     const QString path = m_program.paths().layoutFile;
     if (!QFile::exists(path))
         return;
+    cacheTexts();
     Layout layout;
     if (!Layout_Load(path, &layout, m_program.STS.FNT_Color)) {
         qCWarning(lcDisplay) << "layout file could not be read:" << path;
@@ -207,7 +227,7 @@ void DisplayPages::buildElement(GenBox* box, const LayoutElement& le) {
         e->props.writeInt(5, kFreshMinimum);
     if (auto* image = dynamic_cast<GenImage*>(w)) {
         if (type == 0)
-            image->setPicture(paintPicture(image->size(), m_program.paths().logoPicture));
+            image->setPicture(loadPicture(image->size(), m_program.paths().logoPicture));
         else
             drawIdle(image);
     }
@@ -332,8 +352,20 @@ QWidget* DisplayPages::elementWidget(const ElementRef& r) const {
 // ---------------------------------------------------------------------------------------------
 // Captions and fonts
 
+void DisplayPages::cacheTexts() {
+    Language& lang = m_program.lang();
+    const LangOpen open(lang);
+    m_texts.diesel = lang.Lang_Text(QStringLiteral("Diesel"));
+    m_texts.gas = lang.Lang_Text(QStringLiteral("Gas"));
+    m_texts.litre = lang.Lang_Text(QStringLiteral("DIM_L"));
+    m_texts.averaging = {lang.Lang_Text(QStringLiteral("Averaging")),
+                         lang.Lang_Text(QStringLiteral("Averaging_Short"))};
+}
+
 void DisplayPages::SetCaptions() {
     Language& lang = m_program.lang();
+    const LangOpen open(lang);
+    cacheTexts();
     const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
     for (GenBox* box : GEN_Boxes) {
@@ -428,7 +460,7 @@ void DisplayPages::FitFonts() {
         }
     for (GenImage* i : GEN_Images)
         if (i && i->type == 0)
-            i->setPicture(paintPicture(i->size(), m_program.paths().logoPicture));
+            i->setPicture(loadPicture(i->size(), m_program.paths().logoPicture));
     for (GenButton* b : GEN_Buttons)
         if (b)
             b->setPointSize(m_program.STS.FNT_Size);
@@ -436,6 +468,7 @@ void DisplayPages::FitFonts() {
 
 void DisplayPages::GLS_Captions() {
     Language& lang = m_program.lang();
+    const LangOpen open(lang);
     const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
     const QString suffix =
@@ -462,6 +495,7 @@ void DisplayPages::GLS_Captions() {
 
 void DisplayPages::FCC_Captions() {
     Language& lang = m_program.lang();
+    const LangOpen open(lang);
     const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
     const QString unit = lang.Lang_Text((m_program.Device.Config.Cut_Off_Flags & 32)
@@ -595,8 +629,9 @@ void DisplayPages::refreshBox(GenBox* box) {
             }
             const int size = r.type == 9 ? i->width() : i->height();
             const PeakBar bar = PeakBar_Step(i->props, v, max, size, usable);
-            i->setPicture(paintPeakBar(i->size(), r.type, i->color(), bar,
-                                       m_program.color(Max_CurrData), accent));
+            i->setDrawing([=, this](QPainter& p, QSize sz) {
+                paintPeakBar(p, sz, r.type, i->color(), bar, m_program.color(Max_CurrData), accent);
+            });
             break;
         }
         case 11: {
@@ -609,7 +644,9 @@ void DisplayPages::refreshBox(GenBox* box) {
             }
             Trend_Step(i->hint, c, v, max);
             const TrendHistory h = Trend_Parse(i->hint);
-            i->setPicture(paintTrend(i->size(), &h, i->color(), false, accent));
+            i->setDrawing([=, this](QPainter& p, QSize sz) {
+                paintTrend(p, sz, &h, i->color(), false, accent);
+            });
             break;
         }
         case 12: {
@@ -620,11 +657,12 @@ void DisplayPages::refreshBox(GenBox* box) {
             const bool inTable = c >= 1 && c <= 14;
             const auto bar = RangeBar_Layout(c, v, max, inTable ? s.OMR_Min[size_t(c)] : 0,
                                              inTable ? s.OMR_Max[size_t(c)] : 0, i->size(), flow);
-            i->setPicture(
-                paintRangeBar(i->size(), bar,
+            i->setDrawing([=, this](QPainter& p, QSize sz) {
+                paintRangeBar(p, sz, bar,
                               {m_program.color(OMR_Optimal), m_program.color(OMR_Over),
                                m_program.color(OMR_CurrOptim), m_program.color(OMR_CurrOver)},
-                              accent));
+                              accent);
+            });
             break;
         }
         case 14:
@@ -636,14 +674,11 @@ void DisplayPages::refreshBox(GenBox* box) {
             const qint32 ch16 = dev.Channels[16].Value;
             const FuelFigures f = fuelFigures();
             if (r.type == 14)
-                t->setText(Fuel_Title(source, gasMode, ch16,
-                                      lang.Lang_Text(QStringLiteral("Diesel")),
-                                      lang.Lang_Text(QStringLiteral("Gas"))));
+                t->setText(Fuel_Title(source, gasMode, ch16, m_texts.diesel, m_texts.gas));
             else if (r.type == 15)
                 t->setText(Fuel_Shares(source, gasMode, ch16, f));
             else
-                t->setText(Fuel_Consumption(source, gasMode, ch16, f,
-                                            lang.Lang_Text(QStringLiteral("DIM_L"))));
+                t->setText(Fuel_Consumption(source, gasMode, ch16, f, m_texts.litre));
             break;
         }
         case 16: {
@@ -651,8 +686,10 @@ void DisplayPages::refreshBox(GenBox* box) {
             if (!i)
                 break;
             const FuelColumns cols = Fuel_Picture(i->props, fuelFigures(), i->size());
-            i->setPicture(paintFuelMix(i->size(), cols, m_program.color(RC_Petrol),
-                                       m_program.color(RC_Gas), accent));
+            i->setDrawing([=, this](QPainter& p, QSize sz) {
+                paintFuelMix(p, sz, cols, m_program.color(RC_Petrol), m_program.color(RC_Gas),
+                             accent);
+            });
             break;
         }
         case 18: {
@@ -670,11 +707,10 @@ void DisplayPages::refreshBox(GenBox* box) {
             if (!b)
                 break;
             const bool fresh = b->hintList.toText().isEmpty();
-            const QString caption = FCC_AveragingStep(
-                b->hintList, b->isChecked(), gasMode, dev.Channels[17].Value,
-                dev.Channels[18].Value, dev.Channels[19].Value, timer ? timer->tag : 0,
-                {lang.Lang_Text(QStringLiteral("Averaging")),
-                 lang.Lang_Text(QStringLiteral("Averaging_Short"))});
+            const QString caption =
+                FCC_AveragingStep(b->hintList, b->isChecked(), gasMode, dev.Channels[17].Value,
+                                  dev.Channels[18].Value, dev.Channels[19].Value,
+                                  timer ? timer->tag : 0, m_texts.averaging);
             if (timer) {
                 if (!b->isChecked()) {
                     timer->timer().stop();
@@ -700,11 +736,15 @@ void DisplayPages::drawIdle(GenImage* i) {
         PropertyList scratch;
         const int size = i->type == 9 ? i->width() : i->height();
         const PeakBar bar = PeakBar_Step(scratch, 50, 100, size, false);
-        i->setPicture(paintPeakBar(i->size(), i->type, i->color(), bar, 0, accent));
+        i->setDrawing([=, this](QPainter& p, QSize sz) {
+            paintPeakBar(p, sz, i->type, i->color(), bar, 0, accent);
+        });
         break;
     }
     case 11:
-        i->setPicture(paintTrend(i->size(), nullptr, i->color(), false, accent));
+        i->setDrawing([=, this](QPainter& p, QSize sz) {
+            paintTrend(p, sz, nullptr, i->color(), false, accent);
+        });
         break;
     case 12: {
         const int c = i->channel;
@@ -714,24 +754,25 @@ void DisplayPages::drawIdle(GenImage* i) {
             RangeBar_Layout(c, 0, GEN_Channels::valid(c) ? m_program.Device.Channels[c].Max : 0,
                             inTable ? s.OMR_Min[size_t(c)] : 0, inTable ? s.OMR_Max[size_t(c)] : 0,
                             i->size(), false);
-        i->setPicture(paintRangeBar(i->size(), bar,
-                                    {m_program.color(OMR_Optimal), m_program.color(OMR_Over),
-                                     m_program.color(OMR_CurrOptim), m_program.color(OMR_CurrOver)},
-                                    accent));
+        i->setDrawing([=, this](QPainter& p, QSize sz) {
+            paintRangeBar(p, sz, bar,
+                          {m_program.color(OMR_Optimal), m_program.color(OMR_Over),
+                           m_program.color(OMR_CurrOptim), m_program.color(OMR_CurrOver)},
+                          accent);
+        });
         break;
     }
     case 16: {
         PropertyList scratch;
         const FuelColumns cols = Fuel_Picture(scratch, FuelFigures{}, i->size());
-        i->setPicture(paintFuelMix(i->size(), cols, m_program.color(RC_Petrol),
-                                   m_program.color(RC_Gas), accent));
+        i->setDrawing([=, this](QPainter& p, QSize sz) {
+            paintFuelMix(p, sz, cols, m_program.color(RC_Petrol), m_program.color(RC_Gas), accent);
+        });
         break;
     }
     default: {
-        // Oscilloscope parts are drawn by the oscilloscope; until then an empty framed area.
-        QPixmap pm(i->size().expandedTo(QSize(1, 1)));
-        pm.fill(Qt::transparent);
-        i->setPicture(pm);
+        // Oscilloscope parts are drawn by the oscilloscope; until then they stay empty.
+        i->setDrawing(nullptr);
         break;
     }
     }
@@ -841,7 +882,7 @@ void DisplayPages::BoxRelayout(GenBox* box, QSize size, bool save) {
     for (QWidget* w : widgets) {
         if (auto* i = dynamic_cast<GenImage*>(w)) {
             if (i->type == 0)
-                i->setPicture(paintPicture(i->size(), m_program.paths().logoPicture));
+                i->setPicture(loadPicture(i->size(), m_program.paths().logoPicture));
             else if (!m_program.Flags.Link_Active || (i->type != 16))
                 drawIdle(i);
         } else if (auto* t = dynamic_cast<GenText*>(w)) {

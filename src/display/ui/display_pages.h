@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/layout_file.h"
+#include "features/fuel_calculator.h"
 #include "display/ui/elements.h"
 
 #include <QObject>
@@ -50,6 +51,8 @@ public:
     void ReloadLayout();
     void ResetToDefault();
     void SetCaptions();
+    // The texts a refresh shows, taken from the language once per load or language change.
+    void cacheTexts();
     void FitFonts();
     void RefreshValues();
     void GLS_Captions();
@@ -104,6 +107,12 @@ private:
 
     Program& m_program;
     DisplayPlaces m_places;
+    struct RefreshTexts {
+        QString diesel;
+        QString gas;
+        QString litre;
+        AveragingTexts averaging;
+    } m_texts;
     bool m_startupDone = false;
     // Reference sizes of the last rescale: page width/height, strip width/height.
     QSizeF m_refPage;

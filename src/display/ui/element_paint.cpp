@@ -8,12 +8,6 @@ namespace vodash {
 
 namespace {
 
-QPixmap blank(QSize size) {
-    QPixmap pm(size.expandedTo(QSize(1, 1)));
-    pm.fill(Qt::transparent);
-    return pm;
-}
-
 void frame(QPainter& p, QSize size, Argb accent) {
     QPen pen(QColor::fromRgba(accent), 2);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -24,10 +18,8 @@ void frame(QPainter& p, QSize size, Argb accent) {
 
 } // namespace
 
-QPixmap paintPeakBar(QSize size, int type, Argb fill, const PeakBar& bar, Argb markerColor,
-                     Argb accent) {
-    QPixmap pm = blank(size);
-    QPainter p(&pm);
+void paintPeakBar(QPainter& p, QSize size, int type, Argb fill, const PeakBar& bar,
+                  Argb markerColor, Argb accent) {
     const double w = size.width();
     const double h = size.height();
     const QColor f = QColor::fromRgba(fill);
@@ -41,62 +33,50 @@ QPixmap paintPeakBar(QSize size, int type, Argb fill, const PeakBar& bar, Argb m
         p.fillRect(band, QColor::fromRgba(markerColor));
     }
     frame(p, size, accent);
-    return pm;
 }
 
-QPixmap paintTrend(QSize size, const TrendHistory* history, Argb line, bool withFrame,
-                   Argb accent) {
-    QPixmap pm = blank(size);
-    QPainter p(&pm);
+void paintTrend(QPainter& p, QSize size, const TrendHistory* history, Argb line, bool withFrame,
+                Argb accent) {
     if (history) {
         const std::vector<QPointF> points = Trend_Points(*history, size);
         if (points.size() >= 2) {
+            p.save();
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(QColor::fromRgba(line), 2));
             p.drawPolyline(points.data(), int(points.size()));
+            p.restore();
         }
     }
     if (withFrame)
         frame(p, size, accent);
-    return pm;
 }
 
-QPixmap paintRangeBar(QSize size, const std::optional<RangeBar>& bar, const RangeColours& c,
-                      Argb accent) {
-    QPixmap pm = blank(size);
+void paintRangeBar(QPainter& p, QSize size, const std::optional<RangeBar>& bar,
+                   const RangeColours& c, Argb accent) {
     if (!bar)
-        return pm;
-    QPainter p(&pm);
+        return;
     p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), QColor::fromRgba(c.over));
     p.fillRect(bar->range, QColor::fromRgba(c.optimal));
     p.fillRect(bar->marker, QColor::fromRgba(bar->inside ? c.currentOptimal : c.currentOver));
     frame(p, size, accent);
-    return pm;
 }
 
-QPixmap paintFuelMix(QSize size, const FuelColumns& columns, Argb diesel, Argb gas, Argb accent) {
-    QPixmap pm = blank(size);
-    QPainter p(&pm);
+void paintFuelMix(QPainter& p, QSize size, const FuelColumns& columns, Argb diesel, Argb gas,
+                  Argb accent) {
     if (!columns.diesel.isEmpty())
         p.fillRect(columns.diesel, QColor::fromRgba(diesel));
     if (!columns.gas.isEmpty())
         p.fillRect(columns.gas, QColor::fromRgba(gas));
     frame(p, size, accent);
-    return pm;
 }
 
-QPixmap paintPicture(QSize size, const QString& path) {
-    QPixmap pm = blank(size);
-    if (path.isEmpty() || !QFile::exists(path))
-        return pm;
+QPixmap loadPicture(QSize size, const QString& path) {
+    if (path.isEmpty() || !QFile::exists(path) || size.isEmpty())
+        return QPixmap();
     QImageReader reader(path);
     reader.setScaledSize(size);
     const QImage image = reader.read();
-    if (image.isNull())
-        return pm;
-    QPainter p(&pm);
-    p.drawImage(QRect(QPoint(0, 0), size), image);
-    return pm;
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 } // namespace vodash

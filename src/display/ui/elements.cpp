@@ -117,16 +117,25 @@ GenImage::GenImage(GenBox* b, int t, int n) : QWidget(b) {
     setMouseTracking(true);
 }
 
-void GenImage::setPicture(QPixmap picture) {
-    m_picture = std::move(picture);
+void GenImage::setDrawing(Drawing drawing) {
+    m_drawing = std::move(drawing);
     update();
 }
 
+void GenImage::setPicture(QPixmap picture) {
+    if (picture.isNull()) {
+        setDrawing(nullptr);
+        return;
+    }
+    setDrawing(
+        [picture](QPainter& p, QSize size) { p.drawPixmap(QRect(QPoint(0, 0), size), picture); });
+}
+
 void GenImage::paintEvent(QPaintEvent*) {
-    if (m_picture.isNull())
+    if (!m_drawing)
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture);
+    m_drawing(p, size());
 }
 
 void GenImage::wheelEvent(QWheelEvent* e) {

@@ -5,6 +5,7 @@
 #include "settings/colors.h"
 
 #include <QFrame>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QSlider>
@@ -90,13 +91,16 @@ public:
 };
 
 // Drawn elements (pictures, peak bars, trends, range bars, the fuel-mix picture, the
-// oscilloscope's parts): each refresh draws a fresh picture of the element's size.
+// oscilloscope's parts): each refresh leaves what to draw, and the element draws it over its
+// whole size whenever it is shown, so hidden pages cost no painting.
 class GenImage : public QWidget, public GenElement {
     Q_OBJECT
 public:
+    using Drawing = std::function<void(QPainter&, QSize)>;
     GenImage(GenBox* box, int type, int number);
-    void setPicture(QPixmap picture);
-    const QPixmap& picture() const { return m_picture; }
+    void setDrawing(Drawing drawing);
+    void setPicture(QPixmap picture); // a picture file, stretched to the element
+    bool hasDrawing() const { return bool(m_drawing); }
     QString hint; // the trend's history
 
 protected:
@@ -104,7 +108,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    QPixmap m_picture;
+    Drawing m_drawing;
 };
 
 // Buttons: the averaging toggles (types 6 and 18) stay pressed until clicked again; the

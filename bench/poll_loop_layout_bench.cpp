@@ -1,0 +1,122 @@
+// The live poll loop of the real program, with the default layout shown: the main window
+// (offscreen) connects to the controller simulator over a pseudo-terminal as a user's would,
+// and every general-data answer refreshes all 29 boxes, the strip and the status band. Reports
+// the time the program adds between a taken answer and the next request beyond the 60 ms the
+// frame engine waits by design.
+//   bench_poll_loop_layout [seconds]
+#include "app/program.h"
+#include "app/ui/main_window.h"
+#include "core/clock.h"
+#include "core/scheduler.h"
+#include "display/ui/dashboard.h"
+#include "link/lifecycle.h"
+#include "link/serial_transport.h"
+#include "settings/ini_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace vodash;
+
+namespace {
+
+// The serial port, with the moment each request leaves.
+class TimedPort final : public Transport {
+public:
+    TimedPort(const QString& name, QElapsedTimer& clock, std::vector<qint64>& sent)
+        : m_port(name), m_clock(clock), m_sent(sent) {
+        connect(&m_port, &Transport::received, this, &Transport::received);
+    }
+    Kind kind() const override { return Kind::Serial; }
+    bool open() override { return m_port.open(); }
+    void close() override { m_port.close(); }
+    bool isOpen() const override { return m_port.isOpen(); }
+    bool write(const QByteArray& b) override {
+        m_sent.push_back(m_clock.nsecsElapsed());
+        return m_port.write(b);
+    }
+    int status() const override { return m_port.status(); }
+
+private:
+    SerialTransport m_port;
+    QElapsedTimer& m_clock;
+    std::vector<qint64>& m_sent;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(4, atoi(argv[1])) : 20;
+    QTemporaryDir dir;
+    const QString link = dir.path() + "/ecu";
+    QProcess sim;
+    sim.start(QCoreApplication::applicationDirPath() + "/vodash-ecu-sim", {"--link", link});
+    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "the simulator did not start (build vodash-ecu-sim)\n");
+        return 1;
+    }
+
+    const Paths paths = Paths_Init(dir.path() + "/opt/Vendor/Prog/vodash", dir.path() + "/docs");
+    {
+        IniFile ini;
+        ini.writeBool("SET", "Run_App", true);
+        ini.writeString("SET", "Language", "English");
+        ini.writeBool("CON", "Type", false);
+        ini.writeString("CON", "Port", link);
+        ini.writeBool("CON", "Auto", true);
+        ini.save(paths.settingsFile);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> sent;
+    std::vector<qint64> taken;
+
+    QtScheduler scheduler;
+    SystemClock wall;
+    Program program(scheduler, wall, paths, [] { return QStringLiteral("en"); });
+    program.Settings_Default(QRect(0, 0, 1280, 800));
+    LinkLifecycle lifecycle(program, makeSystemBluetoothStack(),
+                            {ComPort_List, [&](const QString& port) {
+                                 return std::make_unique<TimedPort>(port, clock, sent);
+                             }});
+    MainWindow window(program, QRect(0, 0, 1280, 800));
+    window.attachLink(lifecycle);
+    QObject::connect(&lifecycle, &LinkLifecycle::exchangeProgress, [&](int v) {
+        if (v == 10)
+            taken.push_back(clock.nsecsElapsed());
+    });
+    window.show();
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    const int boxes = window.dashboard()->pages().boxCount();
+    const long general = long(lifecycle.generalAnswers());
+    program.Hooks.Link_Stop();
+    sim.terminate();
+    sim.waitForFinished(3000);
+
+    std::vector<double> added;
+    size_t s = 0;
+    for (qint64 t : taken) {
+        while (s < sent.size() && sent[s] <= t)
+            ++s;
+        if (s < sent.size())
+            added.push_back((sent[s] - t) / 1e6 - 60.0);
+    }
+    std::sort(added.begin(), added.end());
+    std::printf("boxes shown: %d; general-data answers: %ld in %d s, %zu answers in all\n", boxes,
+                general, seconds, taken.size());
+    if (!added.empty())
+        std::printf("added beyond 60 ms per request: median %.3f ms, p95 %.3f ms, max %.3f ms\n",
+                    added[added.size() / 2], added[added.size() * 95 / 100], added.back());
+    return 0;
+}
