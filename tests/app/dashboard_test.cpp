@@ -362,3 +362,39 @@ TEST_F(DashboardFixture, AFailedSaveSaysSoAndKeepsTheBoxes) {
     EXPECT_EQ(window->messageOverlay()->label()->text(), "Cannot save file !");
     EXPECT_EQ(pages().boxCount(), before);
 }
+
+TEST_F(DashboardFixture, OscilloscopeBoxesGetTheirRecordsAndKeepThemInTheFile) {
+    start();
+    const std::vector<OSC_Record>& osc = pages().OSC_Records;
+    ASSERT_EQ(osc.size(), 2u);
+    const OSC_Record& first = osc[0];
+    EXPECT_EQ(first.Box, 19); // section 20
+    EXPECT_EQ(first.Exp, 100);
+    EXPECT_EQ(first.Num, (std::vector<int>{1, 2, 3, 5}));
+    ASSERT_EQ(first.Img.size(), 4u);
+    ASSERT_EQ(first.Btn.size(), 4u);
+    EXPECT_EQ(pages().GEN_Images[size_t(first.Osc)]->type, 30);
+    EXPECT_EQ(pages().GEN_Buttons[size_t(first.Start)]->type, 37);
+    EXPECT_EQ(pages().GEN_Buttons[size_t(first.Load)]->type, 38);
+    EXPECT_EQ(pages().GEN_Buttons[size_t(first.Show)]->type, 39);
+    EXPECT_FALSE(pages().GEN_TrackBars[size_t(first.Track)]->isVisibleTo(
+        pages().GEN_Boxes[19])); // the scroll bar waits for a recording
+    // Each scale image and switch button knows its oscilloscope and its position.
+    const GenImage* third = pages().GEN_Images[size_t(first.Img[2])];
+    EXPECT_EQ(third->props.readInt(5), 3);
+    EXPECT_EQ(third->props.readInt(6), 0);
+    EXPECT_EQ(third->props.readInt(7), 2);
+    EXPECT_EQ(pages().GEN_Buttons[size_t(osc[1].Btn[3])]->props.readInt(6), 1);
+    EXPECT_EQ(pages().GEN_Buttons[size_t(osc[1].Btn[3])]->props.readInt(7), 3);
+    for (int i : {1, 2, 5, 6, 7, 8, 10, 11, 12, 13, 14})
+        EXPECT_TRUE(first.View[size_t(i)]) << i;
+    EXPECT_FALSE(first.View[3]);
+    EXPECT_EQ(first.Range[11], 60000);
+
+    // The full writer keeps the oscilloscope's keys.
+    IniFile loc;
+    ASSERT_TRUE(loc.load(program->paths().layoutFile));
+    EXPECT_EQ(loc.readInteger("GEN_20", "Expand", -1), 100);
+    EXPECT_TRUE(loc.readBool("GEN_20", "View_14", false));
+    EXPECT_EQ(loc.readInteger("GEN_21", "Range_1", -1), 8000);
+}

@@ -154,11 +154,14 @@ void DisplayPages::buildBox(const LayoutBox& lb) {
     GEN_Boxes.push_back(box);
     applyGeometry(box, box->props, lb.set, b);
     box->props.writeInt(0, page);
-    OscKeys osc;
-    osc.expand = lb.expand;
-    osc.view = lb.view;
-    osc.range = lb.range;
-    m_osc.push_back(osc);
+    if (lb.channel == kOscilloscopeChannel) {
+        OSC_Record osc;
+        osc.Exp = lb.expand;
+        osc.Box = b;
+        osc.View = lb.view;
+        osc.Range = lb.range;
+        OSC_Records.push_back(osc);
+    }
     for (const LayoutElement& le : lb.elements)
         buildElement(box, le);
     box->show();
@@ -225,6 +228,8 @@ void DisplayPages::buildElement(GenBox* box, const LayoutElement& le) {
     applyGeometry(w, e->props, le.set, b);
     if (type == 4)
         e->props.writeInt(5, kFreshMinimum);
+    if (box->channel() == kOscilloscopeChannel && !OSC_Records.empty())
+        bindOscilloscope(OSC_Records.back(), int(OSC_Records.size()) - 1, type, index, le, *e);
     if (auto* image = dynamic_cast<GenImage*>(w)) {
         if (type == 0)
             image->setPicture(loadPicture(image->size(), m_program.paths().logoPicture));
@@ -234,6 +239,42 @@ void DisplayPages::buildElement(GenBox* box, const LayoutElement& le) {
     box->elements.push_back({type, index});
     if (type != 36)
         w->show();
+}
+
+void DisplayPages::bindOscilloscope(OSC_Record& osc, int number, int type, int index,
+                                    const LayoutElement& le, GenElement& e) {
+    // Buttons, pictures and the scroll bar of an oscilloscope box know their oscilloscope.
+    if (!isButton(type) && !elementIsImage(type) && type != 36)
+        return;
+    e.props.writeInt(6, number);
+    switch (type) {
+    case 30:
+        osc.Osc = index;
+        break;
+    case 32:
+        osc.Img.push_back(index);
+        osc.Num.push_back(le.scale);
+        e.props.writeInt(7, qint64(osc.Img.size()) - 1);
+        break;
+    case 33:
+        osc.Btn.push_back(index);
+        e.props.writeInt(7, qint64(osc.Btn.size()) - 1);
+        break;
+    case 36:
+        osc.Track = index;
+        break;
+    case 37:
+        osc.Start = index;
+        break;
+    case 38:
+        osc.Load = index;
+        break;
+    case 39:
+        osc.Show = index;
+        break;
+    default:
+        break;
+    }
 }
 
 void DisplayPages::ClearLayout() {
@@ -249,7 +290,7 @@ void DisplayPages::ClearLayout() {
     GEN_TrackBars.clear();
     GEN_Timers.clear();
     GEN_Boxes.clear();
-    m_osc.clear();
+    OSC_Records.clear();
     updatePageHeights();
     emit layoutChanged();
 }
@@ -805,12 +846,12 @@ LayoutBox DisplayPages::toLayoutBox(GenBox* box, bool storeBack) {
     lb.channel = box->channel();
     lb.page = box->page();
     lb.set = geometryOf(box, box->props);
-    if (size_t(box->number()) < m_osc.size()) {
-        const OscKeys& o = m_osc[size_t(box->number())];
-        lb.expand = o.expand;
-        lb.view = o.view;
-        lb.range = o.range;
-    }
+    for (const OSC_Record& o : OSC_Records)
+        if (o.Box == box->number()) {
+            lb.expand = o.Exp;
+            lb.view = o.View;
+            lb.range = o.Range;
+        }
     for (const ElementRef& r : box->elements) {
         LayoutElement le;
         le.type = r.type;

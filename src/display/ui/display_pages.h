@@ -1,8 +1,9 @@
 #pragma once
 
 #include "display/layout_file.h"
-#include "features/fuel_calculator.h"
+#include "display/osc_record.h"
 #include "display/ui/elements.h"
+#include "features/fuel_calculator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,6 +45,8 @@ public:
     std::vector<GenTimer*> GEN_Timers;
     std::vector<GenButton*> GEN_Buttons;
     std::vector<GenTrack*> GEN_TrackBars;
+    // The oscilloscope boxes' records, in the order their boxes were built.
+    std::vector<OSC_Record> OSC_Records;
 
     void LoadLayout();
     void ClearLayout();
@@ -92,6 +95,8 @@ private:
     QWidget* container(int page) const;
     void buildBox(const LayoutBox& lb);
     void buildElement(GenBox* box, const LayoutElement& le);
+    void bindOscilloscope(OSC_Record& osc, int number, int type, int index, const LayoutElement& le,
+                          GenElement& e);
     void applyGeometry(QWidget* w, PropertyList& props, const std::array<Geometry, 3>& set,
                        int owner);
     LayoutBox toLayoutBox(GenBox* box, bool storeBack);
@@ -117,14 +122,6 @@ private:
     // Reference sizes of the last rescale: page width/height, strip width/height.
     QSizeF m_refPage;
     QSizeF m_refStrip;
-    // Oscilloscope keys of channel-25 boxes, carried through to the file until the
-    // oscilloscope takes them over.
-    struct OscKeys {
-        int expand = 100;
-        std::array<bool, 25> view{};
-        std::array<qint32, 12> range{};
-    };
-    std::vector<OscKeys> m_osc;
 };
 
 } // namespace vodash
