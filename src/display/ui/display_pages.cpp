@@ -377,17 +377,7 @@ GenElement* DisplayPages::element(const ElementRef& r) const {
 }
 
 QWidget* DisplayPages::elementWidget(const ElementRef& r) const {
-    if (isText(r.type))
-        return entry(GEN_Texts, r.index);
-    if (isBar(r.type))
-        return entry(GEN_Bars, r.index);
-    if (isButton(r.type))
-        return entry(GEN_Buttons, r.index);
-    if (r.type == 36)
-        return entry(GEN_TrackBars, r.index);
-    if (elementIsImage(r.type))
-        return entry(GEN_Images, r.index);
-    return nullptr;
+    return r.type == 13 ? nullptr : dynamic_cast<QWidget*>(element(r));
 }
 
 // ---------------------------------------------------------------------------------------------

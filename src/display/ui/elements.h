@@ -23,6 +23,7 @@ class GenBox;
 // What every element of a box carries: its type, the box's channel, its number in the
 // registry of its kind and its property list (owning box, colour, held values, geometry).
 struct GenElement {
+    virtual ~GenElement() = default;
     int type = 0;
     int channel = 0;
     int number = -1;
