@@ -116,6 +116,21 @@ TEST_F(DashboardFixture, FirstStartWritesTheDefaultLayoutFitsItAndShowsIt) {
     EXPECT_EQ(window->Panel_Bottom->height(), int(130 / 1.04));
 }
 
+TEST_F(DashboardFixture, AFitIntoAPageTooSmallForItsBoxesLeavesNoneAboveOrLeftOfIt) {
+    start();
+    // The identity line with a car number takes 80 pixels from the pages.
+    program->Device.Config.ECU_Name = "ECU";
+    program->Device.Config.CAR_Numder = "A 123";
+    program->Hooks.IND_Identity();
+    QCoreApplication::processEvents();
+    program->Hooks.Align_FitAll();
+    for (GenBox* box : pages().GEN_Boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_GE(box->geometry().top(), 0);
+        EXPECT_GE(box->geometry().left(), 0);
+    }
+}
+
 TEST_F(DashboardFixture, BoxesAreNumberedDenselyAndBuiltOnTheirPages) {
     writeSettings();
     QByteArray lots;

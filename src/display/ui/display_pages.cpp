@@ -1021,6 +1021,17 @@ void DisplayPages::Align_FitPage(int page) {
         const QScrollArea* first = m_places.scroll[0];
         Align_Center(rects, first->height() - 40, first->width());
     }
+    // A group taller or wider than its place after the fit starts at the place's top or left
+    // edge: centred, part of it would lie above or left of the page, where no scrolling
+    // reaches it.
+    double minLeft = 0;
+    double minTop = 0;
+    for (const QRectF& r : rects) {
+        minLeft = std::min(minLeft, r.left());
+        minTop = std::min(minTop, r.top());
+    }
+    for (QRectF& r : rects)
+        r.translate(-minLeft, -minTop);
     for (size_t k = 0; k < group.size(); ++k) {
         const QRect r = rects[k].toRect();
         group[k]->move(r.topLeft());
