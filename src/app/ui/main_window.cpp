@@ -268,6 +268,9 @@ std::vector<SideForm*> MainWindow::sideForms() const {
 void MainWindow::reportSummary(LinkLifecycle& link) const {
     const GEN_Channels& ch = m_program.Device.Channels;
     qCInfo(lcSummary).noquote() << "general-data answers decoded:" << link.generalAnswers();
+    if (m_dashboard)
+        qCInfo(lcSummary).noquote() << "boxes shown:" << m_dashboard->pages().boxCount()
+                                    << "on the pages and the strip";
     qCInfo(lcSummary).noquote() << "controller:" << m_program.Device.Config.ECU_Name
                                 << m_program.Device.Config.ECU_Version << "car"
                                 << m_program.Device.Config.CAR_Numder;
