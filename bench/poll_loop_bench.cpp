@@ -5,7 +5,7 @@
 #include "core/scheduler.h"
 #include "fakes/recording_host.h"
 #include "features/device_state.h"
-#include "link/serial_transport.h"
+#include "poll_timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,27 +35,6 @@ private:
     QElapsedTimer& m_clock;
 };
 
-class TimedPort final : public Transport {
-public:
-    TimedPort(SerialTransport& port, QElapsedTimer& clock) : m_port(port), m_clock(clock) {
-        connect(&port, &Transport::received, this, &Transport::received);
-    }
-    Kind kind() const override { return Kind::Serial; }
-    bool open() override { return m_port.open(); }
-    void close() override { m_port.close(); }
-    bool isOpen() const override { return m_port.isOpen(); }
-    bool write(const QByteArray& b) override {
-        sent.push_back(m_clock.nsecsElapsed());
-        return m_port.write(b);
-    }
-    int status() const override { return m_port.status(); }
-    std::vector<qint64> sent;
-
-private:
-    SerialTransport& m_port;
-    QElapsedTimer& m_clock;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,8 +57,8 @@ int main(int argc, char** argv) {
     TimedHost host(flags, clock);
     Conversation conversation(scheduler, flags, sts, device, host, QStringLiteral("/nonexistent"));
     host.conversation = &conversation;
-    SerialTransport serial(link);
-    TimedPort port(serial, clock);
+    std::vector<qint64> sent;
+    bench::TimedPort port(link, clock, sent);
     if (!port.open()) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(link));
         return 1;
@@ -90,21 +69,9 @@ int main(int argc, char** argv) {
     sim.terminate();
     sim.waitForFinished(3000);
 
-    // For every taken answer, the next request: what beyond 60 ms did the program add?
-    std::vector<double> added;
-    size_t s = 0;
-    for (qint64 t : host.taken) {
-        while (s < port.sent.size() && port.sent[s] <= t)
-            ++s;
-        if (s < port.sent.size())
-            added.push_back((port.sent[s] - t) / 1e6 - 60.0);
-    }
-    std::sort(added.begin(), added.end());
     const size_t general = host.decodedStatus.size();
     std::printf("general-data answers: %zu in %d s (%.2f per second), %zu answers in all\n",
                 general, seconds, general / double(seconds), host.taken.size());
-    if (!added.empty())
-        std::printf("added beyond 60 ms per request: median %.3f ms, p95 %.3f ms, max %.3f ms\n",
-                    added[added.size() / 2], added[added.size() * 95 / 100], added.back());
+    bench::printAdded(host.taken, sent);
     return 0;
 }

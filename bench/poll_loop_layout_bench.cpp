@@ -10,7 +10,7 @@
 #include "core/scheduler.h"
 #include "display/ui/dashboard.h"
 #include "link/lifecycle.h"
-#include "link/serial_transport.h"
+#include "poll_timing.h"
 #include "settings/ini_file.h"
 
 #include <QApplication>
@@ -25,33 +25,6 @@
 #include <vector>
 
 using namespace vodash;
-
-namespace {
-
-// The serial port, with the moment each request leaves.
-class TimedPort final : public Transport {
-public:
-    TimedPort(const QString& name, QElapsedTimer& clock, std::vector<qint64>& sent)
-        : m_port(name), m_clock(clock), m_sent(sent) {
-        connect(&m_port, &Transport::received, this, &Transport::received);
-    }
-    Kind kind() const override { return Kind::Serial; }
-    bool open() override { return m_port.open(); }
-    void close() override { m_port.close(); }
-    bool isOpen() const override { return m_port.isOpen(); }
-    bool write(const QByteArray& b) override {
-        m_sent.push_back(m_clock.nsecsElapsed());
-        return m_port.write(b);
-    }
-    int status() const override { return m_port.status(); }
-
-private:
-    SerialTransport m_port;
-    QElapsedTimer& m_clock;
-    std::vector<qint64>& m_sent;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -87,7 +60,7 @@ int main(int argc, char** argv) {
     program.Settings_Default(QRect(0, 0, 1280, 800));
     LinkLifecycle lifecycle(program, makeSystemBluetoothStack(),
                             {ComPort_List, [&](const QString& port) {
-                                 return std::make_unique<TimedPort>(port, clock, sent);
+                                 return std::make_unique<bench::TimedPort>(port, clock, sent);
                              }});
     MainWindow window(program, QRect(0, 0, 1280, 800));
     window.attachLink(lifecycle);
@@ -104,19 +77,8 @@ int main(int argc, char** argv) {
     sim.terminate();
     sim.waitForFinished(3000);
 
-    std::vector<double> added;
-    size_t s = 0;
-    for (qint64 t : taken) {
-        while (s < sent.size() && sent[s] <= t)
-            ++s;
-        if (s < sent.size())
-            added.push_back((sent[s] - t) / 1e6 - 60.0);
-    }
-    std::sort(added.begin(), added.end());
     std::printf("boxes shown: %d; general-data answers: %ld in %d s, %zu answers in all\n", boxes,
                 general, seconds, taken.size());
-    if (!added.empty())
-        std::printf("added beyond 60 ms per request: median %.3f ms, p95 %.3f ms, max %.3f ms\n",
-                    added[added.size() / 2], added[added.size() * 95 / 100], added.back());
+    bench::printAdded(taken, sent);
     return 0;
 }

@@ -65,10 +65,6 @@ void writeGeometry(IniFile& ini, const QString& section, const QString& prefix,
         }
 }
 
-bool isButton(int type) {
-    return type == 6 || type == 18 || (type >= 33 && type <= 35) || (type >= 37 && type <= 39);
-}
-
 } // namespace
 
 int containerPage(int page) {
@@ -79,13 +75,25 @@ bool elementIsImage(int type) {
     return type == 0 || (type >= 9 && type <= 12) || type == 16 || (type >= 30 && type <= 32);
 }
 
+bool elementIsText(int type) {
+    return (type >= 1 && type <= 5) || type == 14 || type == 15 || type == 17;
+}
+
+bool elementIsButton(int type) {
+    return type == 6 || type == 18 || (type >= 33 && type <= 35) || (type >= 37 && type <= 39);
+}
+
+bool elementIsBar(int type) {
+    return type == 7 || type == 8;
+}
+
 bool elementBuilt(int type) {
     return (type >= 0 && type <= 12) || (type >= 14 && type <= 18) || (type >= 30 && type <= 39);
 }
 
 bool elementHasColor(int type) {
     return type == 0 || (type >= 9 && type <= 12) || type == 30 || type == 31 ||
-           (type >= 1 && type <= 5) || type == 14 || type == 15 || type == 17 || isButton(type);
+           elementIsText(type) || elementIsButton(type);
 }
 
 QString layoutColorText(Argb color) {
@@ -136,7 +144,7 @@ Layout Layout_Read(const IniFile& ini, Argb fontColor, QSize newBoxSize) {
             e.set[1] = readGeometry(ini, s, prefix, 1, built);
             e.set[2] = readGeometry(ini, s, prefix, 2, built);
             box.elements.push_back(e);
-            if (box.channel == 16 && isButton(e.type))
+            if (box.channel == 16 && elementIsButton(e.type))
                 box.elements.push_back(LayoutElement{13, colors::White, 0, {}});
         }
         layout.boxes.push_back(box);

@@ -55,6 +55,9 @@ bool elementBuilt(int type);
 // Element types whose colour the file carries.
 bool elementHasColor(int type);
 bool elementIsImage(int type);
+bool elementIsText(int type);
+bool elementIsButton(int type);
+bool elementIsBar(int type);
 
 // Reads boxes as the program builds them: sections GEN_1 to GEN_50 in order (gaps skipped),
 // element counts and types modulo 256, unreadable colours as fontColor, "0" geometry as

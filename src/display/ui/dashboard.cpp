@@ -1,13 +1,11 @@
 #include "display/ui/dashboard.h"
 
 #include "app/program.h"
-#include "core/text_fit.h"
 #include "display/ui/rc_strip_widget.h"
 #include "settings/ui/style.h"
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,14 +23,11 @@ constexpr int kSwipeDistance = 80;
 } // namespace
 
 Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
-    : m_program(program), m_places(places),
-      m_pages(program,
-              [&] {
-                  DisplayPlaces p = places;
-                  p.rcStripWidth = [this] { return stripWidth(); };
-                  return p;
-              }()),
-      m_lamps(program.scheduler(), program.Device, program.STS),
+    : m_program(program), m_places([&] {
+          places.rcStripWidth = [this] { return stripWidth(); };
+          return places;
+      }()),
+      m_pages(program, m_places), m_lamps(program.scheduler(), program.Device, program.STS),
       m_band(
           program.scheduler(), program.lang(),
           [&program] {
@@ -235,14 +230,7 @@ void Dashboard::showBand() {
         m_bandText->setText(text);
         m_bandFitHeight = height;
         const int width = m_bandBox->width() > 1 ? m_bandBox->width() : m_places.tabs->width();
-        m_bandFitSize = BestFontSize(f.pointSize(), height, [&](int s) {
-            f.setPointSize(s);
-            const QFontMetrics fm(f);
-            if (fm.horizontalAdvance(text) <= width)
-                return fm.height();
-            const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-            return r.width() > width ? 1 << 20 : r.height();
-        });
+        m_bandFitSize = bestFontSize(f, text, QSize(width, height), f.pointSize());
     }
     m_bandText->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: transparent; font-family: \"%2\"; "

@@ -1,7 +1,6 @@
 #include "display/ui/display_pages.h"
 
 #include "app/program.h"
-#include "core/text_fit.h"
 #include "display/channels.h"
 #include "display/default_layout.h"
 #include "display/page_handover.h"
@@ -14,28 +13,16 @@
 #include "settings/ui/style.h"
 
 #include <QFile>
-#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTime>
 
 Q_LOGGING_CATEGORY(lcDisplay, "vodash.display", QtWarningMsg)
 
 namespace vodash {
 
 namespace {
-
-bool isText(int type) {
-    return (type >= 1 && type <= 5) || type == 14 || type == 15 || type == 17;
-}
-bool isButton(int type) {
-    return type == 6 || type == 18 || (type >= 33 && type <= 35) || (type >= 37 && type <= 39);
-}
-bool isBar(int type) {
-    return type == 7 || type == 8;
-}
 
 // The language texts stay open while many of them are read (each read would load them anew).
 class LangOpen {
@@ -174,7 +161,7 @@ void DisplayPages::buildElement(GenBox* box, const LayoutElement& le) {
     QWidget* w = nullptr;
     GenElement* e = nullptr;
     int index = -1;
-    if (isText(type)) {
+    if (elementIsText(type)) {
         index = int(GEN_Texts.size());
         auto* t = new GenText(box, type, index, font);
         GEN_Texts.push_back(t);
@@ -184,7 +171,7 @@ void DisplayPages::buildElement(GenBox* box, const LayoutElement& le) {
             t->setWordWrap(true);
         w = t;
         e = t;
-    } else if (isBar(type)) {
+    } else if (elementIsBar(type)) {
         index = int(GEN_Bars.size());
         const qint32 max =
             GEN_Channels::valid(box->channel()) ? m_program.Device.Channels[box->channel()].Max : 1;
@@ -198,7 +185,7 @@ void DisplayPages::buildElement(GenBox* box, const LayoutElement& le) {
         GEN_Timers.push_back(timer);
         box->elements.push_back({13, index});
         return;
-    } else if (isButton(type)) {
+    } else if (elementIsButton(type)) {
         index = int(GEN_Buttons.size());
         auto* button = new GenButton(box, type, index, font);
         GEN_Buttons.push_back(button);
@@ -244,7 +231,7 @@ void DisplayPages::buildElement(GenBox* box, const LayoutElement& le) {
 void DisplayPages::bindOscilloscope(OSC_Record& osc, int number, int type, int index,
                                     const LayoutElement& le, GenElement& e) {
     // Buttons, pictures and the scroll bar of an oscilloscope box know their oscilloscope.
-    if (!isButton(type) && !elementIsImage(type) && type != 36)
+    if (!elementIsButton(type) && !elementIsImage(type) && type != 36)
         return;
     e.props.writeInt(6, number);
     switch (type) {
@@ -308,11 +295,11 @@ void DisplayPages::DeleteBox(int number) {
             }
             break;
         default:
-            if (isText(r.type) && entry(GEN_Texts, r.index))
+            if (elementIsText(r.type) && entry(GEN_Texts, r.index))
                 GEN_Texts[size_t(r.index)] = nullptr;
-            else if (isBar(r.type) && entry(GEN_Bars, r.index))
+            else if (elementIsBar(r.type) && entry(GEN_Bars, r.index))
                 GEN_Bars[size_t(r.index)] = nullptr;
-            else if (isButton(r.type) && entry(GEN_Buttons, r.index))
+            else if (elementIsButton(r.type) && entry(GEN_Buttons, r.index))
                 GEN_Buttons[size_t(r.index)] = nullptr;
             else if (r.type == 36 && entry(GEN_TrackBars, r.index))
                 GEN_TrackBars[size_t(r.index)] = nullptr;
@@ -361,13 +348,13 @@ void DisplayPages::Layout_Startup() {
 }
 
 GenElement* DisplayPages::element(const ElementRef& r) const {
-    if (isText(r.type))
+    if (elementIsText(r.type))
         return entry(GEN_Texts, r.index);
-    if (isBar(r.type))
+    if (elementIsBar(r.type))
         return entry(GEN_Bars, r.index);
     if (r.type == 13)
         return entry(GEN_Timers, r.index);
-    if (isButton(r.type))
+    if (elementIsButton(r.type))
         return entry(GEN_Buttons, r.index);
     if (r.type == 36)
         return entry(GEN_TrackBars, r.index);
@@ -407,7 +394,7 @@ void DisplayPages::SetCaptions() {
             if (r.type == 1 || r.type == 2) {
                 if (GenText* t = entry(GEN_Texts, r.index))
                     t->setText(r.type == 1 ? GEN_LongCaption(c, ctx) : GEN_ShortCaption(c, ctx));
-            } else if (isButton(r.type)) {
+            } else if (elementIsButton(r.type)) {
                 GenButton* b = entry(GEN_Buttons, r.index);
                 if (!b)
                     continue;
@@ -442,44 +429,17 @@ void DisplayPages::SetCaptions() {
     }
 }
 
-int DisplayPages::bestFontSize(GenText* t) const {
-    const QString text = t->text();
-    const int width = t->width();
-    QFont f = t->textFont();
-    return BestFontSize(t->pointSize(), t->height(), [&](int size) {
-        f.setPointSize(size);
-        const QFontMetrics fm(f);
-        const QSize one = fm.size(Qt::TextSingleLine, text);
-        if (one.width() <= width)
-            return one.height();
-        const QRect wrapped = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
-        // A word longer than the width would stick out at the sides: count it as too tall, so
-        // the size shrinks until every word fits.
-        return wrapped.width() > width ? 1 << 20 : wrapped.height();
-    });
-}
-
 void DisplayPages::fitText(GenText* t) {
-    if (t->type == 1 || t->type == 2) {
-        t->setPointSize(bestFontSize(t));
-        return;
-    }
-    QFont f = t->textFont();
-    const QString probe = QStringLiteral("00000");
-    t->setPointSize(FitFont(false, m_program.STS.FNT_Size, t->width(), t->height(), [&](int s) {
-        f.setPointSize(s);
-        return QFontMetrics(f).size(Qt::TextSingleLine, probe);
-    }));
+    if (t->type == 1 || t->type == 2)
+        t->setPointSize(bestFontSize(t->textFont(), t->text(), t->size(), t->pointSize()));
+    else
+        t->setPointSize(
+            fitFontSize(t->textFont(), QStringLiteral("00000"), t->size(), m_program.STS.FNT_Size));
 }
 
 void DisplayPages::fitButton(GenButton* b) {
-    const QString text = b->text();
-    QFont f = programFont(m_program.STS);
     b->setPointSize(
-        FitFont(text.isEmpty(), m_program.STS.FNT_Size, b->width(), b->height(), [&](int s) {
-            f.setPointSize(s);
-            return QFontMetrics(f).size(Qt::TextSingleLine, text);
-        }));
+        fitFontSize(programFont(m_program.STS), b->text(), b->size(), m_program.STS.FNT_Size));
 }
 
 void DisplayPages::FitFonts() {
@@ -516,7 +476,7 @@ void DisplayPages::GLS_Captions() {
                                suffix);
                     fitText(t);
                 }
-            } else if (isBar(r.type)) {
+            } else if (elementIsBar(r.type)) {
                 if (GenBar* b = entry(GEN_Bars, r.index))
                     b->setRange(0, max > 0 ? max : 1);
             }
@@ -614,15 +574,8 @@ void DisplayPages::refreshBox(GenBox* box) {
             t->setText(valueText(shown));
             if (level) {
                 t->setWordWrap(!usable);
-                QFont f = t->textFont();
-                const QString text = t->text();
-                t->setPointSize(FitFont(text.isEmpty(), m_program.STS.FNT_Size, t->width(),
-                                        t->height(),
-                                        [&](int s) {
-                                            f.setPointSize(s);
-                                            return QFontMetrics(f).size(Qt::TextSingleLine, text);
-                                        }) +
-                                4);
+                t->setPointSize(
+                    fitFontSize(t->textFont(), t->text(), t->size(), m_program.STS.FNT_Size) + 4);
             }
             break;
         }
@@ -684,16 +637,7 @@ void DisplayPages::refreshBox(GenBox* box) {
             GenImage* i = entry(GEN_Images, r.index);
             if (!i)
                 break;
-            const STS_Record& s = m_program.STS;
-            const bool inTable = c >= 1 && c <= 14;
-            const auto bar = RangeBar_Layout(c, v, max, inTable ? s.OMR_Min[size_t(c)] : 0,
-                                             inTable ? s.OMR_Max[size_t(c)] : 0, i->size(), flow);
-            i->setDrawing([=, this](QPainter& p, QSize sz) {
-                paintRangeBar(p, sz, bar,
-                              {m_program.color(OMR_Optimal), m_program.color(OMR_Over),
-                               m_program.color(OMR_CurrOptim), m_program.color(OMR_CurrOver)},
-                              accent);
-            });
+            drawRangeBar(i, v, flow);
             break;
         }
         case 14:
@@ -759,6 +703,19 @@ void DisplayPages::refreshBox(GenBox* box) {
     }
 }
 
+void DisplayPages::drawRangeBar(GenImage* i, qint32 v, bool flow) {
+    const int c = i->channel;
+    const bool inTable = c >= 1 && c <= 14;
+    const STS_Record& s = m_program.STS;
+    const qint32 max = GEN_Channels::valid(c) ? m_program.Device.Channels[c].Max : 0;
+    const auto bar = RangeBar_Layout(c, v, max, inTable ? s.OMR_Min[size_t(c)] : 0,
+                                     inTable ? s.OMR_Max[size_t(c)] : 0, i->size(), flow);
+    const RangeColours colours{m_program.color(OMR_Optimal), m_program.color(OMR_Over),
+                               m_program.color(OMR_CurrOptim), m_program.color(OMR_CurrOver)};
+    const Argb accent = Style_Accent(s.Style);
+    i->setDrawing([=](QPainter& p, QSize size) { paintRangeBar(p, size, bar, colours, accent); });
+}
+
 void DisplayPages::drawIdle(GenImage* i) {
     const Argb accent = Style_Accent(m_program.STS.Style);
     switch (i->type) {
@@ -777,22 +734,9 @@ void DisplayPages::drawIdle(GenImage* i) {
             paintTrend(p, sz, nullptr, i->color(), false, accent);
         });
         break;
-    case 12: {
-        const int c = i->channel;
-        const bool inTable = c >= 1 && c <= 14;
-        const STS_Record& s = m_program.STS;
-        const auto bar =
-            RangeBar_Layout(c, 0, GEN_Channels::valid(c) ? m_program.Device.Channels[c].Max : 0,
-                            inTable ? s.OMR_Min[size_t(c)] : 0, inTable ? s.OMR_Max[size_t(c)] : 0,
-                            i->size(), false);
-        i->setDrawing([=, this](QPainter& p, QSize sz) {
-            paintRangeBar(p, sz, bar,
-                          {m_program.color(OMR_Optimal), m_program.color(OMR_Over),
-                           m_program.color(OMR_CurrOptim), m_program.color(OMR_CurrOver)},
-                          accent);
-        });
+    case 12:
+        drawRangeBar(i, 0, false);
         break;
-    }
     case 16: {
         PropertyList scratch;
         const FuelColumns cols = Fuel_Picture(scratch, FuelFigures{}, i->size());
@@ -917,7 +861,7 @@ void DisplayPages::BoxRelayout(GenBox* box, QSize size, bool save) {
             else if (!m_program.Flags.Link_Active || (i->type != 16))
                 drawIdle(i);
         } else if (auto* t = dynamic_cast<GenText*>(w)) {
-            t->setPointSize(bestFontSize(t));
+            t->setPointSize(bestFontSize(t->textFont(), t->text(), t->size(), t->pointSize()));
         } else if (auto* b = dynamic_cast<GenButton*>(w)) {
             fitButton(b);
         }

@@ -103,9 +103,9 @@ private:
     bool dataFlow() const;
     void refreshBox(GenBox* box);
     void drawIdle(GenImage* image);
+    void drawRangeBar(GenImage* image, qint32 v, bool flow);
     void fitText(GenText* t);
     void fitButton(GenButton* b);
-    int bestFontSize(GenText* t) const;
     void updatePageHeights();
     void showSaveError();
     QSizeF stripSize() const;

@@ -1,5 +1,6 @@
 #include "display/ui/elements.h"
 
+#include "core/text_fit.h"
 #include "settings/ui/style.h"
 
 #include <QFontMetrics>
@@ -20,6 +21,26 @@ void ownFont(QWidget* w) {
 }
 
 } // namespace
+
+int fitFontSize(QFont font, const QString& text, QSize box, int startSize) {
+    return FitFont(text.isEmpty(), startSize, box.width(), box.height(), [&](int size) {
+        font.setPointSize(size);
+        return QFontMetrics(font).size(Qt::TextSingleLine, text);
+    });
+}
+
+int bestFontSize(QFont font, const QString& text, QSize box, int startSize) {
+    const int width = box.width();
+    return BestFontSize(startSize, box.height(), [&](int size) {
+        font.setPointSize(size);
+        const QFontMetrics fm(font);
+        const QSize one = fm.size(Qt::TextSingleLine, text);
+        if (one.width() <= width)
+            return one.height();
+        const QRect wrapped = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+        return wrapped.width() > width ? 1 << 20 : wrapped.height();
+    });
+}
 
 GenBox::GenBox(int number, int channel, QWidget* container)
     : QFrame(container), m_number(number), m_channel(channel) {

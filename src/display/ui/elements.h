@@ -20,6 +20,13 @@ namespace vodash {
 
 class GenBox;
 
+// Text fitting with the font's own metrics.
+// The size at which a one-line text fits a rectangle.
+int fitFontSize(QFont font, const QString& text, QSize box, int startSize);
+// The size at which a text, wrapped at the rectangle's width, fills its height; a word wider
+// than the rectangle counts as too tall, so no word sticks out at the sides.
+int bestFontSize(QFont font, const QString& text, QSize box, int startSize);
+
 // What every element of a box carries: its type, the box's channel, its number in the
 // registry of its kind and its property list (owning box, colour, held values, geometry).
 struct GenElement {
