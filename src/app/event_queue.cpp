@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcEvents, "vodash.app.events", QtWarningMsg)
 
 namespace vodash {
@@ -51,6 +53,25 @@ void EventQueue::Event_Next() {
     }
     m_queue.erase(m_queue.begin());
     m_timer->start(m_queue.front().delay);
+}
+
+void EventQueue::Event_Drop(std::initializer_list<int> stages) {
+    // The head being run right now (the timer is stopped while it runs) stays for Event_Next.
+    const bool headRunning = !m_timer->isActive() && !m_queue.empty();
+    bool headGone = false;
+    for (size_t i = m_queue.size(); i-- > 0;) {
+        if (i == 0 && headRunning)
+            continue;
+        if (std::find(stages.begin(), stages.end(), int(m_queue[i].stage)) == stages.end())
+            continue;
+        headGone = headGone || i == 0;
+        m_queue.erase(m_queue.begin() + qsizetype(i));
+    }
+    if (headGone) {
+        m_timer->stop();
+        if (!m_queue.empty())
+            m_timer->start(m_queue.front().delay);
+    }
 }
 
 void EventQueue::shutdown() {

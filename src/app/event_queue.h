@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     void Event_Add(int stage, qint32 delayMs);
     void Event_Run();
     void Event_Next();
+    // Takes the given stages out of the queue, wherever they wait (the program is closing and
+    // a queued reconnection must not delay or undo it).
+    void Event_Drop(std::initializer_list<int> stages);
 
     const std::vector<Entry>& entries() const { return m_queue; }
     bool timerActive() const { return m_timer->isActive(); }

@@ -64,7 +64,14 @@ MessageModel::MessageModel(Program& program) : m_program(program) {}
 MessageModel::~MessageModel() = default;
 
 void MessageModel::MSG_Show(bool isKey, int kind, const QString& text, Argb color) {
+    // Once the program is closing, only the closing message, a failed save's report and the
+    // question about unsaved recordings may take the screen: nothing may undo the close.
+    if (m_program.Flags.Program_Closing && kind != 21 && kind != 5 && kind != 31) {
+        qCInfo(lcMessages).noquote() << "closing: not shown: kind" << kind << text;
+        return;
+    }
     MSG_Close();
+    ++m_serial;
     m_kind = kind;
     m_text = isKey ? m_program.lang().Lang_Text(text) : text;
     m_color = color;
@@ -91,6 +98,16 @@ void MessageModel::MSG_Close() {
         emit closed();
 }
 
+void MessageModel::queueRemoval() {
+    m_removeSerial = m_serial;
+    m_program.Event_Add(3, 100);
+}
+
+void MessageModel::MSG_CloseQueued() {
+    if (m_kind != 0 && m_serial == m_removeSerial)
+        MSG_Close();
+}
+
 void MessageModel::MSG_Tick() {
     if (m_value != 0) {
         --m_value;
@@ -103,7 +120,7 @@ void MessageModel::MSG_Tick() {
 void MessageModel::expired() {
     if (m_timer)
         m_timer->stop();
-    m_program.Event_Add(3, 100);
+    queueRemoval();
     switch (m_kind) {
     case 20:
         m_program.Event_Add(4, 100);
@@ -169,7 +186,7 @@ void MessageModel::MSG_Button(int button) {
     } else if (button == MsgCancel && kind == 22) {
         m_program.call("Link_Stop", h.Link_Stop);
     }
-    m_program.Event_Add(3, 100);
+    queueRemoval();
     if (kind == 31) {
         if (button == MsgYes)
             m_program.Event_Add(19, 100);
@@ -177,6 +194,7 @@ void MessageModel::MSG_Button(int button) {
             m_program.Event_Add(4, 100);
         m_program.call("OSC_EnableButtons", h.OSC_EnableButtons);
     }
+    emit answered(kind, button);
 }
 
 QString MessageModel::buttonText(int button) const {

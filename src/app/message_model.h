@@ -32,6 +32,8 @@ public:
     // isKey: text is a key of the language table; otherwise it is shown as it stands.
     void MSG_Show(bool isKey, int kind, const QString& text, Argb color);
     void MSG_Close();
+    // Stage 3: removes the message whose end or answer queued it, and no other.
+    void MSG_CloseQueued();
     void MSG_Tick();
     void MSG_Button(int button);
 
@@ -49,9 +51,12 @@ signals:
     void shown();
     void closed();
     void countdownChanged(int value);
+    // A button of a message of this kind was pressed (after the answer's own action).
+    void answered(int kind, int button);
 
 private:
     void expired();
+    void queueRemoval();
 
     Program& m_program;
     int m_kind = 0;
@@ -61,6 +66,8 @@ private:
     int m_value = 0;
     std::vector<int> m_buttons;
     std::unique_ptr<Timer> m_timer;
+    quint64 m_serial = 0;       // counts the messages shown
+    quint64 m_removeSerial = 0; // the message stage 3 is queued for
 };
 
 } // namespace vodash

@@ -61,7 +61,7 @@ void Program::runStage(int stage) {
         call("Relayout", h.Relayout);
         break;
     case 3:
-        m_messages.MSG_Close();
+        m_messages.MSG_CloseQueued();
         break;
     case 4:
         MSG_Show(true, 21, QStringLiteral("MSG_Close_Program"), color(Msg_Action));

@@ -4,8 +4,8 @@
 #include "app/message_model.h"
 #include "core/clock.h"
 #include "core/program_flags.h"
-#include "features/device_state.h"
 #include "core/scheduler.h"
+#include "features/device_state.h"
 #include "settings/language.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -48,7 +48,6 @@ struct ProgramHooks {
     // Start-up, window and closing steps of capabilities built on the shell.
     std::function<void()> Link_Reset;        // main window shown
     std::function<void()> RC_Build;          // stage 1
-    std::function<void()> Bluetooth_Create;  // stage 1
     std::function<void()> Layout_Startup;    // stage 1: default layout, load, one-time fit
     std::function<void()> Align_Rescale;     // size check
     std::function<void()> Align_FitAll;      // stage 2
@@ -70,7 +69,7 @@ struct ProgramHooks {
     std::function<void()> FuelMix_Reset;      // link up: fuel-mix pictures start afresh
     std::function<void()> SideForms_CloseAll; // link up: the side forms close
     std::function<void()> Connection_Dialog_Close;
-    std::function<bool()> RC_Strip_Exists;    // the strip is built (gas level smoothing runs)
+    std::function<bool()> RC_Strip_Exists; // the strip is built (gas level smoothing runs)
 };
 
 // The one context of a run: settings, texts, flags, the event stages and the message overlay's

@@ -10,6 +10,7 @@ struct ProgramFlags {
     bool Reconnect_Pending = false; // stop at the next answer and connect anew
     bool Discovery_Pending = false; // stop at the next answer and start Bluetooth discovery
     bool Program_Running = false;   // false while starting and while closing
+    bool Program_Closing = false;   // a termination was asked for: nothing may undo it
 };
 
 } // namespace vodash

@@ -4,6 +4,7 @@
 #include "features/gls.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
@@ -20,6 +21,18 @@ LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> b
       m_conversation(program.scheduler(), program.Flags, program.STS, program.Device, *this,
                      program.paths().temperatureFile),
       m_ports(std::move(ports)) {
+    m_failure = program.scheduler().createTimer([this] { Transport_Failed(); }, true);
+    // With automatic connection, the port error's OK is the moment to try again: the user has
+    // read why the port would not open.
+    connect(&program.messages(), &MessageModel::answered, this, [this](int kind, int button) {
+        if (kind == 5 && button == MsgOK && m_portErrorShown) {
+            m_portErrorShown = false;
+            const bool retry = m_program.STS.CON_Auto ||
+                               (m_program.STS.CON_BGnd && m_program.Flags.Link_Interrupted);
+            if (retry && !m_shutdown && !m_program.Flags.Link_Active)
+                m_program.Event_Add(5, 1000);
+        }
+    });
     ProgramHooks& h = program.Hooks;
     h.Link_Start = [this] { Link_Start(); };
     h.Link_Connect = [this] { Link_Connect(); };
@@ -31,6 +44,7 @@ LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> b
 
 LinkLifecycle::~LinkLifecycle() {
     m_conversation.stop();
+    m_conversation.engine().setTransport(nullptr);
     ProgramHooks& h = m_program.Hooks;
     h.Link_Start = nullptr;
     h.Link_Connect = nullptr;
@@ -47,18 +61,26 @@ Transport* LinkLifecycle::transport() const {
 }
 
 void LinkLifecycle::Link_Start() {
+    if (m_shutdown)
+        return;
+    m_portErrorShown = false;
+    setState(LinkState::Connecting);
     m_program.MSG_Show(true, 22, QStringLiteral("MSG_Connect_Start"), m_program.color(Msg_Action));
     m_program.Event_Add(6, 100);
     m_program.call("Connection_Dialog_Close", m_program.Hooks.Connection_Dialog_Close);
 }
 
 void LinkLifecycle::Link_Connect() {
+    if (m_shutdown)
+        return;
     if (m_program.STS.CON_Type) {
         Link_Start_Bluetooth();
         return;
     }
     const QString port = m_program.STS.CON_Port;
     if (!ComPort_Present(port, m_ports.list())) {
+        m_reason = port.isEmpty() ? QStringLiteral("no serial port chosen")
+                                  : QStringLiteral("%1 is not present").arg(port);
         Link_Failed();
         return;
     }
@@ -69,12 +91,48 @@ void LinkLifecycle::Link_Connect() {
     m_serial = m_ports.make(port);
     m_serialPort = port;
     if (!m_serial || !m_serial->open()) {
-        ComPort_Error();
-        m_serial.reset();
+        const auto* serial = dynamic_cast<const SerialTransport*>(m_serial.get());
+        m_reason =
+            serial ? openFailureText(*serial) : QStringLiteral("%1 cannot be opened").arg(port);
+        portOpenError();
         Link_Failed();
         return;
     }
+    watch(m_serial.get());
     startScript(m_serial.get());
+}
+
+void LinkLifecycle::watch(Transport* transport) {
+    QPointer<Transport> guard(transport);
+    connect(transport, &Transport::failed, this, [this, guard] {
+        // Acted on from a timer of its own: stopping the link frees the transport, which must
+        // not happen inside the transport's own signal.
+        if (guard && guard == this->transport())
+            m_failure->start(0);
+    });
+}
+
+void LinkLifecycle::Transport_Failed() {
+    Transport* t = transport();
+    if (!t || m_shutdown)
+        return;
+    if (m_reason.isEmpty() || m_state == LinkState::Up) {
+        const QString why = t->errorString();
+        m_reason = why.isEmpty() ? QStringLiteral("the line was lost")
+                                 : QStringLiteral("the line was lost (%1)").arg(why);
+    }
+    qCWarning(lcLink).noquote() << "link:" << m_reason;
+    ProgramFlags& f = m_program.Flags;
+    if (!f.Link_Active) {
+        Link_Failed(); // an attempt under way lost its port
+        return;
+    }
+    // A line lost while the link is up is a broken link, as when the controller falls silent:
+    // the interruption is shown once and the reconnection rules take over.
+    Link_Stop();
+    f.Link_Interrupted = true;
+    m_program.MSG_Show(true, 23, QStringLiteral("MSG_Connect_Interrupt"),
+                       m_program.color(Msg_Error));
 }
 
 void LinkLifecycle::Link_Start_Bluetooth() {
@@ -89,23 +147,28 @@ void LinkLifecycle::Link_Start_Bluetooth() {
     if (!m_socket) {
         m_socket = m_bluetooth->BT_Socket_Create(m_program.STS.CON_Addr);
         if (!m_socket) {
+            m_reason = QStringLiteral("no Bluetooth connection could be made");
             Link_Failed();
             return;
         }
+        // Once per socket: a later attempt that finds this socket connects it again.
+        BluetoothSocketTransport* socket = m_socket.get();
+        QObject::connect(socket, &BluetoothSocketTransport::connected, this, [this, socket] {
+            if (socket == m_socket.get())
+                startScript(socket);
+        });
+        QObject::connect(socket, &BluetoothSocketTransport::connectFailed, this,
+                         [this, socket](const QString& reason) {
+                             qCWarning(lcLink) << "Bluetooth connect failed:" << reason;
+                             if (socket == m_socket.get()) {
+                                 m_reason = reason;
+                                 Link_Failed();
+                             }
+                         });
+        watch(socket);
     }
     // The socket connects in the background; the window stays responsive meanwhile.
-    BluetoothSocketTransport* socket = m_socket.get();
-    QObject::connect(socket, &BluetoothSocketTransport::connected, this, [this, socket] {
-        if (socket == m_socket.get())
-            startScript(socket);
-    });
-    QObject::connect(socket, &BluetoothSocketTransport::connectFailed, this,
-                     [this, socket](const QString& reason) {
-                         qCWarning(lcLink) << "Bluetooth connect failed:" << reason;
-                         if (socket == m_socket.get())
-                             Link_Failed();
-                     });
-    socket->connectToService();
+    m_socket->connectToService();
 }
 
 void LinkLifecycle::startScript(Transport* transport) {
@@ -116,6 +179,8 @@ void LinkLifecycle::Link_Up() {
     ProgramFlags& f = m_program.Flags;
     f.Link_Active = true;
     f.Link_Interrupted = false;
+    m_reason.clear();
+    setState(LinkState::Up);
     emit connectEnabledChanged(false);
     m_program.call("SideForms_CloseAll", m_program.Hooks.SideForms_CloseAll);
     if (m_program.STS.CON_BGnd && f.Link_Behind) {
@@ -137,27 +202,67 @@ void LinkLifecycle::Link_Reset() {
 
 void LinkLifecycle::Link_Close() {
     m_conversation.engine().setTransport(nullptr);
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->close();
-        m_socket.reset();
-    }
-    m_serial.reset();
+    m_failure->stop();
+    // The link may stop from inside a transport's own signal (an answer that asks for a new
+    // connection, a failing port): transports are closed now and freed once that has returned.
+    auto release = [this](Transport* t) {
+        t->disconnect(this);
+        t->close();
+        t->setParent(this);
+        t->deleteLater();
+    };
+    if (m_socket)
+        release(m_socket.release());
+    if (m_serial)
+        release(m_serial.release());
     m_serialPort.clear();
 }
 
 void LinkLifecycle::Link_Stop() {
     Link_Reset();
     Link_Close();
+    if (m_state != LinkState::Off)
+        setState(LinkState::Down);
+}
+
+void LinkLifecycle::Link_Shutdown() {
+    m_shutdown = true;
+    Link_Stop();
+}
+
+void LinkLifecycle::setState(LinkState state) {
+    m_state = state;
+    emit linkStateChanged(state, m_reason);
+}
+
+QString LinkLifecycle::openFailureText(const SerialTransport& port) const {
+    const QString name = port.portName();
+    switch (port.openFailure()) {
+    case OpenFailure::NotPresent:
+        return QStringLiteral("%1 is not present").arg(name);
+    case OpenFailure::InUse:
+        return QStringLiteral("%1 is in use by another program").arg(name);
+    case OpenFailure::NoPermission:
+        return QStringLiteral("%1: permission denied").arg(name);
+    default:
+        break;
+    }
+    const QString why = port.errorString();
+    return why.isEmpty() ? QStringLiteral("%1 cannot be opened").arg(name)
+                         : QStringLiteral("%1 cannot be opened (%2)").arg(name, why);
 }
 
 void LinkLifecycle::Link_Failed() {
     Link_Stop();
-    if (!m_program.Flags.Link_Interrupted)
+    // A port that is there but would not open has said why, with the remedy, in a message
+    // that stays until it is read: the short failure message must not replace it.
+    if (!m_program.Flags.Link_Interrupted && !m_portErrorShown)
         m_program.Event_Add(7, 100);
 }
 
 void LinkLifecycle::Link_Lost() {
+    if (m_shutdown)
+        return;
     Link_Stop();
     ProgramFlags& f = m_program.Flags;
     if (!f.Link_Interrupted) {
@@ -188,15 +293,22 @@ bool LinkLifecycle::closingMessageShown() const {
 }
 
 void LinkLifecycle::ComPort_Error() {
+    // The frame engine met a port that no longer works: the same as the port reporting it.
+    if (transport() && !m_failure->isActive())
+        m_failure->start(0);
+}
+
+void LinkLifecycle::portOpenError() {
     QString text = m_program.lang().Lang_Text(QStringLiteral("MSG_ERR_ComPort"));
-#ifdef Q_OS_UNIX
+    if (!m_reason.isEmpty())
+        text += u'\n' + m_reason;
     const auto* port = dynamic_cast<const SerialTransport*>(m_serial.get());
-    if (port && port->permissionDenied())
-        text += QStringLiteral("\n%1: permission denied. Add your user to the group that owns "
-                               "the device (usually \"dialout\": sudo usermod -aG dialout $USER) "
-                               "and log in again.")
-                    .arg(port->portName());
-#endif
+    if (port && port->openFailure() == OpenFailure::NoPermission)
+        text += QStringLiteral(". Add your user to the group that owns the device (usually "
+                               "\"dialout\": sudo usermod -aG dialout $USER) and log in again.");
+    else if (port && port->openFailure() == OpenFailure::InUse)
+        text += QStringLiteral(". Close the other program, then press OK.");
+    m_portErrorShown = true;
     m_program.MSG_Show(false, 5, text, 0xFFFF0000);
 }
 

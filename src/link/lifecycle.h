@@ -15,6 +15,9 @@ namespace vodash {
 
 class Program;
 
+// What the user should know about the link at a glance.
+enum class LinkState { Off, Connecting, Up, Down };
+
 // How serial ports are listed and opened; the program uses the machine's own.
 struct SerialPorts {
     std::function<QStringList()> list;
@@ -39,6 +42,14 @@ public:
     void Link_Close();
     void Link_Failed();
     void Link_Lost();
+    // The program is closing: the link stops and nothing starts it again.
+    void Link_Shutdown();
+    // The close was called off (the settings could not be saved): the link may start again.
+    void Link_Resume() { m_shutdown = false; }
+
+    LinkState state() const { return m_state; }
+    // Why the last attempt or the last link failed, in the user's words; empty when unknown.
+    QString failureReason() const { return m_reason; }
 
     Conversation& conversation() { return m_conversation; }
     Transport* transport() const;
@@ -68,10 +79,16 @@ signals:
     void plainMessage(const QString& text);
     void windowToBottom();
     void windowToTop();
+    void linkStateChanged(LinkState state, const QString& reason);
 
 private:
     void Link_Start_Bluetooth();
     void startScript(Transport* transport);
+    void watch(Transport* transport);
+    void Transport_Failed();
+    void portOpenError();
+    void setState(LinkState state);
+    QString openFailureText(const SerialTransport& port) const;
 
     Program& m_program;
     std::unique_ptr<BluetoothStack> m_bluetooth;
@@ -81,6 +98,11 @@ private:
     QString m_serialPort;
     std::unique_ptr<BluetoothSocketTransport> m_socket;
     quint64 m_generalAnswers = 0;
+    LinkState m_state = LinkState::Off;
+    QString m_reason;
+    bool m_shutdown = false;
+    bool m_portErrorShown = false;
+    std::unique_ptr<Timer> m_failure; // acts on a transport failure outside its signal
 };
 
 } // namespace vodash

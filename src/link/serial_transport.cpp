@@ -24,20 +24,32 @@ QStringList ComPort_List() {
     return ComPort_Filter(names);
 }
 
-quint32 ComPort_Number(const QString& text) {
-    const qsizetype at = text.indexOf(QStringLiteral("COM"));
-    if (at < 0)
-        return 1;
-    bool ok = false;
-    const quint32 n = text.mid(at + 3).toUInt(&ok);
-    return ok ? n : 0;
-}
-
 bool ComPort_Present(const QString& port, const QStringList& listed) {
     for (const QString& p : listed)
         if (p.compare(port, Qt::CaseInsensitive) == 0)
             return true;
     return port.contains(u'/') && QFileInfo::exists(port);
+}
+
+OpenFailure openFailureOf(int serialPortError, const QString& port) {
+    switch (QSerialPort::SerialPortError(serialPortError)) {
+    case QSerialPort::NoError:
+        return OpenFailure::None;
+    case QSerialPort::DeviceNotFoundError:
+        return OpenFailure::NotPresent;
+    case QSerialPort::PermissionError: {
+        // The same error stands for "not allowed" and "held by another program" (its lock
+        // file, or a port opened for exclusive use): the device's own access rights tell them
+        // apart.
+        const QFileInfo device(port.contains(u'/') ? port : QStringLiteral("/dev/") + port);
+        if (!device.exists())
+            return OpenFailure::NotPresent;
+        return device.isReadable() && device.isWritable() ? OpenFailure::InUse
+                                                          : OpenFailure::NoPermission;
+    }
+    default:
+        return OpenFailure::Other;
+    }
 }
 
 SerialTransport::SerialTransport(QString port, QObject* parent)
@@ -52,10 +64,11 @@ bool SerialTransport::open() {
     m_serial = std::make_unique<QSerialPort>();
     // A bare name ("ttyUSB0") is one of the system's ports; a path opens that device itself.
     m_serial->setPortName(m_port);
-    m_permissionDenied = false;
+    m_failed = false;
+    m_openFailure = OpenFailure::None;
     if (!m_serial->open(QIODevice::ReadWrite)) {
         m_status = ComPort_OpenFailed;
-        m_permissionDenied = m_serial->error() == QSerialPort::PermissionError;
+        m_openFailure = openFailureOf(int(m_serial->error()), m_port);
         m_error = m_serial->errorString();
         qCWarning(lcLink) << "cannot open" << m_port << m_error;
         return false;
@@ -84,7 +97,7 @@ bool SerialTransport::open() {
 }
 
 void SerialTransport::onError() {
-    if (!m_serial)
+    if (!m_serial || m_failed)
         return;
     const QSerialPort::SerialPortError e = m_serial->error();
     switch (e) {
@@ -102,6 +115,9 @@ void SerialTransport::onError() {
         break; // the device went away, and the like
     }
     m_error = m_serial->errorString();
+    // A port that went away keeps reporting the same error at every call: say it once. The
+    // port stays as it is until its owner closes it; listeners act outside this emission.
+    m_failed = true;
     qCWarning(lcLink) << "serial port" << m_port << m_error;
     emit failed();
 }
@@ -111,7 +127,11 @@ void SerialTransport::close() {
         m_serial->disconnect(this);
         if (m_serial->isOpen())
             m_serial->close();
-        m_serial.reset();
+        // The port may be closed from inside one of its own signals (an answer that stops the
+        // link): it is freed once that signal has returned, never under it.
+        QSerialPort* port = m_serial.release();
+        port->setParent(this);
+        port->deleteLater();
     }
 }
 

@@ -25,8 +25,12 @@ enum ComPortStatus : int {
 QStringList ComPort_List();
 // The same rule on a list of port names.
 QStringList ComPort_Filter(const QStringList& names);
-// The number in a "COM12"-style name; 1 when the text holds no "COM".
-quint32 ComPort_Number(const QString& text);
+// Why a serial port could not be opened, as far as the system tells.
+enum class OpenFailure { None, NotPresent, InUse, NoPermission, Other };
+// A system refusal read for the user: a device that we may open but is held elsewhere is in
+// use; one we may not open is a permission problem.
+OpenFailure openFailureOf(int serialPortError, const QString& port);
+
 // Whether a configured port is present: a listed name (without regard to case), or a device
 // path that exists (such as the simulator's pseudo-terminal).
 bool ComPort_Present(const QString& port, const QStringList& listed);
@@ -46,8 +50,8 @@ public:
     bool write(const QByteArray& bytes) override;
     int status() const override { return m_status; }
     QString errorString() const override { return m_error; }
-    // The port could not be opened for lack of permission.
-    bool permissionDenied() const { return m_permissionDenied; }
+    // Why the last open failed.
+    OpenFailure openFailure() const { return m_openFailure; }
     QString portName() const { return m_port; }
 
 private:
@@ -57,7 +61,8 @@ private:
     std::unique_ptr<QSerialPort> m_serial;
     int m_status = ComPort_Ok;
     QString m_error;
-    bool m_permissionDenied = false;
+    OpenFailure m_openFailure = OpenFailure::None;
+    bool m_failed = false;
 };
 
 } // namespace vodash

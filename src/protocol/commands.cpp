@@ -8,7 +8,11 @@
 #include "protocol/general_decode.h"
 #include "protocol/script_runner.h"
 
+#include <QLoggingCategory>
+
 #include <array>
+
+Q_LOGGING_CATEGORY(lcProtocol, "vodash.protocol", QtWarningMsg)
 
 namespace vodash {
 
@@ -76,8 +80,9 @@ bool Commands::Request_Build(int code) {
         request(0x27, 0x27, 0x27, m_d.Config_Length);
         return true;
     case 10: {
-        // The next mode in the cycle 1 -> 2 -> 4 -> 1; another mode leaves byte 3 as it was.
-        quint8 mode = e.TX_Frame[3];
+        // The next mode in the cycle 1 -> 2 -> 4 -> 1. From a mode outside the cycle there is
+        // no next one: nothing is sent (a stale byte must never reach the controller as a mode).
+        quint8 mode = 0;
         switch (m_d.ECU_Mode) {
         case 1:
             mode = 2;
@@ -89,7 +94,9 @@ bool Commands::Request_Build(int code) {
             mode = 1;
             break;
         default:
-            break;
+            qCWarning(lcProtocol) << "mode switch asked in controller mode" << m_d.ECU_Mode
+                                  << "- nothing sent";
+            return true;
         }
         request(0x23, 0x00, mode, 0);
         return true;

@@ -85,3 +85,25 @@ TEST_F(QueueFixture, ShutdownStopsQueuedStagesForGood) {
     clock.advance(1000);
     EXPECT_TRUE(runs.empty());
 }
+
+TEST_F(QueueFixture, DroppedStagesLeaveTheOthersToRunInTime) {
+    // A retry waiting at the head, a connect behind it, then the closing stage.
+    queue.Event_Add(5, 1000);
+    queue.Event_Add(6, 100);
+    queue.Event_Add(4, 100);
+    clock.advance(300);
+    queue.Event_Drop({5, 6});
+    clock.advance(2000);
+    EXPECT_EQ(runs, (std::vector<Run>{{4, 400}}));
+    // The stage being run stays the head until it has run.
+    runs.clear();
+    extra = [this](int stage) {
+        if (stage == 3)
+            queue.Event_Drop({3, 7});
+    };
+    queue.Event_Add(3, 100);
+    queue.Event_Add(7, 100);
+    queue.Event_Add(8, 100);
+    clock.advance(1000);
+    EXPECT_EQ(runs, (std::vector<Run>{{3, 2400}, {8, 2500}}));
+}

@@ -200,6 +200,64 @@ TEST(MessageLayout, PanelFitsNarrowAndLowWindows) {
     EXPECT_EQ(two.label.height(), 120);
 }
 
+TEST(MessageLayout, ButtonsStayInsideAPanelTooHighForTheWindow) {
+    // A long text (a port error with its remedy) in a low window: the text gives up room.
+    for (const QSize client : {QSize(400, 300), QSize(300, 200), QSize(800, 120)}) {
+        for (int buttons : {1, 2}) {
+            SCOPED_TRACE(QString("%1x%2, %3 buttons")
+                             .arg(client.width())
+                             .arg(client.height())
+                             .arg(buttons)
+                             .toStdString());
+            const MessageLayout l = messageLayout(client, 400, false, buttons);
+            const QRect panel(QPoint(0, 0), l.outer.size());
+            EXPECT_LE(l.outer.height(), client.height());
+            EXPECT_TRUE(panel.contains(l.button1));
+            EXPECT_TRUE(buttons == 1 || panel.contains(l.button2));
+            EXPECT_LE(l.label.bottom(), l.button1.top());
+        }
+    }
+}
+
+TEST_F(MessageFixture, StageThreeRemovesOnlyTheMessageItWasQueuedFor) {
+    // The end of one message queues its removal; another shown within those 100 ms stays.
+    struct Case {
+        int first, second;
+    };
+    for (Case c : {Case{21, 5}, Case{2, 22}, Case{24, 5}}) {
+        SCOPED_TRACE(QString("%1 then %2").arg(c.first).arg(c.second).toStdString());
+        msg.MSG_Show(false, c.first, "first", 0);
+        while (msg.countdownRunning())
+            clock.advance(100);
+        msg.MSG_Show(false, c.second, "second", 0);
+        clock.advance(500);
+        EXPECT_EQ(msg.MSG_Kind(), c.second);
+        EXPECT_EQ(msg.text(), "second");
+        msg.MSG_Close();
+        clock.advance(3000);
+        calls.clear();
+    }
+    // A connecting message that survived keeps its own time-out.
+    msg.MSG_Show(false, 2, "ok", 0);
+    clock.advance(1100);
+    msg.MSG_Show(false, 22, "connecting", 0);
+    clock.advance(20200);
+    EXPECT_EQ(calls, std::vector<QString>{"Link_Lost@" + QString::number(clock.nowMs() - 100)});
+}
+
+TEST_F(MessageFixture, WhileClosingOnlyTheClosingMessagesAreShown) {
+    program.Flags.Program_Closing = true;
+    for (int kind : {22, 24, 23, 2, 7})
+        msg.MSG_Show(true, kind, "MSG_Connect_Failed", 0);
+    EXPECT_FALSE(msg.visible());
+    msg.MSG_Show(true, 21, "MSG_Close_Program", 0);
+    EXPECT_EQ(msg.MSG_Kind(), 21);
+    msg.MSG_Show(true, 24, "MSG_Connect_Failed", 0);
+    EXPECT_EQ(msg.MSG_Kind(), 21);
+    msg.MSG_Show(true, 5, "MSG_Cannot_Save_File", 0); // a failed save at close is reported
+    EXPECT_EQ(msg.MSG_Kind(), 5);
+}
+
 TEST(MessageLayout, BusyIndicatorIsCentredSquareOfThirtyPercent) {
     EXPECT_EQ(busyIndicatorRect(QSize(800, 600)), QRect(310, 210, 180, 180));
 }

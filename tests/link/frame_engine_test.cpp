@@ -291,9 +291,6 @@ TEST_F(EngineFixture, FailingPortReportsAndRetriesTheSameFrame) {
 TEST(SerialPorts, ListNamesAndPresence) {
     EXPECT_EQ(ComPort_Filter({"ttyS0", "rfcomm0", "ttyUSB0", "rfcomm1"}),
               QStringList({"ttyS0", "ttyUSB0"}));
-    EXPECT_EQ(ComPort_Number("COM12"), 12u);
-    EXPECT_EQ(ComPort_Number(""), 1u);
-    EXPECT_EQ(ComPort_Number("USB"), 1u);
     EXPECT_TRUE(ComPort_Present("ttyusb0", {"ttyS0", "ttyUSB0"}));
     EXPECT_FALSE(ComPort_Present("ttyUSB1", {"ttyS0", "ttyUSB0"}));
     EXPECT_TRUE(ComPort_Present("/dev/null", {})); // a device path that exists

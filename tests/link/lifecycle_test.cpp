@@ -8,6 +8,7 @@
 #include "link/lifecycle.h"
 #include "test_support.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ struct Lifecycle : ::testing::Test {
                     [] { return QStringLiteral("en"); }};
     sim::EcuSimulator ecu{clock, sim::SimOptions{}};
     bool portPresent = true;
+    QPointer<sim::LoopbackTransport> line; // the serial line the link opened last
     FakeBluetooth* bluetooth = nullptr;
     std::unique_ptr<LinkLifecycle> link;
     std::vector<QString> shown; // "kind@time text"
@@ -38,8 +40,10 @@ struct Lifecycle : ::testing::Test {
         bluetooth = bt.get();
         SerialPorts ports{[this] { return portPresent ? QStringList{"ttyECU"} : QStringList{}; },
                           [this](const QString&) -> std::unique_ptr<Transport> {
-                              return std::make_unique<sim::LoopbackTransport>(
+                              auto t = std::make_unique<sim::LoopbackTransport>(
                                   ecu, clock, Transport::Kind::Serial);
+                              line = t.get();
+                              return t;
                           }};
         link = std::make_unique<LinkLifecycle>(program, std::move(bt), ports);
         QObject::connect(&program.messages(), &MessageModel::shown, [this] {
@@ -193,4 +197,75 @@ TEST_F(Lifecycle, BluetoothSituations) {
         link->Link_Stop();
         clock.advance(5000);
     }
+}
+
+TEST_F(Lifecycle, LineLostWhileUpIsOneInterruptionAndHealsWhenTheDeviceIsBack) {
+    program.STS.CON_Auto = true;
+    link->Link_Start();
+    clock.advance(3000);
+    ASSERT_TRUE(program.Flags.Link_Active);
+    ASSERT_TRUE(line);
+    shown.clear();
+    // Unplugged: the port goes and with it the device path.
+    portPresent = false;
+    line->setDisconnected(true);
+    const size_t sent = requestTimes.size();
+    clock.advance(10000);
+    EXPECT_FALSE(program.Flags.Link_Active);
+    EXPECT_TRUE(program.Flags.Link_Interrupted);
+    EXPECT_EQ(requestTimes.size(), sent); // nothing is sent into a port that is gone
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].section(' ', 1), "Connection interrupted");
+    const std::vector<int> k = kinds();
+    EXPECT_EQ(std::count(k.begin(), k.end(), 23), 1);
+    EXPECT_EQ(std::count(k.begin(), k.end(), 5), 0); // no port error per send
+    EXPECT_EQ(link->state(), LinkState::Down);       // a new attempt found no port
+    EXPECT_EQ(link->failureReason(), "ttyECU is not present");
+    // Plugged in again under the same name: polling resumes.
+    portPresent = true;
+    clock.advance(25000);
+    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_EQ(link->state(), LinkState::Up);
+    EXPECT_GT(requestTimes.size(), sent + 5);
+}
+
+TEST_F(Lifecycle, AFailingLineDuringAnAttemptFailsTheAttempt) {
+    ecu.setSilent(true);
+    link->Link_Start();
+    clock.advance(1000);
+    ASSERT_TRUE(line);
+    line->setDisconnected(true);
+    clock.advance(500);
+    EXPECT_EQ(kinds(), (std::vector<int>{22, 24}));
+    EXPECT_EQ(link->state(), LinkState::Down);
+}
+
+TEST_F(Lifecycle, ShutdownStopsTheLinkAndEveryLaterAttempt) {
+    program.STS.CON_Auto = true;
+    portPresent = false;
+    link->Link_Start();
+    clock.advance(1000);
+    link->Link_Shutdown();
+    shown.clear();
+    const size_t sent = requestTimes.size();
+    link->Link_Start(); // a retry that was already queued
+    link->Link_Connect();
+    clock.advance(30000);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(requestTimes.size(), sent);
+    EXPECT_EQ(link->transport(), nullptr);
+}
+
+TEST_F(Lifecycle, BluetoothSocketFoundAgainStartsTheScriptOnce) {
+    program.STS.CON_Type = true;
+    program.STS.CON_Addr = "00:11:22:AA:BB:CC";
+    link->Link_Start();
+    clock.advance(100);
+    // The connect step finds its socket again before it has connected.
+    link->Link_Connect();
+    link->Link_Connect();
+    clock.advance(3000);
+    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_EQ(bluetooth->socketsMade, 1);
+    EXPECT_EQ(ecu.requestCount(0x21), 1); // one size request: one script
 }

@@ -206,6 +206,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::attachLink(LinkLifecycle& link) {
+    m_link = &link;
     connect(&link, &LinkLifecycle::connectEnabledChanged, Button_Connect, &QWidget::setEnabled);
     connect(&link, &LinkLifecycle::exchangeProgress, ProgressBar_Connect, &QProgressBar::setValue);
     connect(&link, &LinkLifecycle::windowToBottom, this, [this] {
@@ -269,8 +270,8 @@ void MainWindow::reportSummary(LinkLifecycle& link) const {
     const GEN_Channels& ch = m_program.Device.Channels;
     qCInfo(lcSummary).noquote() << "general-data answers decoded:" << link.generalAnswers();
     if (m_dashboard)
-        qCInfo(lcSummary).noquote() << "boxes shown:" << m_dashboard->pages().boxCount()
-                                    << "on the pages and the strip";
+        qCInfo(lcSummary).noquote()
+            << "boxes shown:" << m_dashboard->pages().boxCount() << "on the pages and the strip";
     qCInfo(lcSummary).noquote() << "controller:" << m_program.Device.Config.ECU_Name
                                 << m_program.Device.Config.ECU_Version << "car"
                                 << m_program.Device.Config.CAR_Numder;
@@ -348,7 +349,7 @@ void MainWindow::Startup_Finish() {
     Font_ApplyTree(this, m_program.STS);
     m_program.call("RC_Build", m_program.Hooks.RC_Build);
     Button_Settings->setEnabled(true);
-    m_program.call("Bluetooth_Create", m_program.Hooks.Bluetooth_Create);
+    // The Bluetooth manager is the link's, made with it at start.
     if (m_program.STS.CON_Auto)
         m_program.call("Link_Start", m_program.Hooks.Link_Start);
     activateWindow();
@@ -409,11 +410,37 @@ void MainWindow::Button_MaxClick() {
 void MainWindow::Button_CloseClick() {
     m_closeRequested = true;
     m_program.Flags.Program_Running = false;
+    beginClosing();
     if (m_program.Hooks.OSC_Recording && m_program.Hooks.OSC_Recording()) {
         m_program.MSG_Show(true, 31, QStringLiteral("MSG_OSC_Save"), m_program.color(Msg_Warning));
         return;
     }
     m_program.Event_Add(4, 100);
+    armCloseDeadline();
+}
+
+void MainWindow::beginClosing() {
+    // The link and its retries stop first, and no queued reconnection or link message may
+    // delay the closing message or take its place.
+    m_program.Flags.Program_Closing = true;
+    if (m_link)
+        m_link->Link_Shutdown();
+    m_program.events().Event_Drop({5, 6, 7, 8, 9});
+}
+
+void MainWindow::armCloseDeadline() {
+    // Whatever state the program is in, a termination ends it: if the closing message has not
+    // closed the window by then, it closes now (settings and layout are written as usual).
+    if (!m_closeDeadline)
+        m_closeDeadline = m_program.scheduler().createTimer(
+            [this] {
+                if (!m_closing) {
+                    qCWarning(lcWindow) << "closing message did not end in time; closing now";
+                    close();
+                }
+            },
+            true);
+    m_closeDeadline->start(kCloseDeadlineMs);
 }
 
 void MainWindow::requestClose() {
@@ -422,6 +449,7 @@ void MainWindow::requestClose() {
         return;
     }
     Button_CloseClick();
+    armCloseDeadline();
 }
 
 void MainWindow::Relayout() {
@@ -469,11 +497,18 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         m_saveFailedOnce = true;
         m_closeRequested = false;
         m_program.Flags.Program_Running = true;
+        m_program.Flags.Program_Closing = false;
+        if (m_closeDeadline)
+            m_closeDeadline->stop();
+        if (m_link)
+            m_link->Link_Resume();
         e->ignore();
         return;
     }
     m_program.call("SaveLayout", m_program.Hooks.SaveLayout);
     m_closing = true;
+    if (m_closeDeadline)
+        m_closeDeadline->stop();
     m_program.events().shutdown();
     if (m_moveTimer)
         m_moveTimer->stop();

@@ -34,6 +34,9 @@ class Program;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // How long a termination may take before the window closes without waiting further.
+    static constexpr int kCloseDeadlineMs = 2500;
+
     MainWindow(Program& program, QRect workArea);
     ~MainWindow() override;
 
@@ -99,6 +102,8 @@ private:
     bool edgesMayResize() const;
     void updateEdgeCursor(const QPoint& global);
     void showBusy(bool on);
+    void beginClosing();
+    void armCloseDeadline();
 
     Program& m_program;
     QRect m_workArea;
@@ -112,6 +117,8 @@ private:
     std::vector<SideForm*> sideForms() const;
     std::unique_ptr<Timer> m_moveTimer;
     std::unique_ptr<Timer> m_resizeTimer;
+    std::unique_ptr<Timer> m_closeDeadline;
+    LinkLifecycle* m_link = nullptr;
     QPoint m_pressPoint;
     int m_edgeState = 0;
     int m_resizeState = 0;

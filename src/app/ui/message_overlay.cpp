@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vodash {
 
 MessageOverlay::MessageOverlay(Program& program, QWidget* parent)
@@ -88,15 +90,19 @@ void MessageOverlay::place() {
             .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignCenter, text)
             .height();
     };
+    QFont f = m_label->font();
+    f.setPointSize(20);
+    m_label->setFont(f);
     const int textHeight = heightAt(20);
-    if (textHeight < 80) {
-        // A short message is given the whole 80 pixels: its font grows to fill them.
-        QFont f = m_label->font();
-        f.setPointSize(BestFontSize(20, 80, heightAt));
-        m_label->setFont(f);
-    }
     const MessageLayout l =
         messageLayout(client, textHeight, m.countdownMax() > 0, int(m.buttons().size()));
+    if (textHeight < 80 || textHeight > l.label.height()) {
+        // A short message is given the whole 80 pixels: its font grows to fill them. A text
+        // taller than the room the window leaves shrinks until it fits above the buttons.
+        const int room = textHeight < 80 ? std::min(80, l.label.height()) : l.label.height();
+        f.setPointSize(BestFontSize(20, room, heightAt));
+        m_label->setFont(f);
+    }
     setGeometry(l.outer);
     m_inner->setGeometry(rect());
     m_label->setGeometry(l.label);

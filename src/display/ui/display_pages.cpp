@@ -832,7 +832,7 @@ bool DisplayPages::SaveBox(int number) {
 }
 
 void DisplayPages::showSaveError() {
-    m_program.MSG_Show(true, 1, QStringLiteral("MSG_Cannot_Save_File"), m_program.color(Msg_Error));
+    m_program.MSG_Show(true, 5, QStringLiteral("MSG_Cannot_Save_File"), m_program.color(Msg_Error));
 }
 
 // ---------------------------------------------------------------------------------------------
