@@ -207,6 +207,15 @@ TEST_F(AnswerFixture, ModeRequestCyclesThroughTheModes) {
         conversation.commands().Request_Build(10);
         EXPECT_EQ(sent(), withChecksum(bytesOf({0x69, 0x23, 0x00, c.sent})));
     }
+    // From a mode outside the cycle nothing goes out, least of all the last frame's byte.
+    for (int mode : {0, 3, 8}) {
+        device.ECU_Mode = quint8(mode);
+        conversation.stop(); // no resend of the request before
+        const qsizetype before = line.writes.size();
+        EXPECT_TRUE(conversation.commands().Request_Build(10));
+        clock.advance(1000);
+        EXPECT_EQ(line.writes.size(), before) << "mode " << mode;
+    }
 }
 
 TEST_F(AnswerFixture, ValueAndWriteRequestsCarryTheirValues) {
