@@ -7,9 +7,11 @@
 #include "link/lifecycle.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +65,106 @@ TEST(CancelE2E, CancelWhileConnectingStopsAllSending) {
     EXPECT_EQ(link.transport(), nullptr); // the port is closed
     sim.terminate();
     sim.waitForFinished(3000);
+}
+
+namespace {
+
+// The real window and link against the simulator on a pseudo-terminal reached through a stable
+// path, as a USB adapter is under /dev/serial/by-id.
+struct SerialLineE2E : ::testing::Test {
+    QTemporaryDir dir;
+    QString port;
+    QProcess sim;
+    QtScheduler scheduler;
+    SystemClock clock;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<LinkLifecycle> link;
+    std::unique_ptr<MainWindow> window;
+    std::vector<int> kinds;
+
+    void SetUp() override {
+        guiApp();
+        port = dir.path() + "/ecu";
+        program = std::make_unique<Program>(scheduler, clock,
+                                            Paths_Init(dir.path() + "/opt/V/P/vodash", dir.path()));
+        program->Settings_Default(QRect(0, 0, 1280, 800));
+        program->STS.CON_Type = false;
+        program->STS.CON_Port = port;
+        program->STS.CON_Auto = true;
+        link = std::make_unique<LinkLifecycle>(*program, nullptr);
+        window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
+        window->attachLink(*link);
+        QObject::connect(&program->messages(), &MessageModel::shown,
+                         [this] { kinds.push_back(program->messages().MSG_Kind()); });
+    }
+    void TearDown() override {
+        window.reset();
+        link.reset();
+        if (sim.state() != QProcess::NotRunning) {
+            sim.kill();
+            sim.waitForFinished(3000);
+        }
+    }
+    void startSimulator(const QStringList& extra) {
+        sim.start(VODASH_SIM_EXE, QStringList{"--link", port} + extra);
+        ASSERT_TRUE(sim.waitForStarted(5000));
+        ASSERT_TRUE(sim.waitForReadyRead(5000));
+    }
+    bool waitFor(const std::function<bool()>& done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+    int count(int kind) const { return int(std::count(kinds.begin(), kinds.end(), kind)); }
+};
+
+} // namespace
+
+TEST_F(SerialLineE2E, UnpluggedLineIsOneInterruptionThenPollingResumesWhenItIsBack) {
+    startSimulator({"--disconnect-after", "12"});
+    window->show();
+    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Active; }, 8000));
+    // The simulator closes its terminal: the line is gone.
+    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Interrupted; }, 10000));
+    EXPECT_FALSE(program->Flags.Link_Active);
+    EXPECT_EQ(link->transport(), nullptr); // the port was closed
+    sim.waitForFinished(3000);
+    ASSERT_EQ(sim.state(), QProcess::NotRunning);
+    EXPECT_EQ(count(23), 1);
+    EXPECT_EQ(count(5), 0); // no port error per send
+    // Back under the same path: the next attempt finds it and polling goes on.
+    startSimulator({});
+    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Active; }, 30000));
+    const quint64 before = link->generalAnswers();
+    ASSERT_TRUE(waitFor([&] { return link->generalAnswers() > before + 3; }, 5000));
+}
+
+TEST_F(SerialLineE2E, CloseDuringAnOutageEndsTheProgram) {
+    startSimulator({"--disconnect-after", "8"});
+    window->show();
+    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Interrupted; }, 15000));
+    QElapsedTimer t;
+    t.start();
+    window->Button_Close->click();
+    ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_LT(t.elapsed(), 2600);
+    EXPECT_TRUE(QFile::exists(program->paths().settingsFile));
+}
+
+TEST_F(SerialLineE2E, ANewConnectionAskedForWhileUpStopsTheLineInsideItsOwnAnswer) {
+    // Choosing another device while connected stops the link at the next answer, from inside
+    // the serial port's own signal, and connects anew.
+    startSimulator({"--verbose"});
+    window->show();
+    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Active; }, 8000));
+    sim.readAllStandardError();
+    program->Flags.Reconnect_Pending = true;
+    ASSERT_TRUE(waitFor([&] { return !program->Flags.Link_Active; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Active; }, 8000));
+    const QByteArray log = sim.readAllStandardError();
+    EXPECT_TRUE(log.contains("<- 69 21 21 21")) << log.toStdString(); // a new handshake
+    const quint64 before = link->generalAnswers();
+    EXPECT_TRUE(waitFor([&] { return link->generalAnswers() > before + 2; }, 5000));
 }

@@ -72,11 +72,20 @@ struct LinkE2E : ::testing::Test {
             sim.waitForReadyRead(10);
         }
     }
+    // Ends the program as a system shutdown would; it must be gone within 3 s, with status 0.
     QString stopProgram() {
+        QElapsedTimer t;
+        t.start();
         ::kill(pid_t(app.processId()), SIGTERM);
         app.waitForFinished(15000);
-        return QString::fromUtf8(app.readAllStandardError());
+        const QString log = QString::fromUtf8(app.readAllStandardError());
+        EXPECT_EQ(app.state(), QProcess::NotRunning) << log.toStdString();
+        EXPECT_LT(t.elapsed(), 3000) << log.toStdString();
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 0) << log.toStdString();
+        return log;
     }
+    QString settingsFile() const { return home.path() + "/Documents/Vendor/vodash/vodash.ini"; }
     // "<time> <- bytes" lines of the simulator: what the program sent.
     std::vector<Line> requests() {
         std::vector<Line> out;
@@ -149,4 +158,35 @@ TEST_F(LinkE2E, MissingPortFailsAndRetriesAboutEveryTwoPointFourSeconds) {
     ASSERT_GE(failures.size(), 3u) << log.toStdString();
     for (size_t k = 1; k < failures.size(); ++k)
         EXPECT_NEAR(double(failures[k] - failures[k - 1]), 2400.0, 300.0);
+}
+
+TEST_F(LinkE2E, TerminationEndsTheProgramInEveryLinkState) {
+    struct Case {
+        const char* state;
+        QStringList simulator; // empty: no simulator, the port is missing
+        int afterMs;
+    };
+    const Case cases[] = {
+        {"retrying a missing port", {}, 2500},
+        {"connecting to a silent controller", {"--stop-after", "1"}, 2500},
+        {"polling", {"--verbose"}, 3500},
+        {"port lost", {"--disconnect-after", "6"}, 4500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        if (!c.simulator.isEmpty())
+            startSimulator(c.simulator);
+        startProgram(c.simulator.isEmpty() ? home.path() + "/no-such-port" : port, true);
+        runFor(c.afterMs);
+        const QString log = stopProgram();
+        QFile ini(settingsFile());
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        const QByteArray written = ini.readAll();
+        EXPECT_TRUE(written.contains("[CON]")) << written.toStdString();
+        EXPECT_TRUE(written.contains("Auto=1"));
+        EXPECT_FALSE(log.contains("COM port error")) << log.toStdString();
+        sim.kill();
+        sim.waitForFinished(3000);
+        QFile::remove(home.path() + "/opt/Vendor/Prog/vodash");
+    }
 }
