@@ -365,6 +365,92 @@ TEST_F(DashboardFixture, AWindowTenPercentLargerScalesTheBoxes) {
     EXPECT_NEAR(pages().GEN_Texts[0]->width(), 90 * edge.width() / 100.0, 1);
 }
 
+namespace {
+// Every box and every element of a box, in window coordinates.
+std::vector<QRect> geometries(DisplayPages& pages) {
+    std::vector<QRect> out;
+    for (GenBox* box : pages.GEN_Boxes) {
+        if (!box)
+            continue;
+        out.push_back(box->geometry());
+        for (const ElementRef& r : box->elements)
+            if (QWidget* w = pages.elementWidget(r))
+                out.push_back(QRect(w->mapTo(box, QPoint(0, 0)) + box->pos(), w->size()));
+    }
+    return out;
+}
+void expectNear(const std::vector<QRect>& a, const std::vector<QRect>& b, int tolerance) {
+    ASSERT_EQ(a.size(), b.size());
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int d : {a[i].x() - b[i].x(), a[i].y() - b[i].y(), a[i].width() - b[i].width(),
+                      a[i].height() - b[i].height()})
+            worst = std::max(worst, std::abs(d));
+    EXPECT_LE(worst, tolerance);
+}
+} // namespace
+
+TEST_F(DashboardFixture, ResizingKeepsTheLayoutWhateverPathTheWindowTakes) {
+    start();
+    ASSERT_EQ(window->size(), QSize(800, 600));
+    const std::vector<QRect> original = geometries(pages());
+    auto resizeTo = [&](QSize s) {
+        window->resize(s);
+        QCoreApplication::processEvents();
+    };
+    // Many small steps land where one big step does.
+    resizeTo(QSize(880, 660));
+    const std::vector<QRect> big = geometries(pages());
+    resizeTo(QSize(800, 600));
+    expectNear(geometries(pages()), original, 1);
+    for (int i = 1; i <= 80; ++i)
+        resizeTo(QSize(800 + i, 600 + i * 60 / 80));
+    expectNear(geometries(pages()), big, 1);
+    // Round trips through a small and a tiny window come back to the same boxes and elements.
+    struct Trip {
+        const char* name;
+        std::vector<QSize> path;
+    };
+    for (const Trip& t : {Trip{"small", {{500, 350}}}, Trip{"tiny", {{300, 200}, {1280, 800}}}}) {
+        SCOPED_TRACE(t.name);
+        for (QSize s : t.path)
+            resizeTo(s);
+        resizeTo(QSize(800, 600));
+        expectNear(geometries(pages()), original, 2);
+    }
+    // Minimising and coming back changes nothing and leaves the user on the page.
+    window->TabControl->setCurrentIndex(3);
+    const QByteArray file = [&] {
+        QFile f(program->paths().layoutFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    window->Button_Min->click();
+    advance(500);
+    window->Button_Min->click();
+    advance(1000);
+    EXPECT_EQ(window->TabControl->currentIndex(), 3);
+    expectNear(geometries(pages()), original, 2);
+    QFile f(program->paths().layoutFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), file);
+}
+
+TEST_F(DashboardFixture, MaximiseAndRestoreFiveTimesChangesNothing) {
+    start();
+    advance(1000);
+    window->TabControl->setCurrentIndex(2);
+    const std::vector<QRect> original = geometries(pages());
+    for (int i = 0; i < 5; ++i) {
+        window->Button_Max->click();
+        advance(1000);
+        window->Button_Max->click();
+        advance(1000);
+    }
+    EXPECT_EQ(window->size(), QSize(800, 600));
+    EXPECT_EQ(window->TabControl->currentIndex(), 2); // the refit did not move the user
+    expectNear(geometries(pages()), original, 2);
+}
+
 TEST_F(DashboardFixture, AFailedSaveSaysSoAndKeepsTheBoxes) {
     start();
     const int before = pages().boxCount();

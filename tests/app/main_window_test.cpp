@@ -1,17 +1,17 @@
 #include "app/program.h"
+#include "app/ui/connection_form.h"
 #include "app/ui/main_window.h"
 #include "app/ui/message_overlay.h"
-#include "app/ui/connection_form.h"
 #include "app/ui/selection_form.h"
-#include "link/lifecycle.h"
 #include "core/manual_scheduler.h"
+#include "link/lifecycle.h"
 #include "settings/ini_file.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
-#include <QListWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -122,10 +122,22 @@ TEST_F(WindowFixture, MaximiseTwiceReturnsToTheNormalSizeAndClearsFullScreen) {
     EXPECT_EQ(savedSettings().readString("SET", "Full_Screen", ""), "0");
 }
 
-TEST_F(WindowFixture, SavedFullScreenOpensMaximised) {
-    start([](Program& p) { p.STS.Full_Screen = true; });
+TEST_F(WindowFixture, SavedFullScreenOpensMaximisedAndKeepsItsNormalPlace) {
+    start([](Program& p) {
+        p.STS.Full_Screen = true;
+        p.STS.GEN_Pos_X = 100;
+        p.STS.GEN_Pos_Y = 50;
+        p.STS.GEN_Width = 700;
+        p.STS.GEN_Height = 500;
+    });
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window->windowTag(), 2);
+    const WindowPlace kept = window->currentPlace();
+    EXPECT_EQ(QRect(kept.left, kept.top, kept.width, kept.height), QRect(100, 50, 700, 500));
+    // Un-maximising returns there.
+    window->Button_Max->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->geometry(), QRect(100, 50, 700, 500));
 }
 
 TEST_F(WindowFixture, TooSmallSavedSizeIsRaisedToTheMinimum) {
@@ -243,7 +255,9 @@ TEST_F(WindowFixture, SettingsButtonOpensTheConnectionDialogBesideTheWindow) {
         p.STS.CON_Port = "ttyS7";
     });
     LinkLifecycle link(*program, nullptr,
-                       SerialPorts{[] { return QStringList{"ttyS0", "ttyS7"}; },
+                       SerialPorts{[] {
+                                       return QStringList{"ttyS0", "ttyS7"};
+                                   },
                                    [](const QString&) { return std::unique_ptr<Transport>(); }});
     window->attachLink(link);
     advance(1000);
@@ -265,4 +279,9 @@ TEST_F(WindowFixture, SettingsButtonOpensTheConnectionDialogBesideTheWindow) {
     EXPECT_TRUE(sel->buttons()->button(1)->isChecked());
     QDir().mkpath(dir.path() + "/shots");
     form->grab().save(dir.path() + "/shots/connection.png");
+    // However the window moves (here as the window system's own move would), the forms follow.
+    window->move(window->pos() + QPoint(37, 21));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->frameGeometry().right(), window->frameGeometry().right());
+    EXPECT_EQ(form->y(), window->y());
 }

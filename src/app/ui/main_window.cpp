@@ -192,6 +192,13 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);
     connect(&program, &Program::textsChanged, this, &MainWindow::applyTexts);
 
+    m_resizeSettle = program.scheduler().createTimer(
+        [this] {
+            m_systemResize = false;
+            m_program.Event_Add(2, 100);
+        },
+        true);
+
     ProgramHooks& h = program.Hooks;
     h.Startup_Finish = [this] { Startup_Finish(); };
     h.Relayout = [this] { Relayout(); };
@@ -303,17 +310,20 @@ void MainWindow::FormShow() {
 void MainWindow::restoreWindow() {
     const STS_Record& s = m_program.STS;
     m_tag = 0;
+    // The normal place and size are set even for a maximised start: un-maximising returns
+    // there, and they are what the settings keep.
+    const QRect g = vodash::sizeCheck(
+        restoredGeometry(s.GEN_Pos_X, s.GEN_Pos_Y, s.GEN_Width, s.GEN_Height, m_workArea));
+    m_program.STS.GEN_Pos_X = g.x();
+    m_program.STS.GEN_Pos_Y = g.y();
+    m_normalPlace = g;
+    setGeometry(g);
     if (s.Full_Screen) {
         showMaximized();
         m_tag = 2;
         setMaxLook(true);
         return;
     }
-    const QRect g = vodash::sizeCheck(
-        restoredGeometry(s.GEN_Pos_X, s.GEN_Pos_Y, s.GEN_Width, s.GEN_Height, m_workArea));
-    m_program.STS.GEN_Pos_X = g.x();
-    m_program.STS.GEN_Pos_Y = g.y();
-    setGeometry(g);
     setMaxLook(false);
 }
 
@@ -356,6 +366,12 @@ void MainWindow::Startup_Finish() {
     const int page = m_program.STS.Page_Index;
     TabControl->setCurrentIndex(page >= 0 && page < TabControl->count() ? page : 0);
     m_program.STS.Page_Index = TabControl->currentIndex();
+    // The tab headers take their room before the first fit measures the pages: fitted without
+    // them, every later refit would find the pages lower and move the boxes.
+    TabControl->tabBar()->show();
+    QCoreApplication::sendPostedEvents(TabControl, QEvent::LayoutRequest);
+    if (layout())
+        layout()->activate();
     m_program.call("Layout_Startup", m_program.Hooks.Layout_Startup);
     m_program.Wait_Hide();
     if (m_logo) {
@@ -363,7 +379,6 @@ void MainWindow::Startup_Finish() {
         m_logo->deleteLater();
         m_logo = nullptr;
     }
-    TabControl->tabBar()->show();
     m_program.Flags.Program_Running = true;
     if (!resizing())
         m_program.call("RC_Idle", m_program.Hooks.RC_Idle);
@@ -469,11 +484,11 @@ void MainWindow::sizeCheck() {
 }
 
 WindowPlace MainWindow::currentPlace() const {
-    // A maximised window keeps its normal place in the file, so un-maximising returns there.
+    // A maximised or minimised window keeps its normal place in the file, so un-maximising
+    // returns there.
     const QRect g =
-        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-                normalGeometry().isValid()
-            ? normalGeometry()
+        windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)
+            ? m_normalPlace
             : geometry();
     WindowPlace p;
     p.left = g.x();
@@ -519,8 +534,26 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+void MainWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (windowState() == Qt::WindowNoState)
+        m_normalPlace = geometry();
+    // However the window was moved (the window system's move included), the side forms follow.
+    if (m_program.Hooks.SideForms_Follow)
+        m_program.Hooks.SideForms_Follow();
+}
+
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    if (windowState() == Qt::WindowNoState)
+        m_normalPlace = geometry();
+    if (m_systemResize) {
+        // The window system resizes without telling us when the drag ends: the full refit
+        // follows once the size has stopped changing.
+        m_resizeSettle->start(kResizeSettleMs);
+    }
+    if (m_program.Hooks.SideForms_Follow)
+        m_program.Hooks.SideForms_Follow();
     if (m_message && m_message->isVisible())
         m_message->place();
     if (m_busy)
@@ -532,9 +565,13 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 
 void MainWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && m_program.Flags.Program_Running &&
-        !(windowState() & Qt::WindowMinimized))
-        m_program.Event_Add(2, 100);
+    if (e->type() != QEvent::WindowStateChange || !m_program.Flags.Program_Running)
+        return;
+    // Minimising and coming back changes nothing: the boxes are as they were.
+    const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+    if ((windowState() & Qt::WindowMinimized) || (old & Qt::WindowMinimized))
+        return;
+    m_program.Event_Add(2, 100);
 }
 
 void MainWindow::showBusy(bool on) {
@@ -620,7 +657,8 @@ void MainWindow::startMove(const QPoint& pressInWindow) {
 
 void MainWindow::startResize(int state) {
     if (windowHandle() && windowHandle()->startSystemResize(edgesOf(state))) {
-        m_program.Event_Add(2, 100);
+        m_systemResize = true;
+        m_resizeSettle->start(kResizeSettleMs);
         return;
     }
     m_resizeState = state;

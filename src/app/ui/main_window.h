@@ -36,6 +36,8 @@ class MainWindow : public QWidget {
 public:
     // How long a termination may take before the window closes without waiting further.
     static constexpr int kCloseDeadlineMs = 2500;
+    // A window-system resize counts as ended when the size has not changed for this long.
+    static constexpr int kResizeSettleMs = 300;
 
     MainWindow(Program& program, QRect workArea);
     ~MainWindow() override;
@@ -88,6 +90,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -118,6 +121,9 @@ private:
     std::unique_ptr<Timer> m_moveTimer;
     std::unique_ptr<Timer> m_resizeTimer;
     std::unique_ptr<Timer> m_closeDeadline;
+    std::unique_ptr<Timer> m_resizeSettle; // end of a window-system resize
+    bool m_systemResize = false;
+    QRect m_normalPlace; // the window's place and size when neither maximised nor minimised
     LinkLifecycle* m_link = nullptr;
     QPoint m_pressPoint;
     int m_edgeState = 0;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -61,7 +62,7 @@ DisplayPages::DisplayPages(Program& program, DisplayPlaces places)
     h.RefreshValues = [this] { RefreshValues(); };
     h.Layout_Startup = [this] { Layout_Startup(); };
     h.Align_Rescale = [this] { Align_Rescale(); };
-    h.Align_FitAll = [this] { Align_FitAll(); };
+    h.Align_FitAll = [this] { Align_Refit(); };
     h.FuelMix_Reset = [this] { FuelMix_Reset(); };
     h.ResetToDefault = [this] { ResetToDefault(); };
     h.ClearLayoutFile = [this] {
@@ -71,6 +72,7 @@ DisplayPages::DisplayPages(Program& program, DisplayPlaces places)
     h.Align_FitBoth = [this] {
         Align_FitPage(m_places.tabs->currentIndex() + 1);
         Align_FitPage(0);
+        storeReferenceSizes();
     };
 }
 
@@ -117,6 +119,7 @@ void DisplayPages::LoadLayout() {
         FitFonts();
     }
     updatePageHeights();
+    storeReferenceSizes();
     emit layoutChanged();
 }
 
@@ -878,30 +881,36 @@ QSizeF DisplayPages::stripSize() const {
 void DisplayPages::storeReferenceSizes() {
     m_refPage = QSizeF(m_places.tabs->size());
     m_refStrip = stripSize();
+    m_refBoxes.assign(GEN_Boxes.size(), QRectF());
+    for (size_t i = 0; i < GEN_Boxes.size(); ++i)
+        if (GEN_Boxes[i])
+            m_refBoxes[i] = QRectF(GEN_Boxes[i]->geometry());
 }
 
 void DisplayPages::Align_Rescale() {
-    if (GEN_Boxes.empty() || m_refPage.isEmpty() || m_refStrip.isEmpty()) {
+    if (GEN_Boxes.empty() || m_refPage.isEmpty() || m_refStrip.isEmpty() ||
+        m_refBoxes.size() != GEN_Boxes.size()) {
         storeReferenceSizes();
         return;
     }
     const QSizeF page(m_places.tabs->size());
     const QSizeF strip = stripSize();
+    if (page.isEmpty() || strip.isEmpty())
+        return; // nothing to scale to (a window being built or hidden)
     const double sxP = page.width() / m_refPage.width();
     const double syP = page.height() / m_refPage.height();
     const double sxS = strip.width() / m_refStrip.width();
     const double syS = strip.height() / m_refStrip.height();
-    storeReferenceSizes();
-    if (sxP == 1 && syP == 1 && sxS == 1 && syS == 1)
-        return;
     std::vector<GenBox*> changed;
-    for (GenBox* box : GEN_Boxes) {
+    for (size_t i = 0; i < GEN_Boxes.size(); ++i) {
+        GenBox* box = GEN_Boxes[i];
         if (!box)
             continue;
         const bool onStrip = box->page() == 0;
-        const QRectF r =
-            Align_RescaleBox(QRectF(box->geometry()), onStrip ? sxS : sxP, onStrip ? syS : syP);
-        const QRect target = r.toRect();
+        const QRectF r = Align_RescaleBox(m_refBoxes[i], onStrip ? sxS : sxP, onStrip ? syS : syP);
+        // Never below one pixel: a box of no size could not be scaled back.
+        const QRect target(r.topLeft().toPoint(), QSize(std::max(1, int(std::lround(r.width()))),
+                                                        std::max(1, int(std::lround(r.height())))));
         if (target == box->geometry())
             continue;
         box->move(target.topLeft());
@@ -984,24 +993,55 @@ void DisplayPages::Align_FitPage(int page) {
     }
 }
 
-void DisplayPages::Align_FitAll() {
+void DisplayPages::Align_FitAll(bool keepPage) {
     m_program.STS.Run_Loc[1] = true;
     const int count = boxCount();
     if (count == 1) {
         Align_CenterOne();
     } else if (count > 1) {
-        for (int tab = 0; tab < 5; ++tab) {
-            m_places.tabs->setCurrentIndex(tab);
-            Align_FitPage(tab + 1);
+        const int shown = m_places.tabs->currentIndex();
+        {
+            // The visits are not page changes the user made.
+            const QSignalBlocker quiet(m_places.tabs);
+            for (int tab = 0; tab < 5; ++tab) {
+                m_places.tabs->setCurrentIndex(tab);
+                Align_FitPage(tab + 1);
+            }
         }
-        m_program.STS.Page_Index = 1;
-        m_places.tabs->setCurrentIndex(1);
+        const int page = keepPage && shown >= 0 ? shown : 1;
+        m_places.tabs->setCurrentIndex(page);
+        m_program.STS.Page_Index = page;
     }
     if (count > 0)
         Align_FitPage(0);
     SaveLayout();
     ClearLayout();
     LoadLayout();
+}
+
+void DisplayPages::Align_Refit() {
+    if (GEN_Boxes.empty())
+        return;
+    // Back at the size the boxes were made for, they already stand where they were (the
+    // rescale put them there): a fit would only drift them a little further each time.
+    const QSizeF page(m_places.tabs->size());
+    const QSizeF strip = stripSize();
+    auto same = [](QSizeF a, QSizeF b) {
+        return std::abs(a.width() - b.width()) < 0.5 && std::abs(a.height() - b.height()) < 0.5;
+    };
+    if (same(page, m_refPage) && same(strip, m_refStrip))
+        return;
+    // The fit is a view of the reference at this size: the reference itself stays, so the
+    // next size change, or coming back, scales from the same boxes.
+    const std::vector<QRectF> boxes = m_refBoxes;
+    const QSizeF refPage = m_refPage;
+    const QSizeF refStrip = m_refStrip;
+    Align_FitAll(true);
+    if (boxes.size() == GEN_Boxes.size()) {
+        m_refBoxes = boxes;
+        m_refPage = refPage;
+        m_refStrip = refStrip;
+    }
 }
 
 QPoint DisplayPages::stripExtents() const {

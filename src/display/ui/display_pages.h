@@ -72,10 +72,15 @@ public:
     bool SaveBox(int number);
 
     // Fitting and following the window.
-    void Align_FitAll();
+    // keepPage: the fit visits every page but leaves the user on the page shown (a refit after
+    // a size change); otherwise page 2 is shown afterwards (the first fit of a layout).
+    void Align_FitAll(bool keepPage = false);
+    // The refit after a size change (maximise, restore, the end of an edge drag).
+    void Align_Refit();
     void Align_FitPage(int page); // page 0: the bottom strip
     void Align_CenterOne();
     void Align_Rescale();
+    // The boxes as they stand now are what later window sizes are scaled from.
     void storeReferenceSizes();
     // A box took a new size: its elements follow from their stored geometry.
     void BoxRelayout(GenBox* box, QSize size, bool save = true);
@@ -119,7 +124,11 @@ private:
         AveragingTexts averaging;
     } m_texts;
     bool m_startupDone = false;
-    // Reference sizes of the last rescale: page width/height, strip width/height.
+    // What window size changes scale from: every box's geometry (by box number) at the page and
+    // strip sizes of that moment. Scaling always starts here, never from the last scaled
+    // (rounded) geometry, so many small steps equal one big one and a trip through a tiny
+    // window comes back to the same boxes.
+    std::vector<QRectF> m_refBoxes;
     QSizeF m_refPage;
     QSizeF m_refStrip;
 };
