@@ -87,6 +87,31 @@ struct DashboardFixture : ::testing::Test {
 
 } // namespace
 
+namespace {
+// Every box and every element of a box, in window coordinates.
+std::vector<QRect> geometries(DisplayPages& pages) {
+    std::vector<QRect> out;
+    for (GenBox* box : pages.GEN_Boxes) {
+        if (!box)
+            continue;
+        out.push_back(box->geometry());
+        for (const ElementRef& r : box->elements)
+            if (QWidget* w = pages.elementWidget(r))
+                out.push_back(QRect(w->mapTo(box, QPoint(0, 0)) + box->pos(), w->size()));
+    }
+    return out;
+}
+void expectNear(const std::vector<QRect>& a, const std::vector<QRect>& b, int tolerance) {
+    ASSERT_EQ(a.size(), b.size());
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int d : {a[i].x() - b[i].x(), a[i].y() - b[i].y(), a[i].width() - b[i].width(),
+                      a[i].height() - b[i].height()})
+            worst = std::max(worst, std::abs(d));
+    EXPECT_LE(worst, tolerance);
+}
+} // namespace
+
 TEST_F(DashboardFixture, FirstStartWritesTheDefaultLayoutFitsItAndShowsIt) {
     start();
     EXPECT_EQ(pages().boxCount(), 29);
@@ -338,7 +363,44 @@ TEST_F(DashboardFixture, TheStatusBandShowsWhatTheControllerReportsAndGoesWhenNo
     EXPECT_EQ(dash().bandWidget()->height(), 40);
     program->Hooks.IND_Status(0x00);
     advance(2000);
-    EXPECT_FALSE(dash().bandWidget()->isVisible());
+    EXPECT_TRUE(dash().bandLabel()->text().isEmpty());
+}
+
+TEST_F(DashboardFixture, TheStatusBandNeverHidesABoxAndKeepsItsSize) {
+    start(); // the default layout, fitted
+    advance(6000);
+    auto hiddenBoxes = [&] {
+        int hidden = 0;
+        for (GenBox* box : pages().GEN_Boxes) {
+            if (box->page() == 0)
+                continue;
+            QScrollArea* area = window->VertScrollBox[size_t(box->page() - 1)];
+            const int bottom = box->geometry().bottom();
+            hidden += bottom >= area->viewport()->height() ? 1 : 0;
+        }
+        return hidden;
+    };
+    const std::vector<QRect> before = geometries(pages());
+    ASSERT_EQ(hiddenBoxes(), 0);
+    program->Hooks.IND_Status(0x20); // cruise control: shown for as long as the engine runs
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hiddenBoxes(), 0);
+    expectNear(geometries(pages()), before, 0);
+    const QString style = dash().bandLabel()->styleSheet();
+    program->Hooks.IND_Status(0x21); // "Engine on" for a turn
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dash().bandLabel()->styleSheet().section("font-size", 1),
+              style.section("font-size", 1)); // one size for one-line texts
+    // The identity line with the vehicle's file name: the same band, never broken inside [...].
+    program->Device.Config.ECU_Name = "VO-DUAL SIM";
+    program->Device.Config.ECU_Version = "4.31";
+    program->Device.Config.ECU_Date = "2023.05.17";
+    program->Device.Config.CAR_Numder = "SIM 001";
+    program->Hooks.IND_Identity();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dash().bandWidget()->height(), 40);
+    EXPECT_TRUE(dash().bandLabel()->text().contains(QString("[SIM") + QChar(0x00A0) + "001]"));
+    EXPECT_EQ(hiddenBoxes(), 0);
 }
 
 TEST_F(DashboardFixture, AWindowTenPercentLargerScalesTheBoxes) {
@@ -364,31 +426,6 @@ TEST_F(DashboardFixture, AWindowTenPercentLargerScalesTheBoxes) {
     // The element follows its box from its stored geometry.
     EXPECT_NEAR(pages().GEN_Texts[0]->width(), 90 * edge.width() / 100.0, 1);
 }
-
-namespace {
-// Every box and every element of a box, in window coordinates.
-std::vector<QRect> geometries(DisplayPages& pages) {
-    std::vector<QRect> out;
-    for (GenBox* box : pages.GEN_Boxes) {
-        if (!box)
-            continue;
-        out.push_back(box->geometry());
-        for (const ElementRef& r : box->elements)
-            if (QWidget* w = pages.elementWidget(r))
-                out.push_back(QRect(w->mapTo(box, QPoint(0, 0)) + box->pos(), w->size()));
-    }
-    return out;
-}
-void expectNear(const std::vector<QRect>& a, const std::vector<QRect>& b, int tolerance) {
-    ASSERT_EQ(a.size(), b.size());
-    int worst = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int d : {a[i].x() - b[i].x(), a[i].y() - b[i].y(), a[i].width() - b[i].width(),
-                      a[i].height() - b[i].height()})
-            worst = std::max(worst, std::abs(d));
-    EXPECT_LE(worst, tolerance);
-}
-} // namespace
 
 TEST_F(DashboardFixture, ResizingKeepsTheLayoutWhateverPathTheWindowTakes) {
     start();

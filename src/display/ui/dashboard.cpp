@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -42,7 +43,9 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
         },
         true);
 
-    // The status band: below everything else, present only while it has something to say.
+    // The status band: below everything else. Its row is kept whether or not it has something
+    // to say, so it never takes room from the pages (no box is hidden behind it and nothing
+    // jumps when it comes and goes); an empty band is an empty row.
     m_bandBox = new QFrame;
     m_bandBox->setObjectName(QStringLiteral("IND_Box"));
     auto* bandLayout = new QHBoxLayout(m_bandBox);
@@ -53,7 +56,7 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     m_bandText->setWordWrap(true);
     m_bandText->setProperty("vodashOwnFont", true);
     bandLayout->addWidget(m_bandText);
-    m_bandBox->hide();
+    m_bandBox->setFixedHeight(kBandHeight);
     if (body)
         body->addWidget(m_bandBox);
     connect(&m_band, &StatusBand::changed, this, &Dashboard::showBand);
@@ -205,40 +208,54 @@ void Dashboard::RC_FreeSplitter() {
 // Status band
 
 void Dashboard::showBand() {
-    // The band takes room from the pages without the boxes moving; later window size changes
-    // are measured from the pages' new size.
-    const bool wasVisible = m_bandBox->isVisibleTo(m_bandBox->parentWidget());
-    const int wasHeight = m_bandBox->height();
-    auto settle = [&] {
-        if (wasVisible != m_bandBox->isVisibleTo(m_bandBox->parentWidget()) ||
-            wasHeight != m_bandBox->height()) {
-            settleLayouts();
-            m_pages.storeReferenceSizes();
-        }
-    };
-    if (!m_band.visible()) {
-        m_bandBox->hide();
-        settle();
+    const QString text = m_band.visible() ? bandText(m_band.text()) : QString();
+    if (text.isEmpty()) {
+        m_bandText->clear();
         return;
     }
-    const int height = m_band.height();
-    m_bandBox->setFixedHeight(height);
-    const QString text = m_band.text();
     QFont f = programFont(m_program.STS);
-    // The text fills the band: fitted again whenever the text or the band's height changes.
-    if (text != m_bandText->text() || height != m_bandFitHeight) {
-        m_bandText->setText(text);
-        m_bandFitHeight = height;
-        const int width = m_bandBox->width() > 1 ? m_bandBox->width() : m_places.tabs->width();
-        m_bandFitSize = bestFontSize(f, text, QSize(width, height), f.pointSize());
-    }
+    // One size for a line that fills the band, a smaller one for two lines: a text wider than
+    // the band (the identity line with the vehicle's file name) wraps between its words, never
+    // inside a bracketed part, and the size does not jump from one text to the next.
+    const int width = m_bandBox->width() > 1 ? m_bandBox->width() : m_places.tabs->width();
+    f.setPointSize(bandFontSize(f, 1));
+    const bool oneLine = QFontMetrics(f).horizontalAdvance(text) <= width - 8;
+    if (!oneLine)
+        f.setPointSize(bandFontSize(f, 2));
+    m_bandText->setText(text);
     m_bandText->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: transparent; font-family: \"%2\"; "
                        "font-size: %3pt; }")
             .arg(cssColor(m_band.color()), f.family())
-            .arg(m_bandFitSize));
-    m_bandBox->show();
-    settle();
+            .arg(f.pointSize()));
+}
+
+QString Dashboard::bandText(const QString& text) {
+    // Blanks inside brackets are kept from breaking: "[SIM 001]" stays one token.
+    QString out = text;
+    int depth = 0;
+    for (QChar& c : out) {
+        if (c == u'[')
+            ++depth;
+        else if (c == u']')
+            depth = std::max(0, depth - 1);
+        else if (c == u' ' && depth > 0)
+            c = QChar(0x00A0);
+    }
+    return out;
+}
+
+int Dashboard::bandFontSize(QFont f, int lines) const {
+    // The largest size whose lines fit the band's height, found once per height and font.
+    const int room = (kBandHeight - 4) / lines;
+    int size = 6;
+    for (int s = 6; s <= 72; ++s) {
+        f.setPointSize(s);
+        if (QFontMetrics(f).height() > room)
+            break;
+        size = s;
+    }
+    return size;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "display/ui/display_pages.h"
 #include "protocol/rc_strip.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPoint>
 
@@ -25,6 +26,8 @@ class RcSplitter;
 class Dashboard : public QObject {
     Q_OBJECT
 public:
+    // The status band's row, kept at the bottom of the window.
+    static constexpr int kBandHeight = 40;
     // body: the window's column of header, tabs and bottom strip; the status band goes below.
     Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body);
     ~Dashboard() override;
@@ -54,6 +57,8 @@ private:
     void applyStripWidth(double w);
     double splitWidth(bool narrower) const;
     void showBand();
+    int bandFontSize(QFont f, int lines) const;
+    static QString bandText(const QString& text);
 
     Program& m_program;
     DisplayPlaces m_places;
@@ -66,8 +71,6 @@ private:
     std::unique_ptr<Timer> m_tabTimer; // Timer_TabControl
     QFrame* m_bandBox = nullptr;
     QLabel* m_bandText = nullptr;
-    int m_bandFitHeight = 0;
-    int m_bandFitSize = 0;
     bool m_pressed = false;
     QPoint m_pressAt;
 };
