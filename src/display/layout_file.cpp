@@ -137,8 +137,10 @@ Layout Layout_Read(const IniFile& ini, Argb fontColor, QSize newBoxSize) {
                     ini.readString(s, prefix + QStringLiteral("Color"), colorToText(fontColor)));
                 e.color = (!c || *c == 0) ? fontColor : *c;
             } else if (elementHasColor(e.type)) {
-                e.color = textToColor(ini.readString(s, prefix + QStringLiteral("Color"),
-                                                     QStringLiteral("White")))
+                // An empty colour is no colour: the text stays readable in the font colour.
+                const QString text =
+                    ini.readString(s, prefix + QStringLiteral("Color"), QStringLiteral("White"));
+                e.color = (text.trimmed().isEmpty() ? std::nullopt : textToColor(text))
                               .value_or(fontColor);
             } // plain bars and track bars have no colour of their own
             e.set[1] = readGeometry(ini, s, prefix, 1, built);

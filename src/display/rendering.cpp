@@ -31,8 +31,9 @@ QString GLS_CaptionSuffix(int glsType, bool glsDim, const QString& barText) {
 }
 
 qint32 Max_Step(PropertyList& p, qint32 v) {
-    const qint64 m = p.readInt(5); // -1 for a fresh maximum
-    if (v >= m) {
+    // A fresh maximum starts from the first value, whatever its sign.
+    const qint64 m = p.readInt(5);
+    if (!p.has(5) || v >= m) {
         p.writeInt(5, v);
         p.writeInt(6, kHold);
         return v;
@@ -42,7 +43,8 @@ qint32 Max_Step(PropertyList& p, qint32 v) {
         p.writeInt(6, hold - 1);
         return qint32(m);
     }
-    const qint32 fallen = qint32(m) - tenthOf(qint32(m));
+    // A tenth at a time, but at least one: a small maximum must still come down to the value.
+    const qint32 fallen = qint32(m) - std::max<qint32>(1, tenthOf(qint32(m)));
     p.writeInt(5, fallen);
     return fallen;
 }
@@ -59,11 +61,9 @@ qint32 Min_Step(PropertyList& p, qint32 v) {
         p.writeInt(6, hold - 1);
         return qint32(m);
     }
-    qint32 risen;
-    if (m < 11)
-        risen = qint32(m) + tenthOf(v);
-    else
-        risen = std::min(qint32(m) + tenthOf(qint32(m)), v);
+    // At least one a step, and never past the value: a small minimum must still reach it.
+    const qint32 step = m < 11 ? tenthOf(v) : tenthOf(qint32(m));
+    const qint32 risen = std::min(qint32(m) + std::max<qint32>(1, step), v);
     p.writeInt(5, risen);
     return risen;
 }

@@ -239,6 +239,26 @@ TEST_F(DashboardFixture, ValuesHoldsAndFuelTextsFollowTheDataFlow) {
     EXPECT_EQ(text(fuel, 17)->text(), "1.0 l / 3.0 l");
 }
 
+TEST_F(DashboardFixture, ResizingWithDataFlowingKeepsTheLivePictures) {
+    writeSettings();
+    writeLayout("[GEN_1]\nTag=1\nPage=2\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=10\n"
+                "Obj=3\nObj1_Type=9\nObj2_Type=11\nObj3_Type=12\n");
+    start();
+    std::vector<GenImage*> images(pages().GEN_Images.begin(), pages().GEN_Images.end());
+    ASSERT_EQ(images.size(), 3u);
+    for (GenImage* i : images)
+        EXPECT_TRUE(i->idleDrawing()) << "type " << i->type; // no link: idle pictures
+    program->Flags.Link_Active = true;
+    program->Device.Channels[1].Value = 2500;
+    program->Hooks.RefreshValues();
+    for (GenImage* i : images)
+        EXPECT_FALSE(i->idleDrawing()) << "type " << i->type;
+    window->resize(window->size() + QSize(40, 30));
+    QCoreApplication::processEvents();
+    for (GenImage* i : images)
+        EXPECT_FALSE(i->idleDrawing()) << "type " << i->type << " flickered to its idle picture";
+}
+
 TEST_F(DashboardFixture, CaptionsFollowTheLevelSensorAndTheConsumptionUnit) {
     writeSettings();
     writeLayout("[GEN_1]\nTag=15\nWidth_1=200\nHeight_1=100\nObj=2\nObj1_Type=1\nObj2_Type=8\n"

@@ -64,6 +64,12 @@ TEST(LayoutFile, ColoursByNameOrNumberWithTheirFallbacks) {
     EXPECT_EQ(e[4].color, kFont); // and so does an image of colour 0
     EXPECT_EQ(layoutColorText(0xFF6BD2EE), "#FF6BD2EE");
     EXPECT_EQ(layoutColorText(0xFFCD853F), "Peru");
+    // An empty colour on a text or a button is no colour at all: it must not hide the text.
+    const Layout empty = read("[GEN_1]\nObj=2\nObj1_Type=3\nObj1_Color=\nObj2_Type=33\n"
+                              "Obj2_Color=  \n");
+    ASSERT_EQ(empty.boxes[0].elements.size(), 2u);
+    for (const LayoutElement& el : empty.boxes[0].elements)
+        EXPECT_EQ(el.color, kFont) << "type " << el.type;
 }
 
 TEST(LayoutFile, FullWriterOrderAndRoundTrip) {

@@ -36,6 +36,35 @@ TEST(Rendering, MinimumRisesButNeverPassesTheValue) {
     EXPECT_EQ(Min_Step(p, 50), 50);
 }
 
+TEST(Rendering, HeldExtremesStartFromTheFirstValueAndComeBackToTheValue) {
+    // A channel that can be negative: the first value is the maximum, not a start of -1.
+    PropertyList max;
+    EXPECT_EQ(Max_Step(max, -250), -250);
+    EXPECT_EQ(Max_Step(max, -300), -250); // held
+    // A small maximum comes down to the live value instead of sticking above it.
+    struct Case {
+        bool maximum;
+        qint32 extreme, value;
+    };
+    for (Case c : {Case{true, 9, 0}, Case{true, 5, 2}, Case{true, -3, -40}, Case{false, 2, 5},
+                   Case{false, -8, 0}}) {
+        SCOPED_TRACE(QString("%1 %2 -> %3")
+                         .arg(c.maximum ? "max" : "min")
+                         .arg(c.extreme)
+                         .arg(c.value)
+                         .toStdString());
+        PropertyList p;
+        if (!c.maximum)
+            p.writeInt(5, kFreshMinimum);
+        auto step = [&](qint32 v) { return c.maximum ? Max_Step(p, v) : Min_Step(p, v); };
+        step(c.extreme);
+        qint32 shown = c.extreme;
+        for (int i = 0; i < 200; ++i)
+            shown = step(c.value);
+        EXPECT_EQ(shown, c.value);
+    }
+}
+
 TEST(Rendering, AverageIsTheRunningMeanSinceTheButtonWentDown) {
     PropertyList hint;
     EXPECT_EQ(Average_Step(hint, true, true, 10), 10);

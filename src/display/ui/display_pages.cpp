@@ -716,7 +716,8 @@ void DisplayPages::drawRangeBar(GenImage* i, qint32 v, bool flow) {
     const RangeColours colours{m_program.color(OMR_Optimal), m_program.color(OMR_Over),
                                m_program.color(OMR_CurrOptim), m_program.color(OMR_CurrOver)};
     const Argb accent = Style_Accent(s.Style);
-    i->setDrawing([=](QPainter& p, QSize size) { paintRangeBar(p, size, bar, colours, accent); });
+    i->setDrawing([=](QPainter& p, QSize size) { paintRangeBar(p, size, bar, colours, accent); },
+                  !flow);
 }
 
 void DisplayPages::drawIdle(GenImage* i) {
@@ -727,15 +728,19 @@ void DisplayPages::drawIdle(GenImage* i) {
         PropertyList scratch;
         const int size = i->type == 9 ? i->width() : i->height();
         const PeakBar bar = PeakBar_Step(scratch, 50, 100, size, false);
-        i->setDrawing([=, this](QPainter& p, QSize sz) {
-            paintPeakBar(p, sz, i->type, i->color(), bar, 0, accent);
-        });
+        i->setDrawing(
+            [=, this](QPainter& p, QSize sz) {
+                paintPeakBar(p, sz, i->type, i->color(), bar, 0, accent);
+            },
+            true);
         break;
     }
     case 11:
-        i->setDrawing([=, this](QPainter& p, QSize sz) {
-            paintTrend(p, sz, nullptr, i->color(), false, accent);
-        });
+        i->setDrawing(
+            [=, this](QPainter& p, QSize sz) {
+                paintTrend(p, sz, nullptr, i->color(), false, accent);
+            },
+            true);
         break;
     case 12:
         drawRangeBar(i, 0, false);
@@ -743,9 +748,12 @@ void DisplayPages::drawIdle(GenImage* i) {
     case 16: {
         PropertyList scratch;
         const FuelColumns cols = Fuel_Picture(scratch, FuelFigures{}, i->size());
-        i->setDrawing([=, this](QPainter& p, QSize sz) {
-            paintFuelMix(p, sz, cols, m_program.color(RC_Petrol), m_program.color(RC_Gas), accent);
-        });
+        i->setDrawing(
+            [=, this](QPainter& p, QSize sz) {
+                paintFuelMix(p, sz, cols, m_program.color(RC_Petrol), m_program.color(RC_Gas),
+                             accent);
+            },
+            true);
         break;
     }
     default: {
@@ -861,8 +869,9 @@ void DisplayPages::BoxRelayout(GenBox* box, QSize size, bool save) {
         if (auto* i = dynamic_cast<GenImage*>(w)) {
             if (i->type == 0)
                 i->setPicture(loadPicture(i->size(), m_program.paths().logoPicture));
-            else if (!m_program.Flags.Link_Active || (i->type != 16))
-                drawIdle(i);
+            else if (!dataFlow())
+                drawIdle(i); // with data flowing the live picture stays: it scales with the
+                             // element until the next answer draws it anew
         } else if (auto* t = dynamic_cast<GenText*>(w)) {
             t->setPointSize(bestFontSize(t->textFont(), t->text(), t->size(), t->pointSize()));
         } else if (auto* b = dynamic_cast<GenButton*>(w)) {

@@ -138,8 +138,9 @@ GenImage::GenImage(GenBox* b, int t, int n) : QWidget(b) {
     setMouseTracking(true);
 }
 
-void GenImage::setDrawing(Drawing drawing) {
+void GenImage::setDrawing(Drawing drawing, bool idle) {
     m_drawing = std::move(drawing);
+    m_idle = idle;
     update();
 }
 

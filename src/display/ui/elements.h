@@ -106,7 +106,9 @@ class GenImage : public QWidget, public GenElement {
 public:
     using Drawing = std::function<void(QPainter&, QSize)>;
     GenImage(GenBox* box, int type, int number);
-    void setDrawing(Drawing drawing);
+    // idle: the picture of an element without data (no link), not a live reading.
+    void setDrawing(Drawing drawing, bool idle = false);
+    bool idleDrawing() const { return m_idle; }
     void setPicture(QPixmap picture); // a picture file, stretched to the element
     bool hasDrawing() const { return bool(m_drawing); }
     QString hint; // the trend's history
@@ -116,6 +118,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    bool m_idle = false;
     Drawing m_drawing;
 };
 
