@@ -10,9 +10,11 @@
 #include "protocol/rc_queue.h"
 #include "protocol/rc_strip.h"
 #include "settings/ini_file.h"
+#include "settings/ui/style.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -239,6 +241,31 @@ TEST_F(DashboardFixture, ValuesHoldsAndFuelTextsFollowTheDataFlow) {
     EXPECT_EQ(text(fuel, 17)->text(), "1.0 l / 3.0 l");
 }
 
+TEST_F(DashboardFixture, ButtonCaptionsFitTheirButtons) {
+    start(); // the default layout: "Averaging" on the strip, "Scale" and the others on page 5
+    auto clipped = [&] {
+        QStringList out;
+        for (GenButton* b : pages().GEN_Buttons) {
+            if (!b || b->text().isEmpty())
+                continue;
+            QFont f = programFont(program->STS);
+            f.setPointSize(b->pointSize());
+            const QSize text = QFontMetrics(f).size(Qt::TextSingleLine, b->text());
+            if (text.width() > b->width() - 6 || text.height() > b->height())
+                out << QString("%1 (%2 in %3x%4)")
+                           .arg(b->text())
+                           .arg(text.width())
+                           .arg(b->width())
+                           .arg(b->height());
+        }
+        return out;
+    };
+    EXPECT_TRUE(clipped().isEmpty()) << clipped().join(", ").toStdString();
+    window->resize(1100, 700);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clipped().isEmpty()) << clipped().join(", ").toStdString();
+}
+
 TEST_F(DashboardFixture, ResizingWithDataFlowingKeepsTheLivePictures) {
     writeSettings();
     writeLayout("[GEN_1]\nTag=1\nPage=2\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=10\n"
@@ -348,6 +375,34 @@ TEST_F(DashboardFixture, TheSplitterKeepsTheStripBetweenItsLimitsAndIsSaved) {
     EXPECT_NE(dash().splitter(), nullptr);
     advance(5000);
     EXPECT_EQ(dash().splitter(), nullptr);
+}
+
+TEST_F(DashboardFixture, StripBoxesStayClearOfTheSwitchUnitAndInsideTheStrip) {
+    writeSettings();
+    // A strip box fitted for a wider window, and a low one that sets the splitter's limit.
+    writeLayout("[GEN_1]\nTag=1\nPage=0\nWidth_1=900\nHeight_1=30\nPos_X_1=10\nPos_Y_1=2\n"
+                "[GEN_2]\nTag=2\nPage=0\nWidth_1=100\nHeight_1=41\nPos_X_1=10\nPos_Y_1=36\n");
+    start();
+    QWidget* bottom = window->Panel_Bottom;
+    RcStripWidget* unit = dash().strip();
+    GenBox* wide = pages().GEN_Boxes[0];
+    EXPECT_LE(wide->geometry().right(), unit->x() - 1);          // out of the switch unit's way
+    EXPECT_EQ(bottom->childAt(unit->geometry().center()), unit); // and it is on top
+    // A press on a strip box is not a press on the strip: no splitter.
+    mouse(wide, QEvent::MouseButtonPress, QPoint(5, 5));
+    mouse(wide, QEvent::MouseButtonRelease, QPoint(5, 5));
+    EXPECT_EQ(dash().splitter(), nullptr);
+    // Narrowed to its limit, the strip still holds its lowest box whole.
+    const int lowest = pages().GEN_Boxes[1]->geometry().bottom() + 1;
+    mouse(bottom, QEvent::MouseButtonPress, QPoint(unit->x() - 2, bottom->height() - 2));
+    RcSplitter* split = dash().splitter();
+    ASSERT_NE(split, nullptr);
+    mouse(split, QEvent::MouseButtonPress, QPoint(0, 5));
+    for (int i = 0; i < 1000; ++i)
+        mouse(split, QEvent::MouseMove, QPoint(3, 5));
+    mouse(split, QEvent::MouseButtonRelease, QPoint(3, 5));
+    advance(200);
+    EXPECT_GE(bottom->height(), lowest);
 }
 
 TEST_F(DashboardFixture, SwipesTurnThePagesExceptDuringADrag) {

@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <cmath>
+
 namespace vodash {
 
 namespace {
@@ -60,6 +62,13 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     if (body)
         body->addWidget(m_bandBox);
     connect(&m_band, &StatusBand::changed, this, &Dashboard::showBand);
+    // Boxes built after the switch unit would lie above it: it stays on top, always usable.
+    connect(&m_pages, &DisplayPages::layoutChanged, this, [this] {
+        if (m_strip)
+            m_strip->raise();
+        if (m_splitter)
+            m_splitter->raise();
+    });
 
     ProgramHooks& h = program.Hooks;
     h.RC_Build = [this] { RC_Build(m_program.STS.RC_Width); };
@@ -127,7 +136,7 @@ int Dashboard::stripWidth() const {
 
 void Dashboard::RC_Build(int width) {
     const int w = std::max(1, width);
-    const int h = int(w / 1.04);
+    const int h = stripHeight(w);
     m_places.bottom->setFixedHeight(h);
     delete m_strip;
     const QString style = m_program.STS.Style;
@@ -139,9 +148,16 @@ void Dashboard::RC_Build(int width) {
     m_strip->resize(w, h);
     placeStrip();
     m_strip->show();
+    m_strip->raise();
     m_lamps.RC_Lights({true, true, true, true, true, true, true});
     settleLayouts();
     m_pages.storeReferenceSizes();
+}
+
+int Dashboard::stripHeight(double width) {
+    // Rounded up: the limit that keeps the strip's lowest box inside must not lose the last
+    // pixel to rounding (a panel ending one pixel above the boxes it holds).
+    return int(std::ceil(width / 1.04 - 1e-6));
 }
 
 void Dashboard::settleLayouts() {
@@ -189,7 +205,7 @@ double Dashboard::splitWidth(bool narrower) const {
 void Dashboard::applyStripWidth(double w) {
     if (!m_strip)
         return;
-    m_places.bottom->setFixedHeight(int(w / 1.04));
+    m_places.bottom->setFixedHeight(stripHeight(w));
     m_strip->resize(int(w), m_strip->height());
     settleLayouts();
     placeStrip();
@@ -279,10 +295,15 @@ void Dashboard::swipe(bool left) {
 
 bool Dashboard::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_places.bottom) {
-        if (e->type() == QEvent::Resize)
+        if (e->type() == QEvent::Resize) {
             placeStrip();
-        else if (e->type() == QEvent::MouseButtonPress)
-            Panel_BottomMouseDown();
+        } else if (e->type() == QEvent::MouseButtonPress) {
+            // Only a press on the strip itself opens the splitter; a press on one of its boxes
+            // reaches the strip too, unasked for.
+            const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+            if (!m_places.bottom->childAt(at))
+                Panel_BottomMouseDown();
+        }
         return false;
     }
     switch (e->type()) {

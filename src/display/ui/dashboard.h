@@ -57,6 +57,7 @@ private:
     void applyStripWidth(double w);
     double splitWidth(bool narrower) const;
     void showBand();
+    static int stripHeight(double width);
     int bandFontSize(QFont f, int lines) const;
     static QString bandText(const QString& text);
 

@@ -13,6 +13,7 @@
 #include "settings/ui/style.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -118,6 +119,7 @@ void DisplayPages::LoadLayout() {
         SetCaptions();
         FitFonts();
     }
+    keepStripBoxesClear();
     updatePageHeights();
     storeReferenceSizes();
     emit layoutChanged();
@@ -427,6 +429,7 @@ void DisplayPages::SetCaptions() {
                 default:
                     break;
                 }
+                fitButton(b);
             }
         }
     }
@@ -441,8 +444,20 @@ void DisplayPages::fitText(GenText* t) {
 }
 
 void DisplayPages::fitButton(GenButton* b) {
-    b->setPointSize(
-        fitFontSize(programFont(m_program.STS), b->text(), b->size(), m_program.STS.FNT_Size));
+    // A caption is fitted to the room inside the button's frame and padding, starting from the
+    // program's font size, so it is never cut off.
+    const QSize room(std::max(1, b->width() - 8), std::max(1, b->height() - 2));
+    QFont f = programFont(m_program.STS);
+    int size = fitFontSize(f, b->text(), room, m_program.STS.FNT_Size);
+    // Small buttons go below the usual smallest size, as text elements do, rather than cut
+    // their caption.
+    for (; size > 3; --size) {
+        f.setPointSize(size);
+        const QSize text = QFontMetrics(f).size(Qt::TextSingleLine, b->text());
+        if (text.width() <= room.width() && text.height() <= room.height())
+            break;
+    }
+    b->setPointSize(size);
 }
 
 void DisplayPages::FitFonts() {
@@ -457,7 +472,7 @@ void DisplayPages::FitFonts() {
             i->setPicture(loadPicture(i->size(), m_program.paths().logoPicture));
     for (GenButton* b : GEN_Buttons)
         if (b)
-            b->setPointSize(m_program.STS.FNT_Size);
+            fitButton(b);
 }
 
 void DisplayPages::GLS_Captions() {
@@ -697,7 +712,10 @@ void DisplayPages::refreshBox(GenBox* box) {
                     timer->timer().start(1000);
                 }
             }
-            b->setText(caption);
+            if (caption != b->text()) {
+                b->setText(caption);
+                fitButton(b);
+            }
             break;
         }
         default:
@@ -885,6 +903,22 @@ void DisplayPages::BoxRelayout(GenBox* box, QSize size, bool save) {
 QSizeF DisplayPages::stripSize() const {
     const int rc = m_places.rcStripWidth ? m_places.rcStripWidth() : 0;
     return QSizeF(m_places.bottom->width() - rc, m_places.bottom->height());
+}
+
+void DisplayPages::keepStripBoxesClear() {
+    // A layout fitted for a wider window would put strip boxes under the switch unit, where
+    // they would cover it: they move left of it, and shrink only when they must.
+    const int room = int(stripSize().width());
+    if (room <= 0)
+        return;
+    for (GenBox* box : GEN_Boxes) {
+        if (!box || box->page() != 0 || box->geometry().right() < room)
+            continue;
+        const int width = std::min(box->width(), room);
+        box->move(std::max(0, room - width), box->y());
+        if (width != box->width())
+            BoxRelayout(box, QSize(width, box->height()), false);
+    }
 }
 
 void DisplayPages::storeReferenceSizes() {

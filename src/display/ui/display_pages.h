@@ -112,6 +112,7 @@ private:
     void fitText(GenText* t);
     void fitButton(GenButton* b);
     void updatePageHeights();
+    void keepStripBoxesClear();
     void showSaveError();
     QSizeF stripSize() const;
 
