@@ -3,9 +3,11 @@
 #include "settings/ini_file.h"
 #include "test_support.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -210,4 +212,42 @@ TEST(WholeFileSave, ReadersAndKillsNeverSeeAPartialFile) {
         writer.waitForFinished(5000);
         ASSERT_TRUE(wholeVersion(path)) << "after the kill in round " << round;
     }
+}
+
+TEST_F(Installed, ASecondStartOnTheSameFolderSaysSoAndChangesNothing) {
+    install();
+    runAndTerminate(); // a first run leaves its files
+    QFile ini(settingsFile());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll();
+    ini.close();
+    const QDateTime written = QFileInfo(settingsFile()).lastModified();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess first, second;
+    first.setProcessEnvironment(env);
+    second.setProcessEnvironment(env);
+    first.start(exe, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QThread::msleep(1500);
+    second.start(exe, {});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    second.closeWriteChannel();
+    // The second start ends by itself: its notice goes after a while, or at OK.
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 3);
+    EXPECT_TRUE(second.readAllStandardError().contains("already running"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    QFile again(settingsFile());
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), settings);
+    EXPECT_EQ(QFileInfo(settingsFile()).lastModified(), written);
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitCode(), 0);
+    // With the first one gone, the next start runs as usual.
+    runAndTerminate();
 }

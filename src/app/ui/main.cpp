@@ -10,10 +10,19 @@
 #include "link/lifecycle.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdio>
+
+namespace {
+// The exit status of a start that found the program already running on the same folder.
+constexpr int kAlreadyRunning = 3;
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -27,6 +36,26 @@ int main(int argc, char* argv[]) {
                    QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), &failed);
     for (const QString& f : failed)
         std::fprintf(stderr, "vodash: cannot create folder %s\n", qPrintable(f));
+
+    // One program per user data folder: two would both write its settings and layout files.
+    QLockFile instance(paths.userDataFolder + paths.baseName + QStringLiteral(".lock"));
+    instance.setStaleLockTime(0); // a lock left by a program that died is taken over
+    if (!instance.tryLock(200)) {
+        qint64 pid = 0;
+        QString host, appName;
+        instance.getLockInfo(&pid, &host, &appName);
+        const QString text =
+            QStringLiteral("VoDash is already running for %1 (process %2). This start ends "
+                           "without changing anything.")
+                .arg(QDir::toNativeSeparators(paths.userDataFolder))
+                .arg(pid);
+        std::fprintf(stderr, "vodash: %s\n", qPrintable(text));
+        // Said on screen too, for a start from the desktop; it goes by itself after a while.
+        QMessageBox box(QMessageBox::Information, paths.baseName, text, QMessageBox::Ok);
+        QTimer::singleShot(8000, &box, &QMessageBox::accept);
+        box.exec();
+        return kAlreadyRunning;
+    }
 
     Program program(scheduler, clock, paths);
     const QRect workArea = QGuiApplication::primaryScreen()
