@@ -1,4 +1,5 @@
 #include "settings/colors.h"
+#include "settings/contrast.h"
 
 #include <QColor>
 #include <QMap>
@@ -11,6 +12,9 @@
 using vodash::Argb;
 using vodash::colorKeywords;
 using vodash::colorToText;
+using vodash::contrastRatio;
+using vodash::kReadableContrast;
+using vodash::readableOn;
 using vodash::textToColor;
 
 // The keyword list must be exactly the CSS/SVG named colours; Qt carries the same list, so it is
@@ -123,4 +127,26 @@ TEST(ColorText, EveryWrittenColourReadsBackTheSame) {
         SCOPED_TRACE(colorToText(c).toStdString());
         EXPECT_EQ(textToColor(colorToText(c)), c);
     }
+}
+
+TEST(Contrast, TextsAreMovedJustFarEnoughToRead) {
+    struct Case {
+        Argb color, background;
+        bool unchanged;
+    };
+    for (Case c : {Case{0xFFFFFFFF, 0xFFF4F6F8, false}, Case{0xFFFFFF00, 0xFFFFFFFF, false},
+                   Case{0xFF000000, 0xFF1B1F24, false}, Case{0xFFFFFFFF, 0xFF1B1F24, true},
+                   Case{0x00FFFFFF, 0xFF000000, false}}) {
+        SCOPED_TRACE(QString::number(c.color, 16).toStdString());
+        const Argb shown = readableOn(c.color, c.background);
+        EXPECT_GE(contrastRatio(shown, c.background), kReadableContrast);
+        EXPECT_EQ(shown >> 24, 0xFFu); // always opaque
+        if (c.unchanged)
+            EXPECT_EQ(shown, c.color);
+    }
+    // The hue stays: a yellow on white becomes a darker yellow, not black.
+    const Argb yellow = readableOn(0xFFFFFF00, 0xFFFFFFFF);
+    EXPECT_GT((yellow >> 16) & 0xFF, 0x40u);
+    EXPECT_EQ(yellow & 0xFF, 0u);
+    EXPECT_NEAR(contrastRatio(0xFF000000, 0xFFFFFFFF), 21.0, 0.01);
 }

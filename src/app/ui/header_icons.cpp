@@ -3,10 +3,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace vodash {
 
-QIcon headerIcon(HeaderIcon which, const QColor& color) {
+namespace {
+
+QPixmap drawIcon(HeaderIcon which, const QColor& color) {
     constexpr int side = 48; // drawn large, shown at 24 for crisp edges on dense screens
     QPixmap pm(side, side);
     pm.fill(Qt::transparent);
@@ -29,25 +32,35 @@ QIcon headerIcon(HeaderIcon which, const QColor& color) {
         for (int y : {14, 24, 34})
             p.drawLine(QPointF(12, y), QPointF(36, y));
         break;
-    case HeaderIcon::ArrowDown:
-        p.drawLine(QPointF(24, 10), QPointF(24, 36));
-        p.drawLine(QPointF(14, 26), QPointF(24, 36));
-        p.drawLine(QPointF(34, 26), QPointF(24, 36));
+    case HeaderIcon::Minimise:
+        p.drawLine(QPointF(12, 34), QPointF(36, 34));
         break;
-    case HeaderIcon::Add:
-        p.drawLine(QPointF(24, 10), QPointF(24, 38));
-        p.drawLine(QPointF(10, 24), QPointF(38, 24));
+    case HeaderIcon::Maximise:
+        p.drawRect(QRectF(12, 12, 24, 24));
         break;
-    case HeaderIcon::DeleteItem:
-        p.drawLine(QPointF(10, 24), QPointF(38, 24));
+    case HeaderIcon::Restore:
+        // Two windows, one behind the other.
+        p.drawRect(QRectF(10, 18, 20, 20));
+        p.drawPolyline(QPolygonF(
+            {QPointF(18, 18), QPointF(18, 10), QPointF(38, 10), QPointF(38, 30), QPointF(30, 30)}));
         break;
-    case HeaderIcon::Stop:
+    case HeaderIcon::Close:
         p.drawLine(QPointF(13, 13), QPointF(35, 35));
         p.drawLine(QPointF(35, 13), QPointF(13, 35));
         break;
     }
     p.end();
-    return QIcon(pm);
+    return pm;
+}
+
+} // namespace
+
+QIcon headerIcon(HeaderIcon which, const QColor& color) {
+    QIcon icon(drawIcon(which, color));
+    QColor faded = color;
+    faded.setAlphaF(0.25);
+    icon.addPixmap(drawIcon(which, faded), QIcon::Disabled);
+    return icon;
 }
 
 } // namespace vodash

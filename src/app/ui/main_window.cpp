@@ -13,6 +13,7 @@
 #include "display/ui/dashboard.h"
 #include "link/connection_dialog.h"
 #include "link/lifecycle.h"
+#include "settings/contrast.h"
 #include "settings/ui/style.h"
 
 #include <QApplication>
@@ -130,13 +131,20 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     Label_Header->setWordWrap(false);
     Label_Header->setAlignment(Qt::AlignCenter);
     Label_Header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The link's state at a glance, with the reason when there is no link.
+    Label_Link = new QLabel(Panel_Header);
+    Label_Link->setObjectName(QStringLiteral("Label_Link"));
+    Label_Link->setProperty("vodashOwnFont", true);
+    Label_Link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label_Link->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Button_Connect = headerButton(Panel_Header, "Button_Connect", 48);
     Button_Settings = headerButton(Panel_Header, "Button_Settings", 48);
     Button_Min = headerButton(Panel_Header, "Button_Min", 40);
     Button_Max = headerButton(Panel_Header, "Button_Max", 40);
     Button_Close = headerButton(Panel_Header, "Button_Close", 40);
     header->addWidget(ProgressBar_Connect);
-    header->addWidget(Label_Header, 1);
+    header->addWidget(Label_Header, 3);
+    header->addWidget(Label_Link, 2);
     for (QToolButton* b : {Button_Connect, Button_Settings, Button_Min, Button_Max, Button_Close})
         header->addWidget(b);
     body->addWidget(Panel_Header);
@@ -214,6 +222,9 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::attachLink(LinkLifecycle& link) {
     m_link = &link;
+    connect(&link, &LinkLifecycle::linkStateChanged, this,
+            [this](LinkState state, const QString& reason) { showLinkState(state, reason); });
+    showLinkState(link.state(), link.failureReason());
     connect(&link, &LinkLifecycle::connectEnabledChanged, Button_Connect, &QWidget::setEnabled);
     connect(&link, &LinkLifecycle::exchangeProgress, ProgressBar_Connect, &QProgressBar::setValue);
     connect(&link, &LinkLifecycle::windowToBottom, this, [this] {
@@ -330,7 +341,7 @@ void MainWindow::restoreWindow() {
 void MainWindow::setMaxLook(bool maximised) {
     m_maximisedLook = maximised;
     Button_Max->setIcon(
-        headerIcon(maximised ? HeaderIcon::DeleteItem : HeaderIcon::Add, iconColor()));
+        headerIcon(maximised ? HeaderIcon::Restore : HeaderIcon::Maximise, iconColor()));
 }
 
 QColor MainWindow::iconColor() const {
@@ -341,9 +352,43 @@ void MainWindow::paintIcons() {
     const QColor c = iconColor();
     Button_Connect->setIcon(headerIcon(HeaderIcon::Refresh, c));
     Button_Settings->setIcon(headerIcon(HeaderIcon::Details, c));
-    Button_Min->setIcon(headerIcon(HeaderIcon::ArrowDown, c));
-    Button_Close->setIcon(headerIcon(HeaderIcon::Stop, c));
+    Button_Min->setIcon(headerIcon(HeaderIcon::Minimise, c));
+    Button_Close->setIcon(headerIcon(HeaderIcon::Close, c));
     setMaxLook(m_maximisedLook);
+}
+
+void MainWindow::showLinkState(LinkState state, const QString& reason) {
+    QString text;
+    ColItem colour = Msg_Warning;
+    switch (state) {
+    case LinkState::Up:
+        text = QStringLiteral("Connected");
+        colour = Msg_Complite;
+        break;
+    case LinkState::Connecting:
+        text = QStringLiteral("Connecting");
+        colour = Msg_Action;
+        break;
+    case LinkState::Off:
+    case LinkState::Down:
+        text = m_program.lang().Lang_Text(QStringLiteral("Not_Connect"));
+        if (!reason.isEmpty())
+            text += QStringLiteral(": ") + reason;
+        break;
+    }
+    m_linkText = text;
+    const Argb c = readableOn(m_program.color(colour), Style_Background(m_program.STS.Style));
+    Label_Link->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; "
+                                             "font-size: 11pt; font-weight: bold; }")
+                                  .arg(cssColor(c)));
+    Label_Link->setToolTip(text);
+    elideLinkText();
+}
+
+void MainWindow::elideLinkText() {
+    if (Label_Link)
+        Label_Link->setText(Label_Link->fontMetrics().elidedText(m_linkText, Qt::ElideRight,
+                                                                 std::max(0, Label_Link->width())));
 }
 
 void MainWindow::applyTexts() {
@@ -545,6 +590,7 @@ void MainWindow::moveEvent(QMoveEvent* e) {
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    elideLinkText();
     if (windowState() == Qt::WindowNoState)
         m_normalPlace = geometry();
     if (m_systemResize) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scheduler.h"
+#include "link/lifecycle.h"
 #include "settings/settings.h"
 
 #include <QWidget>
@@ -69,6 +70,7 @@ public:
 
     QProgressBar* ProgressBar_Connect = nullptr;
     QLabel* Label_Header = nullptr;
+    QLabel* Label_Link = nullptr;
     QToolButton* Button_Connect = nullptr;
     QToolButton* Button_Settings = nullptr;
     QToolButton* Button_Min = nullptr;
@@ -106,6 +108,8 @@ private:
     void updateEdgeCursor(const QPoint& global);
     void showBusy(bool on);
     void beginClosing();
+    void showLinkState(LinkState state, const QString& reason);
+    void elideLinkText();
     void armCloseDeadline();
 
     Program& m_program;
@@ -123,6 +127,7 @@ private:
     std::unique_ptr<Timer> m_closeDeadline;
     std::unique_ptr<Timer> m_resizeSettle; // end of a window-system resize
     bool m_systemResize = false;
+    QString m_linkText;
     QRect m_normalPlace; // the window's place and size when neither maximised nor minimised
     LinkLifecycle* m_link = nullptr;
     QPoint m_pressPoint;

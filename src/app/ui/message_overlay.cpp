@@ -3,6 +3,7 @@
 #include "app/message_layout.h"
 #include "app/program.h"
 #include "core/text_fit.h"
+#include "settings/contrast.h"
 #include "settings/ui/style.h"
 
 #include <QFontMetrics>
@@ -52,7 +53,14 @@ void MessageOverlay::rebuild() {
     font.setUnderline(sts.FNT_Style & FontUnderline);
     font.setStrikeOut(sts.FNT_Style & FontStrikeOut);
     m_label->setFont(font);
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(m.color())));
+    // The panel is opaque in every style (nothing shows through its text), and its texts keep
+    // their colour's hue but always read on it.
+    const Argb background = Style_Background(sts.Style);
+    m_inner->setStyleSheet(QStringLiteral("QFrame#MessageInner { background-color: %1; "
+                                          "border: 2px solid %2; border-radius: 6px; }")
+                               .arg(cssColor(background), cssColor(Style_Accent(sts.Style))));
+    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                               .arg(cssColor(readableOn(m.color(), background))));
     m_label->setText(m.text());
 
     const std::vector<int>& buttons = m.buttons();
@@ -62,7 +70,9 @@ void MessageOverlay::rebuild() {
             bs[i]->setText(m.buttonText(buttons[i]));
             bs[i]->setProperty("msgButton", buttons[i]);
             bs[i]->setFont(font);
-            bs[i]->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(sts.FNT_Color)));
+            bs[i]->setStyleSheet(
+                QStringLiteral("color: %1;")
+                    .arg(cssColor(readableOn(sts.FNT_Color, Style_Background(sts.Style)))));
             bs[i]->show();
         } else {
             bs[i]->hide();

@@ -53,7 +53,7 @@ SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
     m_close->setFixedSize(40, 40);
     m_close->setAutoRaise(true);
     m_close->setIcon(
-        headerIcon(HeaderIcon::Stop, QColor::fromRgba(Style_Accent(program.STS.Style))));
+        headerIcon(HeaderIcon::Close, QColor::fromRgba(Style_Accent(program.STS.Style))));
     m_close->setCursor(Qt::PointingHandCursor);
     hl->addWidget(m_header, 1);
     hl->addWidget(m_close);

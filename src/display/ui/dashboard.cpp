@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "display/ui/rc_strip_widget.h"
+#include "settings/contrast.h"
 #include "settings/ui/style.h"
 
 #include <QApplication>
@@ -86,7 +87,10 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
         m_band.IND_Identity(c.ECU_Name, c.ECU_Version, c.ECU_Date, c.CAR_Numder,
                             m_program.Flags.Link_Active);
     };
-    h.IND_LinkReset = [this] { m_band.IND_LinkReset(m_program.Flags.Program_Running); };
+    h.IND_LinkReset = [this] {
+        m_band.IND_LinkReset(m_program.Flags.Program_Running);
+        m_pages.setLive(false); // the last readings are no longer live
+    };
     h.Config_Changed = [this] {
         m_pages.GLS_Captions();
         m_pages.FCC_Captions();
@@ -242,7 +246,8 @@ void Dashboard::showBand() {
     m_bandText->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: transparent; font-family: \"%2\"; "
                        "font-size: %3pt; }")
-            .arg(cssColor(m_band.color()), f.family())
+            .arg(cssColor(readableOn(m_band.color(), Style_Background(m_program.STS.Style))),
+                 f.family())
             .arg(f.pointSize()));
 }
 

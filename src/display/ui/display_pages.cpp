@@ -9,6 +9,7 @@
 #include "editor/align.h"
 #include "features/fuel_calculator.h"
 #include "features/gls.h"
+#include "settings/contrast.h"
 #include "settings/ini_file.h"
 #include "settings/ui/style.h"
 
@@ -120,6 +121,8 @@ void DisplayPages::LoadLayout() {
         FitFonts();
     }
     keepStripBoxesClear();
+    m_live = !dataFlow(); // so that setLive below marks every element
+    setLive(dataFlow());
     updatePageHeights();
     storeReferenceSizes();
     emit layoutChanged();
@@ -171,7 +174,7 @@ void DisplayPages::buildElement(GenBox* box, const LayoutElement& le) {
         auto* t = new GenText(box, type, index, font);
         GEN_Texts.push_back(t);
         t->props.writeInt(1, le.color);
-        t->setTextColor(le.color);
+        t->setTextColor(readableOn(le.color, Style_Background(m_program.STS.Style)));
         if (type == 1)
             t->setWordWrap(true);
         w = t;
@@ -195,7 +198,7 @@ void DisplayPages::buildElement(GenBox* box, const LayoutElement& le) {
         auto* button = new GenButton(box, type, index, font);
         GEN_Buttons.push_back(button);
         button->props.writeInt(1, le.color);
-        button->setTextColor(le.color);
+        button->setTextColor(readableOn(le.color, Style_Background(m_program.STS.Style)));
         w = button;
         e = button;
     } else if (type == 36) {
@@ -542,7 +545,26 @@ bool DisplayPages::dataFlow() const {
     return m_program.Flags.Link_Active;
 }
 
+void DisplayPages::setLive(bool live) {
+    if (live == m_live)
+        return;
+    m_live = live;
+    // Readings without data flowing (before the first answer, after a lost line) are drawn
+    // muted so that nobody takes them for live values; captions and buttons stay as they are.
+    const Argb muted = Style_Muted(m_program.STS.Style);
+    for (GenText* t : GEN_Texts)
+        if (t)
+            t->setMuted(!live && t->type != 1 && t->type != 2, muted);
+    for (GenBar* b : GEN_Bars)
+        if (b)
+            b->setMuted(!live, muted);
+    for (GenImage* i : GEN_Images)
+        if (i)
+            i->setMuted(!live && ((i->type >= 9 && i->type <= 12) || i->type == 16));
+}
+
 void DisplayPages::RefreshValues() {
+    setLive(dataFlow());
     for (GenBox* box : GEN_Boxes)
         if (box)
             refreshBox(box);

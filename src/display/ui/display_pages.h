@@ -58,6 +58,9 @@ public:
     void cacheTexts();
     void FitFonts();
     void RefreshValues();
+    // Whether the readings on show are live; without data flowing they are drawn muted.
+    void setLive(bool live);
+    bool live() const { return m_live; }
     void GLS_Captions();
     void FCC_Captions();
     void FuelMix_Reset();
@@ -125,6 +128,7 @@ private:
         AveragingTexts averaging;
     } m_texts;
     bool m_startupDone = false;
+    bool m_live = false;
     // What window size changes scale from: every box's geometry (by box number) at the page and
     // strip sizes of that moment. Scaling always starts here, never from the last scaled
     // (rounded) geometry, so many small steps equal one big one and a trip through a tiny

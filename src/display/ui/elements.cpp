@@ -96,6 +96,14 @@ void GenText::setTextColor(Argb c) {
     update();
 }
 
+void GenText::setMuted(bool muted, Argb mutedColor) {
+    if (muted == m_muted && m_mutedColor == toColor(mutedColor))
+        return;
+    m_muted = muted;
+    m_mutedColor = toColor(mutedColor);
+    update();
+}
+
 void GenText::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // A number cut at the edges reads as another number: a text wider than the element is
@@ -105,7 +113,7 @@ void GenText::paintEvent(QPaintEvent*) {
         while (font.pointSize() > 3 && QFontMetrics(font).horizontalAdvance(m_text) > width())
             font.setPointSize(font.pointSize() - 1);
     p.setFont(font);
-    p.setPen(m_color);
+    p.setPen(m_muted ? m_mutedColor : m_color);
     int flags = Qt::AlignCenter;
     if (m_wrap)
         flags |= Qt::TextWordWrap;
@@ -153,16 +161,34 @@ void GenImage::setPicture(QPixmap picture) {
         [picture](QPainter& p, QSize size) { p.drawPixmap(QRect(QPoint(0, 0), size), picture); });
 }
 
+void GenImage::setMuted(bool muted) {
+    if (muted == m_muted)
+        return;
+    m_muted = muted;
+    update();
+}
+
 void GenImage::paintEvent(QPaintEvent*) {
     if (!m_drawing)
         return;
     QPainter p(this);
+    if (m_muted)
+        p.setOpacity(0.35);
     m_drawing(p, size());
 }
 
 void GenImage::wheelEvent(QWheelEvent* e) {
     // The page must not scroll under a drawn element.
     e->accept();
+}
+
+void GenBar::setMuted(bool muted, Argb mutedColor) {
+    if (muted == m_muted)
+        return;
+    m_muted = muted;
+    setStyleSheet(muted ? QStringLiteral("QProgressBar::chunk { background-color: %1; }")
+                              .arg(toColor(mutedColor).name())
+                        : QString());
 }
 
 GenButton::GenButton(GenBox* b, int t, int n, const QFont& base) : QToolButton(b) {

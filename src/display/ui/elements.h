@@ -78,6 +78,9 @@ public:
     void setBaseFont(const QFont& base);
     QFont textFont() const { return m_font; }
     void setTextColor(Argb c);
+    // A reading that is not live (no data flowing) is drawn in the muted colour.
+    void setMuted(bool muted, Argb mutedColor);
+    bool muted() const { return m_muted; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -86,7 +89,9 @@ private:
     QString m_text;
     QFont m_font;
     QColor m_color;
+    QColor m_mutedColor;
     bool m_wrap = false;
+    bool m_muted = false;
 };
 
 // Plain bars (types 7 horizontal, 8 vertical): a progress bar whose maximum is the channel's
@@ -96,6 +101,11 @@ class GenBar : public QProgressBar, public GenElement {
 public:
     GenBar(GenBox* box, int type, int number, qint32 max);
     void setPosition(qint32 v);
+    void setMuted(bool muted, Argb mutedColor);
+    bool muted() const { return m_muted; }
+
+private:
+    bool m_muted = false;
 };
 
 // Drawn elements (pictures, peak bars, trends, range bars, the fuel-mix picture, the
@@ -109,6 +119,9 @@ public:
     // idle: the picture of an element without data (no link), not a live reading.
     void setDrawing(Drawing drawing, bool idle = false);
     bool idleDrawing() const { return m_idle; }
+    // Not live: the picture is drawn faded.
+    void setMuted(bool muted);
+    bool muted() const { return m_muted; }
     void setPicture(QPixmap picture); // a picture file, stretched to the element
     bool hasDrawing() const { return bool(m_drawing); }
     QString hint; // the trend's history
@@ -119,6 +132,7 @@ protected:
 
 private:
     bool m_idle = false;
+    bool m_muted = false;
     Drawing m_drawing;
 };
 

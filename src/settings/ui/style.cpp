@@ -1,5 +1,6 @@
 #include "settings/ui/style.h"
 
+#include "settings/contrast.h"
 #include "settings/paths.h"
 
 #include <QAbstractButton>
@@ -118,8 +119,9 @@ QString fontStyleSheet(const STS_Record& sts, bool withColor) {
             .arg(sts.FNT_Style & FontBold ? QStringLiteral("bold") : QStringLiteral("normal"))
             .arg(sts.FNT_Style & FontItalic ? QStringLiteral("italic") : QStringLiteral("normal"))
             .arg(decorations.isEmpty() ? QStringLiteral("none") : decorations.join(u' '));
-    if (withColor)
-        css += QStringLiteral(" color: %1;").arg(cssColor(sts.FNT_Color));
+    if (withColor) // the user's font colour, kept readable on the style's background
+        css += QStringLiteral(" color: %1;")
+                   .arg(cssColor(readableOn(sts.FNT_Color, Style_Background(sts.Style))));
     return css;
 }
 

@@ -1,0 +1,170 @@
+// What the user sees in each style: every text keeps its contrast, readings without data flow
+// look muted, and the header says how the link stands.
+
+#include "app/program.h"
+#include "app/ui/connection_form.h"
+#include "app/ui/main_window.h"
+#include "app/ui/message_overlay.h"
+#include "core/manual_scheduler.h"
+#include "display/ui/dashboard.h"
+#include "link/lifecycle.h"
+#include "settings/contrast.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "gui_support.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace vodash;
+
+namespace {
+
+// The contrast of the strongest text pixel against the most common colour of a picture.
+double textContrast(const QImage& picture) {
+    const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ++counts[img.pixel(x, y) | 0xFF000000u];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrastRatio(it.key(), background));
+    return best;
+}
+
+struct LooksFixture : ::testing::TestWithParam<const char*> {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ManualClock wall;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<LinkLifecycle> link;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override {
+        guiApp();
+        const QString prog = dir.path() + "/opt/Vendor/Prog";
+        QDir().mkpath(prog + "/Styles");
+        for (const QString& f : QDir(VODASH_STYLES_DIR).entryList({"*.style"}))
+            QFile::copy(QString(VODASH_STYLES_DIR) + '/' + f, prog + "/Styles/" + f);
+        program = std::make_unique<Program>(clock, wall,
+                                            Paths_Init(prog + "/vodash", dir.path() + "/docs"),
+                                            [] { return QStringLiteral("en"); });
+        program->Settings_Default(QRect(0, 0, 1280, 800));
+        program->STS.Style = GetParam();
+        program->STS.CON_Type = false;
+        program->STS.CON_Port = "ttyNONE";
+        window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
+        link = std::make_unique<LinkLifecycle>(
+            *program, nullptr,
+            SerialPorts{[] { return QStringList{"ttyS0"}; },
+                        [](const QString&) { return std::unique_ptr<Transport>(); }});
+        window->attachLink(*link);
+        window->show();
+        QCoreApplication::processEvents();
+        advance(1000);
+    }
+    void TearDown() override {
+        window.reset();
+        link.reset();
+    }
+    void advance(qint64 ms) {
+        clock.advance(ms);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_P(LooksFixture, EveryTextKeepsItsContrast) {
+    EXPECT_GE(textContrast(window->Label_Header->grab().toImage()), kReadableContrast) << "header";
+    // A caption on the page shown.
+    GenText* caption = nullptr;
+    for (GenText* t : window->dashboard()->pages().GEN_Texts)
+        if (t && t->type == 1 && t->isVisible() && !t->text().isEmpty()) {
+            caption = t;
+            break;
+        }
+    ASSERT_NE(caption, nullptr);
+    GenBox* box = caption->box;
+    EXPECT_GE(textContrast(box->grab(caption->geometry()).toImage()), kReadableContrast)
+        << "caption " << caption->text().toStdString();
+    // The band.
+    program->Hooks.IND_Status(0x20);
+    QCoreApplication::processEvents();
+    EXPECT_GE(textContrast(window->dashboard()->bandWidget()->grab().toImage()), kReadableContrast)
+        << "band";
+    // A message: its panel is opaque, so nothing but the panel is behind its text.
+    program->MSG_Show(true, 24, "MSG_Connect_Failed", program->color(Msg_Warning));
+    QCoreApplication::processEvents();
+    MessageOverlay* m = window->messageOverlay();
+    EXPECT_GE(textContrast(m->label()->grab().toImage()), kReadableContrast) << "message";
+    const QImage panel = window->grab(m->geometry()).toImage();
+    const QRgb corner = panel.pixel(panel.width() / 2, 4);
+    EXPECT_EQ(qAlpha(corner), 255);
+    // The connection dialog's rows.
+    window->Button_SettingsClick();
+    advance(100);
+    ConnectionForm* form = window->connectionForm();
+    ASSERT_TRUE(form->isVisible());
+    QListWidget* rows = form->list();
+    const QRect first = rows->visualItemRect(rows->item(0));
+    EXPECT_GE(textContrast(rows->viewport()->grab(first).toImage()), kReadableContrast)
+        << "dialog row";
+}
+
+TEST_P(LooksFixture, ReadingsWithoutDataLookMutedAndTheHeaderSaysWhy) {
+    DisplayPages& pages = window->dashboard()->pages();
+    auto valueTexts = [&] {
+        std::vector<GenText*> out;
+        for (GenText* t : pages.GEN_Texts)
+            if (t && t->type == 3)
+                out.push_back(t);
+        return out;
+    };
+    ASSERT_FALSE(valueTexts().empty());
+    for (GenText* t : valueTexts())
+        EXPECT_TRUE(t->muted());
+    program->Flags.Link_Active = true;
+    program->Hooks.RefreshValues();
+    for (GenText* t : valueTexts())
+        EXPECT_FALSE(t->muted());
+    program->Flags.Link_Active = false;
+    program->Hooks.IND_LinkReset(); // the line is lost
+    for (GenText* t : valueTexts())
+        EXPECT_TRUE(t->muted());
+    // The header tells the link's state, with the reason for a failed attempt.
+    link->Link_Start();
+    advance(300);
+    EXPECT_TRUE(window->Label_Link->toolTip().contains("ttyNONE is not present"))
+        << window->Label_Link->toolTip().toStdString();
+    // A disabled Connect button looks it.
+    const QIcon icon = window->Button_Connect->icon();
+    const QImage on = icon.pixmap(24, QIcon::Normal).toImage();
+    const QImage off = icon.pixmap(24, QIcon::Disabled).toImage();
+    int alphaOn = 0, alphaOff = 0;
+    for (int y = 0; y < on.height(); ++y)
+        for (int x = 0; x < on.width(); ++x) {
+            alphaOn = std::max(alphaOn, qAlpha(on.pixel(x, y)));
+            alphaOff = std::max(alphaOff, qAlpha(off.pixel(x, y)));
+        }
+    EXPECT_LT(alphaOff * 2, alphaOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, LooksFixture,
+                         ::testing::Values("Transparent", "Dark", "Light", "Classic"));
