@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -167,4 +168,24 @@ TEST_F(SerialLineE2E, ANewConnectionAskedForWhileUpStopsTheLineInsideItsOwnAnswe
     EXPECT_TRUE(log.contains("<- 69 21 21 21")) << log.toStdString(); // a new handshake
     const quint64 before = link->generalAnswers();
     EXPECT_TRUE(waitFor([&] { return link->generalAnswers() > before + 2; }, 5000));
+}
+
+TEST_F(SerialLineE2E, APortHeldByAnotherProgramSaysSoUntilReadThenTriesAgain) {
+    startSimulator({});
+    QSerialPort other; // another program has the port open
+    other.setPortName(port);
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    window->show();
+    ASSERT_TRUE(waitFor([&] { return count(5) > 0; }, 5000));
+    const QString text = program->messages().text();
+    EXPECT_TRUE(text.contains("in use by another program")) << text.toStdString();
+    EXPECT_FALSE(text.contains("dialout")) << text.toStdString(); // not a permission problem
+    // The reason stays readable: no failure message replaces it, however long it waits.
+    waitFor([] { return false; }, 3000);
+    EXPECT_EQ(program->messages().MSG_Kind(), 5);
+    EXPECT_EQ(count(24), 0);
+    // The other program lets go; the user presses OK and the next attempt connects.
+    other.close();
+    window->messageOverlay()->button(0)->click();
+    EXPECT_TRUE(waitFor([&] { return program->Flags.Link_Active; }, 8000));
 }
