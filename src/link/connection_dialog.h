@@ -66,6 +66,7 @@ private:
     void discoveryTick();
     void discoveryList();
     void discoveryEnd();
+    void discoveryLimitReached();
     void BT_Pair(int row);
     void pairingTick();
     void BT_Status(bool busy, const QString& text);
@@ -80,6 +81,7 @@ private:
     bool m_busy = false;
     std::unique_ptr<Timer> m_discoveryTimer;
     int m_discoveryTag = 0;
+    std::unique_ptr<Timer> m_discoveryLimit; // ends a search the system would let run on
     std::unique_ptr<Timer> m_pairingTimer;
     int m_pairingTag = 0;
     QString m_pairingAddress;
