@@ -117,6 +117,7 @@ void ConnectionDialog::BT_Discovery_Start() {
     m_pairingTimer.reset();
     m_discoveryTimer.reset();
     removeDevices();
+    emit fitRequested();
     bt->BT_Discovery_Start();
     m_discovering = true;
     // A classic search has no end of its own; it also runs on while a device pairs.
@@ -146,6 +147,7 @@ void ConnectionDialog::discoveryList() {
     BluetoothStack* bt = m_link.bluetooth();
     if (!bt)
         return;
+    const size_t before = m_items.size();
     for (const PairedDevice& d : bt->BT_Discovered()) {
         if (m_shown.contains(d.address.toUpper()))
             continue;
@@ -156,6 +158,8 @@ void ConnectionDialog::discoveryList() {
         item.address = d.address;
         m_items.push_back(item);
     }
+    if (m_items.size() != before)
+        emit fitRequested();
 }
 
 void ConnectionDialog::discoveryEnd() {

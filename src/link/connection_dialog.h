@@ -56,6 +56,8 @@ public:
 
 signals:
     void changed();
+    // Rows came or went: the form fits itself to its list again.
+    void fitRequested();
     void selectionRequested(int kind);
     void closeRequested();
 

@@ -117,3 +117,33 @@ TEST_F(SideForms, AFormCutByALowMainWindowMakesRoomForItsScrollBar) {
     EXPECT_TRUE(form->list()->verticalScrollBar()->isVisible());
     EXPECT_EQ(form->width(), roomyWidth + form->list()->verticalScrollBar()->sizeHint().width());
 }
+
+TEST_F(SideForms, SearchShowsItsIndicatorAndTheFormGrowsWithTheDevicesFound) {
+    QFile dark(VODASH_STYLES_DIR "/Dark.style");
+    ASSERT_TRUE(dark.open(QIODevice::ReadOnly));
+    start(true, QString::fromUtf8(dark.readAll()));
+    ConnectionForm* form = openConnectionForm();
+    auto* indicator = form->findChild<QWidget*>(QStringLiteral("AniIndicator_CON_Scan"));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->isVisible());
+    const int before = form->height();
+
+    bt->inRange = {{"66:77:88:99:AA:01", "Truck 1"},
+                   {"66:77:88:99:AA:02", "Truck 2"},
+                   {"66:77:88:99:AA:03", "Truck 3"}};
+    emit form->rowClicked(4);
+    advance(100); // the search starts
+    EXPECT_TRUE(indicator->isVisible());
+    advance(200);
+    form->grab().save(
+        "/tmp/simwork/scan.png"); // the devices are listed and the form fitted to them
+    ASSERT_EQ(form->list()->count(), 8);
+    EXPECT_GT(form->height(), before);
+    expectAllRowsShow(form->list());
+    EXPECT_LE(indicator->geometry().right(), form->list()->viewport()->width())
+        << "the indicator sits at the scan row's right end";
+
+    advance(20000);
+    EXPECT_FALSE(indicator->isVisible());
+    EXPECT_EQ(form->list()->count(), 8);
+}

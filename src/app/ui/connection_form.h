@@ -4,6 +4,7 @@
 
 namespace vodash {
 
+class BusyIndicator;
 class ConnectionDialog;
 
 // The connection dialog's window: paints the dialog's rows and forwards clicks.
@@ -15,7 +16,9 @@ public:
 
 private:
     void paintRows();
+    void fit();
     ConnectionDialog& m_dialog;
+    BusyIndicator* m_scanIndicator = nullptr; // at the scan row's right while searching or pairing
 };
 
 } // namespace vodash
