@@ -123,9 +123,11 @@ TEST_F(SideForms, SearchShowsItsIndicatorAndTheFormGrowsWithTheDevicesFound) {
     ASSERT_TRUE(dark.open(QIODevice::ReadOnly));
     start(true, QString::fromUtf8(dark.readAll()));
     ConnectionForm* form = openConnectionForm();
-    auto* indicator = form->findChild<QWidget*>(QStringLiteral("AniIndicator_CON_Scan"));
-    ASSERT_NE(indicator, nullptr);
-    EXPECT_FALSE(indicator->isVisible());
+    auto indicator = [form] {
+        return form->findChild<QWidget*>(QStringLiteral("AniIndicator_CON_Scan"));
+    };
+    auto indicatorShows = [&] { return indicator() && indicator()->isVisible(); };
+    EXPECT_FALSE(indicatorShows());
     const int before = form->height();
 
     bt->inRange = {{"66:77:88:99:AA:01", "Truck 1"},
@@ -133,17 +135,16 @@ TEST_F(SideForms, SearchShowsItsIndicatorAndTheFormGrowsWithTheDevicesFound) {
                    {"66:77:88:99:AA:03", "Truck 3"}};
     emit form->rowClicked(4);
     advance(100); // the search starts
-    EXPECT_TRUE(indicator->isVisible());
-    advance(200);
-    form->grab().save(
-        "/tmp/simwork/scan.png"); // the devices are listed and the form fitted to them
+    EXPECT_TRUE(indicatorShows());
+    advance(200); // the devices are listed and the form fitted to them
     ASSERT_EQ(form->list()->count(), 8);
     EXPECT_GT(form->height(), before);
     expectAllRowsShow(form->list());
-    EXPECT_LE(indicator->geometry().right(), form->list()->viewport()->width())
+    ASSERT_TRUE(indicatorShows());
+    EXPECT_LE(indicator()->geometry().right(), form->list()->viewport()->width())
         << "the indicator sits at the scan row's right end";
 
     advance(20000);
-    EXPECT_FALSE(indicator->isVisible());
+    EXPECT_FALSE(indicatorShows());
     EXPECT_EQ(form->list()->count(), 8);
 }

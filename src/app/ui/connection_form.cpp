@@ -50,16 +50,25 @@ void ConnectionForm::paintRows() {
         const ConnectionDialog::Item& it = items[size_t(i)];
         setRow(i, it.caption, it.detail, Accessory(int(it.accessory)), it.visible);
     }
-    if (!m_scanIndicator) {
-        QWidget* scanRow = rowWidget(ConnectionDialog::RowScan);
-        auto* rowLayout = qobject_cast<QBoxLayout*>(scanRow->layout());
-        m_scanIndicator = new BusyIndicator(m_program.scheduler(), scanRow);
-        m_scanIndicator->setObjectName(QStringLiteral("AniIndicator_CON_Scan"));
-        m_scanIndicator->setFixedSize(24, 24);
-        // Before the accessory, which the row shows only when idle.
-        rowLayout->insertWidget(rowLayout->count() - 1, m_scanIndicator, 0, Qt::AlignVCenter);
+    showScanIndicator(m_dialog.busy());
+}
+
+void ConnectionForm::showScanIndicator(bool busy) {
+    // Made while the dialog is busy and dropped after, so that its animation timer runs only then.
+    if (busy == !m_scanIndicator.isNull())
+        return;
+    if (!busy) {
+        delete m_scanIndicator;
+        return;
     }
-    m_scanIndicator->setVisible(m_dialog.busy());
+    QWidget* scanRow = rowWidget(ConnectionDialog::RowScan);
+    auto* rowLayout = qobject_cast<QBoxLayout*>(scanRow->layout());
+    m_scanIndicator = new BusyIndicator(m_program.scheduler(), scanRow);
+    m_scanIndicator->setObjectName(QStringLiteral("AniIndicator_CON_Scan"));
+    m_scanIndicator->setFixedSize(24, 24);
+    // Before the accessory, which the row shows only when idle.
+    rowLayout->insertWidget(rowLayout->count() - 1, m_scanIndicator, 0, Qt::AlignVCenter);
+    m_scanIndicator->show();
 }
 
 } // namespace vodash

@@ -2,6 +2,8 @@
 
 #include "app/ui/side_form.h"
 
+#include <QPointer>
+
 namespace vodash {
 
 class BusyIndicator;
@@ -17,8 +19,9 @@ public:
 private:
     void paintRows();
     void fit();
+    void showScanIndicator(bool busy);
     ConnectionDialog& m_dialog;
-    BusyIndicator* m_scanIndicator = nullptr; // at the scan row's right while searching or pairing
+    QPointer<BusyIndicator> m_scanIndicator; // at the scan row's right while searching or pairing
 };
 
 } // namespace vodash
