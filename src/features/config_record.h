@@ -36,9 +36,4 @@ struct Config_Record {
     qint32 PS_PressColl_Offset = 0;
 };
 
-// A bit value is set when the field AND the value equals the value.
-constexpr bool hasBits(unsigned field, unsigned value) {
-    return (field & value) == value;
-}
-
 } // namespace vodash

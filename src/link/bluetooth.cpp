@@ -109,10 +109,11 @@ public:
         return std::make_unique<QtSocketTransport>(a);
     }
 
-    void BT_Discovery_Start(int timeoutMs) override {
+    void BT_Discovery_Start() override {
         m_found.clear();
+        // Qt's discovery time-out applies to low-energy searches only; the classic search this
+        // is runs until stopped.
         m_agent = std::make_unique<QBluetoothDeviceDiscoveryAgent>();
-        m_agent->setLowEnergyDiscoveryTimeout(timeoutMs);
         QObject::connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
                          [this](const QBluetoothDeviceInfo& info) {
                              m_found.append({info.address().toString(), info.name()});
@@ -122,6 +123,11 @@ public:
         QObject::connect(m_agent.get(), &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
                          &BluetoothStack::discoveryFinished);
         m_agent->start(QBluetoothDeviceDiscoveryAgent::ClassicMethod);
+    }
+
+    void BT_Discovery_Stop() override {
+        if (m_agent)
+            m_agent->stop();
     }
 
     QList<PairedDevice> BT_Discovered() override { return m_found; }

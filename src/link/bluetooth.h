@@ -41,8 +41,12 @@ public:
     // A socket for the serial port profile of a paired device; nullptr when none can be made.
     virtual std::unique_ptr<BluetoothSocketTransport> BT_Socket_Create(const QString& address) = 0;
 
-    // A search for devices in range, ending by itself after timeoutMs (discoveryFinished()).
-    virtual void BT_Discovery_Start(int timeoutMs) = 0;
+    // A search for devices in range. It runs until BT_Discovery_Stop() or until the system ends
+    // it (discoveryFinished()); a classic search has no time limit of its own, so the caller
+    // keeps the time.
+    virtual void BT_Discovery_Start() = 0;
+    // Ends a search; discoveryFinished() is not emitted for it.
+    virtual void BT_Discovery_Stop() = 0;
     // The devices found so far, in the order they were found.
     virtual QList<PairedDevice> BT_Discovered() = 0;
     // Asks the system to pair a device; false when it refuses at once. Whether it worked shows

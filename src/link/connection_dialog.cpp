@@ -117,8 +117,12 @@ void ConnectionDialog::BT_Discovery_Start() {
     m_pairingTimer.reset();
     m_discoveryTimer.reset();
     removeDevices();
-    bt->BT_Discovery_Start(kDiscoverySeconds * 1000);
+    emit fitRequested();
+    bt->BT_Discovery_Start();
     m_discovering = true;
+    // A classic search has no end of its own; it also runs on while a device pairs.
+    m_discoveryLimit = m_program.scheduler().createTimer([this] { discoveryLimitReached(); }, true);
+    m_discoveryLimit->start(kDiscoverySeconds * 1000);
     m_shown.clear();
     for (const PairedDevice& d : bt->BT_Paired())
         m_shown << d.address.toUpper();
@@ -143,6 +147,7 @@ void ConnectionDialog::discoveryList() {
     BluetoothStack* bt = m_link.bluetooth();
     if (!bt)
         return;
+    const size_t before = m_items.size();
     for (const PairedDevice& d : bt->BT_Discovered()) {
         if (m_shown.contains(d.address.toUpper()))
             continue;
@@ -153,6 +158,8 @@ void ConnectionDialog::discoveryList() {
         item.address = d.address;
         m_items.push_back(item);
     }
+    if (m_items.size() != before)
+        emit fitRequested();
 }
 
 void ConnectionDialog::discoveryEnd() {
@@ -161,11 +168,19 @@ void ConnectionDialog::discoveryEnd() {
     if (!m_discovering)
         return;
     m_discovering = false;
+    if (m_discoveryLimit)
+        m_discoveryLimit->stop();
     discoveryList();
     m_discoveryTimer.reset();
     m_shown.clear();
     BT_Status(false, text("Complete_Scanning"));
     emit changed();
+}
+
+void ConnectionDialog::discoveryLimitReached() {
+    if (BluetoothStack* bt = m_link.bluetooth())
+        bt->BT_Discovery_Stop();
+    discoveryEnd();
 }
 
 void ConnectionDialog::BT_Pair(int row) {

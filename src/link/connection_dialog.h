@@ -56,6 +56,8 @@ public:
 
 signals:
     void changed();
+    // Rows came or went: the form fits itself to its list again.
+    void fitRequested();
     void selectionRequested(int kind);
     void closeRequested();
 
@@ -66,6 +68,7 @@ private:
     void discoveryTick();
     void discoveryList();
     void discoveryEnd();
+    void discoveryLimitReached();
     void BT_Pair(int row);
     void pairingTick();
     void BT_Status(bool busy, const QString& text);
@@ -80,6 +83,7 @@ private:
     bool m_busy = false;
     std::unique_ptr<Timer> m_discoveryTimer;
     int m_discoveryTag = 0;
+    std::unique_ptr<Timer> m_discoveryLimit; // ends a search the system would let run on
     std::unique_ptr<Timer> m_pairingTimer;
     int m_pairingTag = 0;
     QString m_pairingAddress;

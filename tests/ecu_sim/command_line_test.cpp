@@ -53,7 +53,7 @@ TEST(SimCommandLine, EveryOptionReachesItsSetting) {
                                  "4",
                                  "--disconnect-after",
                                  "9",
-                                 "--bluetooth",
+                                 "--full-speed",
                                  "--link",
                                  "/tmp/x",
                                  "--verbose"});
@@ -79,17 +79,20 @@ TEST(SimCommandLine, EveryOptionReachesItsSetting) {
     EXPECT_EQ(o.badChecksumEvery, 5);
     EXPECT_EQ(o.noiseEvery, 4);
     EXPECT_EQ(o.disconnectAfterAnswers, 9);
-    EXPECT_TRUE(o.bluetoothPrefix);
     EXPECT_EQ(c.linkPath, "/tmp/x");
     EXPECT_TRUE(c.verbose);
+    EXPECT_TRUE(c.fullSpeed);
     EXPECT_FALSE(c.help);
+    EXPECT_FALSE(parse({}).fullSpeed) << "the line runs at 9600 baud unless told otherwise";
 }
 
 TEST(SimCommandLine, RefusesWhatItCannotUse) {
     for (const QStringList& args :
          {QStringList{"--delay", "soon"}, QStringList{"--stop-after", "-1"},
-          QStringList{"--level", "99999999999"}, QStringList{"--frobnicate"},
-          QStringList{"extra"}}) {
+          QStringList{"--level", "99999999999"}, QStringList{"--frobnicate"}, QStringList{"extra"},
+          // A stray 0x0F is only dropped on the Bluetooth path; over the terminal it would
+          // spoil every answer.
+          QStringList{"--bluetooth"}}) {
         EXPECT_FALSE(parse(args).error.isEmpty()) << args.join(' ').toStdString();
     }
     const CommandLine h = parse({"-h"});

@@ -52,13 +52,21 @@ public:
     int discoveries = 0;
     bool pairingAccepted = true;
     QStringList pairRequests;
-    void BT_Discovery_Start(int) override { ++discoveries; }
+    bool discovering = false; // a search runs: only a stop or finishDiscovery() ends it
+    void BT_Discovery_Start() override {
+        ++discoveries;
+        discovering = true;
+    }
+    void BT_Discovery_Stop() override { discovering = false; }
     QList<PairedDevice> BT_Discovered() override { return inRange; }
     bool BT_Pair(const QString& address) override {
         pairRequests << address;
         return pairingAccepted;
     }
-    void finishDiscovery() { emit discoveryFinished(); }
+    void finishDiscovery() {
+        discovering = false;
+        emit discoveryFinished();
+    }
 
 private:
     sim::EcuSimulator& m_ecu;

@@ -188,3 +188,28 @@ TEST_F(Dialog, PairingThatNeverCompletesEndsInAnError) {
     dialog->ListBoxItemClick(5);
     EXPECT_EQ(row(4).caption, "Pairing error");
 }
+
+TEST_F(Dialog, ASearchEndsAfterTwentySecondsWhateverTheSystemDoes) {
+    // A classic search does not end by itself: the dialog stops it.
+    dialog->FormShow();
+    bt->inRange = {{"66:77:88:99:AA:BB", "Truck"}};
+    scan();
+    ASSERT_TRUE(bt->discovering);
+    clock.advance(19999);
+    EXPECT_TRUE(bt->discovering);
+    EXPECT_TRUE(dialog->busy());
+    clock.advance(1);
+    EXPECT_FALSE(bt->discovering);
+    EXPECT_FALSE(dialog->busy());
+    EXPECT_EQ(row(4).caption, "Scan complete");
+    EXPECT_EQ(row(5).caption, "Truck") << "what was found stays listed";
+
+    // A pairing begun during the search outlives it; the search still stops at 20 s.
+    scan();
+    clock.advance(5000);
+    dialog->ListBoxItemClick(5);
+    clock.advance(15000);
+    EXPECT_FALSE(bt->discovering);
+    EXPECT_TRUE(dialog->busy());
+    EXPECT_EQ(row(4).caption, "Pairing ... 5.0 sec");
+}

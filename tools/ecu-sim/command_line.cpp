@@ -67,9 +67,10 @@ CommandLine parseCommandLine(const QStringList& args) {
     const QCommandLineOption car("car", "Vehicle number (8 characters; \"\" = none).", "TEXT");
     const QCommandLineOption version("version", "Firmware version d.dd (default 4.31).", "TEXT");
     const QCommandLineOption date("date", "Firmware date (10 characters).", "TEXT");
-    const QCommandLineOption bluetooth("bluetooth", "Start every answer with a stray 0x0F byte.");
+    const QCommandLineOption fullSpeed(
+        "full-speed", "Bytes cross the terminal at once instead of at 9600 baud, 8N1.");
     const QCommandLineOption verbose("verbose", "Log every request and answer to stderr.");
-    parser.addOptions({help, link, name, car, version, date, bluetooth, verbose});
+    parser.addOptions({help, link, name, car, version, date, fullSpeed, verbose});
     const std::vector<NumberOption> numbers = numberOptions();
     for (const NumberOption& n : numbers)
         parser.addOption(QCommandLineOption(n.name, n.description, n.valueName));
@@ -85,6 +86,7 @@ CommandLine parseCommandLine(const QStringList& args) {
     }
     result.help = parser.isSet(help);
     result.verbose = parser.isSet(verbose);
+    result.fullSpeed = parser.isSet(fullSpeed);
     result.linkPath = parser.value(link);
     SimOptions& o = result.options;
     if (parser.isSet(name))
@@ -95,7 +97,6 @@ CommandLine parseCommandLine(const QStringList& args) {
         o.version = parser.value(version);
     if (parser.isSet(date))
         o.date = parser.value(date);
-    o.bluetoothPrefix = parser.isSet(bluetooth);
     for (const NumberOption& n : numbers) {
         if (!parser.isSet(n.name))
             continue;

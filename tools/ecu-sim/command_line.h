@@ -10,8 +10,9 @@ namespace vodash::sim {
 // The simulator executable's command line.
 struct CommandLine {
     SimOptions options;
-    QString linkPath;     // --link: a symbolic link to the pseudo-terminal
-    bool verbose = false; // --verbose: every request and answer on stderr
+    QString linkPath;       // --link: a symbolic link to the pseudo-terminal
+    bool verbose = false;   // --verbose: every request and answer on stderr
+    bool fullSpeed = false; // --full-speed: no 9600-baud pace on the terminal
     bool help = false;
     QString helpText;
     QString error; // not empty: the command line was refused

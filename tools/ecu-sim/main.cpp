@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
 
     QtScheduler scheduler;
     EcuSimulator simulator(scheduler, cl.options);
-    PtyServer pty(simulator, scheduler);
+    PtyServer pty(simulator, scheduler, cl.fullSpeed ? 0 : LinePacer::kControllerBaud);
     pty.setVerbose(cl.verbose);
     QString error;
     if (!pty.open(&error)) {
@@ -96,8 +96,8 @@ int main(int argc, char* argv[]) {
         QCoreApplication::quit();
     });
 
-    // The disconnect fault: the last answer gets a moment to be read, then the line goes away
-    // and with it the simulator.
+    // The disconnect fault: the last answer crosses the line and gets a moment to be read, then
+    // the line goes away and with it the simulator.
     auto hangUp = scheduler.createTimer(
         [&pty, &simulator] {
             pty.close();
@@ -107,7 +107,7 @@ int main(int argc, char* argv[]) {
         },
         true);
     QObject::connect(&simulator, &EcuSimulator::disconnectRequested, &app,
-                     [&hangUp] { hangUp->start(100); });
+                     [&hangUp, &pty] { hangUp->start(pty.busyMs() + 100); });
 
     const int rc = app.exec();
     if (!cl.linkPath.isEmpty())

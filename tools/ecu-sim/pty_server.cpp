@@ -22,22 +22,25 @@ QString systemError(const char* what) {
 }
 
 // One line per request or answer, with the simulator's time in milliseconds, so that the
-// exchange's timing can be read back from the log.
+// exchange's timing can be read back from the log: a request as it begins to come in, an answer
+// as it begins to go out.
 void logBytes(qint64 ms, const char* direction, const QByteArray& bytes) {
     std::fprintf(stderr, "%lld %s %s\n", static_cast<long long>(ms), direction,
                  bytes.toHex(' ').constData());
 }
 } // namespace
 
-PtyServer::PtyServer(EcuSimulator& simulator, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_simulator(simulator), m_scheduler(scheduler) {
+PtyServer::PtyServer(EcuSimulator& simulator, Scheduler& scheduler, int baud, QObject* parent)
+    : QObject(parent), m_simulator(simulator), m_scheduler(scheduler),
+      m_toController(scheduler, baud, [this](const QByteArray& b) { m_simulator.feed(b); }),
+      m_toProgram(scheduler, baud, [this](const QByteArray& b) { write(b); }) {
     m_retryTimer = scheduler.createTimer(
         [this] {
             if (m_notifier)
                 m_notifier->setEnabled(true);
         },
         true);
-    connect(&m_simulator, &EcuSimulator::answer, this, &PtyServer::write);
+    connect(&m_simulator, &EcuSimulator::answer, this, &PtyServer::send);
 }
 
 PtyServer::~PtyServer() {
@@ -87,6 +90,8 @@ void PtyServer::close() {
     delete m_notifier;
     m_notifier = nullptr;
     m_retryTimer->stop();
+    m_toController.clear();
+    m_toProgram.clear();
     if (m_master >= 0)
         ::close(m_master);
     if (m_slave >= 0)
@@ -115,7 +120,7 @@ void PtyServer::onReadable() {
             const QByteArray bytes(buffer, int(n));
             if (m_verbose)
                 logBytes(m_scheduler.nowMs(), "<-", bytes);
-            m_simulator.feed(bytes);
+            m_toController.send(bytes);
             if (m_master < 0)
                 return; // closed while handling
             continue;
@@ -131,11 +136,17 @@ void PtyServer::onReadable() {
     }
 }
 
-void PtyServer::write(const QByteArray& bytes) {
+void PtyServer::send(const QByteArray& answer) {
     if (m_master < 0)
         return;
     if (m_verbose)
-        logBytes(m_scheduler.nowMs(), "->", bytes);
+        logBytes(m_scheduler.nowMs(), "->", answer);
+    m_toProgram.send(answer);
+}
+
+void PtyServer::write(const QByteArray& bytes) {
+    if (m_master < 0)
+        return;
     qsizetype at = 0;
     while (at < bytes.size()) {
         const ssize_t n = ::write(m_master, bytes.constData() + at, size_t(bytes.size() - at));

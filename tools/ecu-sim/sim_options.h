@@ -36,7 +36,8 @@ struct SimOptions {
     int badChecksumEvery = 0;       // every n-th answer carries a wrong checksum
     int noiseEvery = 0;             // every n-th answer is preceded by random bytes
     int disconnectAfterAnswers = 0; // the line goes away after this many answers
-    bool bluetoothPrefix = false;   // every answer starts with a stray 0x0F, as some adapters do
+    bool bluetoothPrefix = false;   // every answer starts with a stray 0x0F, as some Bluetooth
+                                    // adapters send; only the Bluetooth path drops it
 };
 
 // The lengths actually used: the configured ones, raised to what the program must find in them

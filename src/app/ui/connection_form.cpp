@@ -1,8 +1,11 @@
 #include "app/ui/connection_form.h"
 
 #include "app/program.h"
+#include "app/ui/busy_indicator.h"
 #include "link/connection_dialog.h"
 #include "settings/ui/style.h"
+
+#include <QBoxLayout>
 
 namespace vodash {
 
@@ -12,6 +15,13 @@ ConnectionForm::ConnectionForm(Program& program, ConnectionDialog& dialog, QWidg
     connect(&dialog, &ConnectionDialog::changed, this, [this] {
         if (isVisible())
             paintRows();
+    });
+    connect(&dialog, &ConnectionDialog::fitRequested, this, [this] {
+        if (!isVisible())
+            return;
+        paintRows();
+        Font_ApplyTree(this, m_program.STS); // new device rows look like the others
+        fit();
     });
     connect(&dialog, &ConnectionDialog::closeRequested, this, &QWidget::close);
     connect(this, &SideForm::rowClicked, &dialog, &ConnectionDialog::ListBoxItemClick);
@@ -23,9 +33,13 @@ void ConnectionForm::open() {
     m_dialog.FormShow();
     paintRows();
     Font_ApplyTree(this, m_program.STS);
-    Forms_Fit(300, m_dialog.fittedRowCount(), 20);
+    fit();
     followMainWindow();
     raise();
+}
+
+void ConnectionForm::fit() {
+    Forms_Fit(300, m_dialog.fittedRowCount(), 20);
 }
 
 void ConnectionForm::paintRows() {
@@ -36,6 +50,25 @@ void ConnectionForm::paintRows() {
         const ConnectionDialog::Item& it = items[size_t(i)];
         setRow(i, it.caption, it.detail, Accessory(int(it.accessory)), it.visible);
     }
+    showScanIndicator(m_dialog.busy());
+}
+
+void ConnectionForm::showScanIndicator(bool busy) {
+    // Made while the dialog is busy and dropped after, so that its animation timer runs only then.
+    if (busy == !m_scanIndicator.isNull())
+        return;
+    if (!busy) {
+        delete m_scanIndicator;
+        return;
+    }
+    QWidget* scanRow = rowWidget(ConnectionDialog::RowScan);
+    auto* rowLayout = qobject_cast<QBoxLayout*>(scanRow->layout());
+    m_scanIndicator = new BusyIndicator(m_program.scheduler(), scanRow);
+    m_scanIndicator->setObjectName(QStringLiteral("AniIndicator_CON_Scan"));
+    m_scanIndicator->setFixedSize(24, 24);
+    // Before the accessory, which the row shows only when idle.
+    rowLayout->insertWidget(rowLayout->count() - 1, m_scanIndicator, 0, Qt::AlignVCenter);
+    m_scanIndicator->show();
 }
 
 } // namespace vodash

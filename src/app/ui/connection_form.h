@@ -2,8 +2,11 @@
 
 #include "app/ui/side_form.h"
 
+#include <QPointer>
+
 namespace vodash {
 
+class BusyIndicator;
 class ConnectionDialog;
 
 // The connection dialog's window: paints the dialog's rows and forwards clicks.
@@ -15,7 +18,10 @@ public:
 
 private:
     void paintRows();
+    void fit();
+    void showScanIndicator(bool busy);
     ConnectionDialog& m_dialog;
+    QPointer<BusyIndicator> m_scanIndicator; // at the scan row's right while searching or pairing
 };
 
 } // namespace vodash

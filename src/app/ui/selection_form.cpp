@@ -46,7 +46,7 @@ void SelectionForm::openList(int kind, const QString& header, const QStringList&
         width = std::max(width, fm.horizontalAdvance(entries[i]) + 20);
     }
     const int n = int(entries.size());
-    resize(width + 12, std::min(n * h + n + 52, 1080));
+    resize(width + 12, std::min(n * h + n + 52, kMaxFormHeight));
     show();
     Side_Form_Fit();
     raise();

@@ -9,8 +9,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -137,19 +139,45 @@ void SideForm::Forms_Fit(int minWidth, int fittedRows, int extraRowHeight) {
         m_list->item(i)->setSizeHint(QSize(0, h));
     }
     const int listHeight = fittedRows * h + fittedRows;
-    resize(width + 12, std::min(listHeight + 52, 1080));
+    resize(width + 12, std::min(listHeight + 52, kMaxFormHeight));
     m_rememberedWidth = this->width();
     m_rememberedHeight = this->height();
     m_program.events().setTag(m_number);
     m_program.Event_Add(10, 50);
 }
 
+int SideForm::rowsBeyondList() const {
+    int rows = 0;
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QListWidgetItem* item = m_list->item(i);
+        if (item->isHidden())
+            continue;
+        const int h = item->sizeHint().height();
+        rows += h > 0 ? h : m_list->sizeHintForRow(i);
+    }
+    return rows - m_list->maximumViewportSize().height();
+}
+
 void SideForm::Side_Form_Fit() {
     if (!m_main)
         return;
-    // Never larger than the main window's client area; flush with its right edge.
-    const int height = std::min(this->height() + 2, m_main->height());
-    const int width = std::min(this->width(), m_main->width());
+    if (QLayout* l = layout())
+        l->activate(); // the list's size below is the form's present size
+    const int fitted = this->height();
+    const int beyond = rowsBeyondList();
+    int height = fitted;
+    // While the list shows a scroll bar, the form grows until every row shows (as growing it a
+    // pixel at a time would end), but not past the tallest form.
+    if (beyond > 0 && height < kMaxFormHeight)
+        height = std::min(kMaxFormHeight, height + beyond);
+    height += 2;
+    // Never taller than the main window's client area.
+    height = std::min(height, m_main->height());
+    int width = this->width();
+    // Rows still cut off keep their scroll bar: widen the form by it so that it covers no text.
+    if (beyond - (height - fitted) > 0)
+        width += m_list->verticalScrollBar()->sizeHint().width();
+    width = std::min(width, m_main->width());
     resize(width, height);
     m_rememberedWidth = width;
     m_rememberedHeight = height;

@@ -18,6 +18,8 @@ class SideForm : public QWidget {
     Q_OBJECT
 public:
     enum Accessory { NoAccessory, MoreAccessory, CheckAccessory };
+    // No side form grows taller than this by itself.
+    static constexpr int kMaxFormHeight = 1080;
 
     // number: the side form's number (3 connection, 7 selection, ...).
     SideForm(Program& program, int number, QWidget* mainWindow);
@@ -33,7 +35,8 @@ public:
     // Sizes the form to its rows (minimum width, row height of the program font + extra) and
     // has the event stage fit it against the main window.
     void Forms_Fit(int minWidth, int fittedRows, int extraRowHeight);
-    // Stage 10: keep within the main window and place at its right edge.
+    // Stage 10: grow until the list shows all its rows (up to kMaxFormHeight), keep within the
+    // main window, make room for a scroll bar that stays, and place at its right edge.
     void Side_Form_Fit();
     // The main window moved or changed size: follow it.
     void followMainWindow();
@@ -48,6 +51,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent* e) override;
     QWidget* rowWidget(int row) const;
+    // Pixels of the visible rows that the list cannot show at its present size; above 0 while
+    // its scroll bar shows.
+    int rowsBeyondList() const;
 
     Program& m_program;
     QWidget* m_main;

@@ -1,0 +1,150 @@
+// The side forms beside the main window: sizing to their rows and the connection dialog's
+// search as the user sees it.
+#include "app/program.h"
+#include "app/ui/connection_form.h"
+#include "app/ui/main_window.h"
+#include "app/ui/selection_form.h"
+#include "core/manual_scheduler.h"
+#include "fakes/fake_bluetooth.h"
+#include "link/lifecycle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "gui_support.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace vodash;
+using namespace vodash::test;
+
+namespace {
+
+// A main window on virtual time with a link whose Bluetooth is the fake and whose serial ports
+// are the test's.
+struct SideForms : ::testing::Test {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ManualClock wall;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<sim::EcuSimulator> ecu;
+    FakeBluetooth* bt = nullptr;
+    std::unique_ptr<LinkLifecycle> link;
+    std::unique_ptr<MainWindow> window;
+    QStringList ports{"ttyS0", "ttyUSB0"};
+
+    void SetUp() override { guiApp(); }
+    void TearDown() override {
+        window.reset();
+        link.reset();
+    }
+
+    // style: a style sheet the user's style file holds, if any.
+    void start(bool bluetooth, const QString& style = {}) {
+        program = std::make_unique<Program>(
+            clock, wall, Paths_Init(dir.path() + "/opt/Vendor/Prog/vodash", dir.path() + "/docs"),
+            [] { return QStringLiteral("en"); });
+        program->Settings_Default(QRect(0, 0, 1280, 800));
+        if (!style.isEmpty()) {
+            QDir().mkpath(program->paths().stylesFolder);
+            QFile f(program->paths().stylesFolder + "/User.style");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(style.toUtf8());
+            program->STS.Style = "User";
+        }
+        ecu = std::make_unique<sim::EcuSimulator>(clock, sim::SimOptions{});
+        std::unique_ptr<FakeBluetooth> stack;
+        if (bluetooth) {
+            stack = std::make_unique<FakeBluetooth>(*ecu, clock);
+            bt = stack.get();
+        }
+        link = std::make_unique<LinkLifecycle>(
+            *program, std::move(stack),
+            SerialPorts{[this] { return ports; },
+                        [](const QString&) { return std::unique_ptr<Transport>(); }});
+        window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
+        window->attachLink(*link);
+        window->show();
+        advance(1000); // start-up
+    }
+    void advance(qint64 ms) {
+        clock.advance(ms);
+        QCoreApplication::processEvents();
+    }
+    ConnectionForm* openConnectionForm() {
+        window->Button_SettingsClick();
+        advance(100); // the fit stage
+        return window->connectionForm();
+    }
+    // What the list's rows need and what the list shows of them.
+    static int rowsHeight(const QListWidget* list) {
+        int h = 0;
+        for (int i = 0; i < list->count(); ++i)
+            if (!list->item(i)->isHidden())
+                h += list->visualItemRect(list->item(i)).height();
+        return h;
+    }
+    static void expectAllRowsShow(const QListWidget* list) {
+        EXPECT_GE(list->viewport()->height(), rowsHeight(list));
+        EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    }
+};
+
+} // namespace
+
+TEST_F(SideForms, AStyleWithAWidePanelBorderStillShowsEveryRow) {
+    // The rows' fit allows one pixel a row for frames; a user's style may take more.
+    start(true, "QFrame#Panel { border: 4px solid #2080e0; }");
+    ConnectionForm* form = openConnectionForm();
+    ASSERT_EQ(form->list()->count(), 5);
+    expectAllRowsShow(form->list());
+}
+
+TEST_F(SideForms, AFormCutByALowMainWindowMakesRoomForItsScrollBar) {
+    start(true);
+    ConnectionForm* form = openConnectionForm();
+    expectAllRowsShow(form->list());
+    const int roomyWidth = form->width();
+    form->close();
+    window->resize(window->width(), 200);
+    advance(200);
+    form = openConnectionForm();
+    EXPECT_EQ(form->height(), window->height());
+    EXPECT_TRUE(form->list()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(form->width(), roomyWidth + form->list()->verticalScrollBar()->sizeHint().width());
+}
+
+TEST_F(SideForms, SearchShowsItsIndicatorAndTheFormGrowsWithTheDevicesFound) {
+    QFile dark(VODASH_STYLES_DIR "/Dark.style");
+    ASSERT_TRUE(dark.open(QIODevice::ReadOnly));
+    start(true, QString::fromUtf8(dark.readAll()));
+    ConnectionForm* form = openConnectionForm();
+    auto indicator = [form] {
+        return form->findChild<QWidget*>(QStringLiteral("AniIndicator_CON_Scan"));
+    };
+    auto indicatorShows = [&] { return indicator() && indicator()->isVisible(); };
+    EXPECT_FALSE(indicatorShows());
+    const int before = form->height();
+
+    bt->inRange = {{"66:77:88:99:AA:01", "Truck 1"},
+                   {"66:77:88:99:AA:02", "Truck 2"},
+                   {"66:77:88:99:AA:03", "Truck 3"}};
+    emit form->rowClicked(4);
+    advance(100); // the search starts
+    EXPECT_TRUE(indicatorShows());
+    advance(200); // the devices are listed and the form fitted to them
+    ASSERT_EQ(form->list()->count(), 8);
+    EXPECT_GT(form->height(), before);
+    expectAllRowsShow(form->list());
+    ASSERT_TRUE(indicatorShows());
+    EXPECT_LE(indicator()->geometry().right(), form->list()->viewport()->width())
+        << "the indicator sits at the scan row's right end";
+
+    advance(20000);
+    EXPECT_FALSE(indicatorShows());
+    EXPECT_EQ(form->list()->count(), 8);
+}
