@@ -485,7 +485,8 @@ void MainWindow::beginClosing() {
     m_program.Flags.Program_Closing = true;
     if (m_link)
         m_link->Link_Shutdown();
-    m_program.events().Event_Drop({5, 6, 7, 8, 9});
+    // A start-up or a refit still waiting is not worth the wait either.
+    m_program.events().Event_Drop({1, 2, 5, 6, 7, 8, 9});
 }
 
 void MainWindow::armCloseDeadline() {
