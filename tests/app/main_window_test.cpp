@@ -285,3 +285,26 @@ TEST_F(WindowFixture, SettingsButtonOpensTheConnectionDialogBesideTheWindow) {
     EXPECT_EQ(form->frameGeometry().right(), window->frameGeometry().right());
     EXPECT_EQ(form->y(), window->y());
 }
+
+TEST_F(WindowFixture, ATallMessageKeepsItsButtonInsideThePanel) {
+    start();
+    advance(1000);
+    window->resize(400, 300);
+    QCoreApplication::processEvents();
+    // The port error with its remedy, the longest text the program shows.
+    program->MSG_Show(false, 5,
+                      "COM port error\n/dev/ttyUSB0: permission denied. Add your user to the group "
+                      "that owns the device (usually \"dialout\": sudo usermod -aG dialout $USER) "
+                      "and log in again.",
+                      0xFFFF0000);
+    QCoreApplication::processEvents();
+    MessageOverlay* m = window->messageOverlay();
+    QPushButton* ok = m->button(0);
+    ASSERT_TRUE(ok->isVisible());
+    EXPECT_TRUE(QRect(QPoint(0, 0), m->size()).contains(ok->geometry()));
+    EXPECT_TRUE(window->rect().contains(m->geometry()));
+    EXPECT_LE(m->label()->geometry().bottom(), ok->geometry().top());
+    ok->click();
+    advance(200);
+    EXPECT_FALSE(program->messages().visible()); // it could be dismissed
+}
