@@ -530,6 +530,15 @@ TEST_F(DashboardFixture, ResizingKeepsTheLayoutWhateverPathTheWindowTakes) {
         resizeTo(QSize(800, 600));
         expectNear(geometries(pages()), original, 2);
     }
+    // The same trips, each end of a drag followed by its refit, as an edge drag does.
+    for (QSize small : {QSize(500, 350), QSize(300, 200)}) {
+        SCOPED_TRACE(small.width());
+        resizeTo(small);
+        window->Relayout();
+        resizeTo(QSize(800, 600));
+        window->Relayout();
+        expectNear(geometries(pages()), original, 2);
+    }
     // Minimising and coming back changes nothing and leaves the user on the page.
     window->TabControl->setCurrentIndex(3);
     const QByteArray file = [&] {

@@ -982,16 +982,20 @@ void DisplayPages::Align_Rescale() {
         BoxRelayout(box, target.size(), false);
         changed.push_back(box);
     }
-    // One write for every box that moved, as each box's own section update would give.
-    if (!changed.empty()) {
-        IniFile ini;
-        ini.load(m_program.paths().layoutFile);
-        for (GenBox* box : changed)
-            Layout_WriteBox(toLayoutBox(box, false), box->number(), ini);
-        if (!ini.save(m_program.paths().layoutFile))
-            showSaveError();
-    }
+    saveBoxes(changed);
     updatePageHeights();
+}
+
+void DisplayPages::saveBoxes(const std::vector<GenBox*>& boxes) {
+    // One write for every box given, as each box's own section update would give.
+    if (boxes.empty())
+        return;
+    IniFile ini;
+    ini.load(m_program.paths().layoutFile);
+    for (GenBox* box : boxes)
+        Layout_WriteBox(toLayoutBox(box, false), box->number(), ini);
+    if (!ini.save(m_program.paths().layoutFile))
+        showSaveError();
 }
 
 void DisplayPages::Align_CenterOne() {
@@ -1059,6 +1063,13 @@ void DisplayPages::Align_FitPage(int page) {
 }
 
 void DisplayPages::Align_FitAll(bool keepPage) {
+    fitEveryPage(keepPage);
+    SaveLayout();
+    ClearLayout();
+    LoadLayout();
+}
+
+void DisplayPages::fitEveryPage(bool keepPage) {
     m_program.STS.Run_Loc[1] = true;
     const int count = boxCount();
     if (count == 1) {
@@ -1079,9 +1090,6 @@ void DisplayPages::Align_FitAll(bool keepPage) {
     }
     if (count > 0)
         Align_FitPage(0);
-    SaveLayout();
-    ClearLayout();
-    LoadLayout();
 }
 
 void DisplayPages::Align_Refit() {
@@ -1096,17 +1104,18 @@ void DisplayPages::Align_Refit() {
     };
     if (same(page, m_refPage) && same(strip, m_refStrip))
         return;
-    // The fit is a view of the reference at this size: the reference itself stays, so the
-    // next size change, or coming back, scales from the same boxes.
-    const std::vector<QRectF> boxes = m_refBoxes;
-    const QSizeF refPage = m_refPage;
-    const QSizeF refStrip = m_refStrip;
-    Align_FitAll(true);
-    if (boxes.size() == GEN_Boxes.size()) {
-        m_refBoxes = boxes;
-        m_refPage = refPage;
-        m_refStrip = refStrip;
-    }
+    // The fit is a view of the reference at this size: the boxes are fitted where they stand
+    // and written, but neither their stored element geometry nor the reference changes, so the
+    // next size change, or coming back, scales from the same boxes. (Reloading the layout just
+    // written would round every element to the pixels of this size, which a small window
+    // would make coarse for good.)
+    fitEveryPage(true);
+    std::vector<GenBox*> all;
+    for (GenBox* box : GEN_Boxes)
+        if (box)
+            all.push_back(box);
+    saveBoxes(all);
+    updatePageHeights();
 }
 
 QPoint DisplayPages::stripExtents() const {

@@ -116,6 +116,8 @@ private:
     void fitButton(GenButton* b);
     void updatePageHeights();
     void keepStripBoxesClear();
+    void fitEveryPage(bool keepPage);
+    void saveBoxes(const std::vector<GenBox*>& boxes);
     void showSaveError();
     QSizeF stripSize() const;
 
