@@ -116,11 +116,9 @@ void LinkLifecycle::Transport_Failed() {
     Transport* t = transport();
     if (!t || m_shutdown)
         return;
-    if (m_reason.isEmpty() || m_state == LinkState::Up) {
-        const QString why = t->errorString();
-        m_reason = why.isEmpty() ? QStringLiteral("the line was lost")
-                                 : QStringLiteral("the line was lost (%1)").arg(why);
-    }
+    const QString why = t->errorString();
+    m_reason = why.isEmpty() ? QStringLiteral("the line was lost")
+                             : QStringLiteral("the line was lost (%1)").arg(why);
     qCWarning(lcLink).noquote() << "link:" << m_reason;
     ProgramFlags& f = m_program.Flags;
     if (!f.Link_Active) {
