@@ -118,6 +118,30 @@ TEST(IniFile, IntegersReadDecimalOrHexAndAnythingElseAsDefault) {
     EXPECT_EQ(empty.readInteger("S", "k", def), def);
 }
 
+// Sections are found by name however many there are and whichever were erased before them.
+TEST(IniFile, SectionsStayFoundAcrossManySectionsAndErasures) {
+    IniFile ini;
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += "[S" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n";
+    text += "[Ärger]\nk=folded\n";
+    ini.parse(text);
+    ini.eraseSection("s10");
+    ini.eraseSection("S2999");
+    EXPECT_FALSE(ini.hasSection("S10"));
+    EXPECT_EQ(ini.readInteger("s11", "K", -1), 11);
+    EXPECT_EQ(ini.readInteger("S2998", "k", -1), 2998);
+    EXPECT_EQ(ini.readString("äRGER", "k", ""), "folded"); // not only ASCII letters fold
+    ini.writeString("S10", "k", "again");
+    EXPECT_EQ(ini.sections().size(), 3000);
+    EXPECT_EQ(ini.sections().last(), "S10");
+    EXPECT_EQ(ini.readString("s10", "k", ""), "again");
+    ini.clear();
+    EXPECT_FALSE(ini.hasSection("S11"));
+    ini.writeString("S11", "k", "new");
+    EXPECT_EQ(ini.serialize(), QByteArray("[S11]\nk=new\n"));
+}
+
 TEST(IniFile, BooleansAreIntegersWhereAnythingButZeroIsTrue) {
     struct Case {
         const char* text;
