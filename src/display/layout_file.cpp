@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace vodash {
 
 namespace {
@@ -36,6 +38,8 @@ Geometry readGeometry(const IniFile& ini, const QString& section, const QString&
         const QString key = prefix + QString::fromLatin1(kGeometryKeys[i]) + QString::number(set);
         const QString text = ini.readString(section, key, QStringLiteral("0")).trimmed();
         int v = IniFile::parseInteger(text).value_or(0);
+        v = i < 2 ? std::clamp(v, 0, kMaxLayoutExtent)
+                  : std::clamp(v, -kMaxLayoutExtent, kMaxLayoutExtent);
         if (text == u"0" || text.isEmpty()) {
             switch (i) {
             case 0:

@@ -48,6 +48,11 @@ struct Layout {
 
 inline constexpr int kMaxLayoutSections = 50;
 
+// No box or element reaches beyond the largest window a desktop could hold: geometry read from a
+// file is held to a width and height of 0 to this and a position within plus or minus this, so
+// that neither the controls nor the arithmetic on their edges can overflow.
+inline constexpr int kMaxLayoutExtent = 8192;
+
 // The page container a stored page puts a box in: 0 to 5, anything else page 2.
 int containerPage(int page);
 // Element types that build something when read (the others are skipped).

@@ -210,9 +210,11 @@ std::optional<qint32> IniFile::parseInteger(const QString& raw) {
             return std::nullopt;
         return qint32(quint32(magnitude));
     }
+    // The magnitude is checked before it is negated: -9223372036854775808 must not overflow.
+    if (magnitude > 0x80000000ull)
+        return std::nullopt;
     const qint64 v = negative ? -qint64(magnitude) : qint64(magnitude);
-    if (magnitude > 0x80000000ull || v < std::numeric_limits<qint32>::min() ||
-        v > std::numeric_limits<qint32>::max())
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(v);
 }

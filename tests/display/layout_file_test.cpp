@@ -149,3 +149,21 @@ TEST(LayoutFile, DamagedFilesLoadWhatTheyCan) {
     EXPECT_EQ(lower.boxes[0].channel, 7);
     EXPECT_EQ(lower.boxes[0].elements[0].set[1].width, 55);
 }
+
+// Geometry no page can hold is held to it: widths and heights 0 to kMaxLayoutExtent, positions
+// within plus or minus it; the other set's 30 % / 20 % defaults follow the held size.
+TEST(LayoutFile, AbsurdGeometryIsHeldToWhatAPageCanHold) {
+    const Layout l = read("[GEN_1]\nWidth_1=2147483647\nHeight_1=$7FFFFFFF\n"
+                          "Pos_X_1=-2147483648\nPos_Y_1=2147483647\n"
+                          "Obj=1\nObj1_Type=3\nObj1_Width_1=-9\nObj1_Height_1=99999\n"
+                          "Obj1_Pos_X_1=$80000000\nObj1_Pos_Y_1=-1\n"
+                          "[GEN_2]\nWidth_1=-2147483648\nHeight_1=-1\nWidth_2=2147483647\n");
+    ASSERT_EQ(l.boxes.size(), 2u);
+    const LayoutBox& b = l.boxes[0];
+    EXPECT_EQ(b.set[1],
+              (Geometry{kMaxLayoutExtent, kMaxLayoutExtent, -kMaxLayoutExtent, kMaxLayoutExtent}));
+    EXPECT_EQ(b.set[2], (Geometry{kMaxLayoutExtent * 30 / 100, kMaxLayoutExtent * 20 / 100, 4, 4}));
+    EXPECT_EQ(b.elements[0].set[1], (Geometry{0, kMaxLayoutExtent, -kMaxLayoutExtent, -1}));
+    EXPECT_EQ(l.boxes[1].set[1], (Geometry{0, 0, 4, 4}));
+    EXPECT_EQ(l.boxes[1].set[2], (Geometry{kMaxLayoutExtent, 0, 4, 4}));
+}

@@ -97,6 +97,12 @@ TEST(IniFile, IntegersReadDecimalOrHexAndAnythingElseAsDefault) {
         {"-2147483649", def},
         {"$100000000", def},
         {"99999999999999999999999", def},
+        // Magnitudes past 64 bits' signed range: refused before they are negated.
+        {"-9223372036854775808", def},
+        {"-9223372036854775809", def},
+        {"-18446744073709551615", def},
+        {"-0x8000000000000000", def},
+        {"-$FFFFFFFFFFFFFFFF", def},
         {"12abc", def},
         {"abc", def},
         {"1.5", def},
