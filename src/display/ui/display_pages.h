@@ -108,6 +108,7 @@ private:
     void fitButton(GenButton* b);
     void updatePageHeights();
     void showSaveError();
+    void showWhenFree(const QString& text);
     QSizeF stripSize() const;
 
     Program& m_program;
@@ -119,6 +120,9 @@ private:
         AveragingTexts averaging;
     } m_texts;
     bool m_startupDone = false;
+    // A start-up notice waits here while the overlay shows another message.
+    QString m_notice;
+    std::unique_ptr<Timer> m_noticeTimer;
     // Reference sizes of the last rescale: page width/height, strip width/height.
     QSizeF m_refPage;
     QSizeF m_refStrip;
