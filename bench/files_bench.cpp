@@ -3,7 +3,8 @@
 // 2 s at start and 2 s at close.
 //   Settings: start reads the file over the defaults; close writes it back (keeping every
 //             section it does not own).
-//   Layout:   start reads the boxes; close writes them back.
+//   Layout:   start looks at the file (is it a layout, a cleared one or a damaged one?) and
+//             reads its boxes; close writes the boxes back.
 //   Language: start reads the texts and looks many of them up one at a time, outside any
 //             load/free bracket, as the forms and messages do.
 
@@ -99,6 +100,8 @@ void BM_LayoutStart(benchmark::State& state) {
     Folder f;
     writeFile(f.paths.layoutFile, bigLayout(int(state.range(0))));
     for (auto _ : state) {
+        if (Layout_FileState(f.paths.layoutFile) != LayoutFileState::Readable)
+            state.SkipWithError("not read as a layout");
         Layout layout;
         Layout_Load(f.paths.layoutFile, &layout, 0xFFFFFFFF);
         benchmark::DoNotOptimize(layout.boxes.size());
