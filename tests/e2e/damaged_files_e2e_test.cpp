@@ -4,6 +4,7 @@
 // sanitized program; this samples a handful against the normal build.
 
 #include "damaged_files.h"
+#include "settings/ini_file.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -80,7 +81,9 @@ TEST_P(DamagedFile, StartsEndsWithStatusZeroAndKeepsTheUsersFile) {
         write(data + "vodash.ini", s.bytes);
         run();
         // Written back at close with what could be read, the rest at its defaults.
-        EXPECT_TRUE(bytesOf(data + "vodash.ini").contains("Run_App=1"));
+        vodash::IniFile ini;
+        ASSERT_TRUE(ini.load(data + "vodash.ini"));
+        EXPECT_EQ(ini.readString("SET", "Run_App", ""), "1");
         break;
     }
     case damaged::Kind::Layout: {
