@@ -1,5 +1,7 @@
 #include "app/window_geometry.h"
 
+#include "settings/settings.h"
+
 #include <algorithm>
 
 namespace vodash {
@@ -78,6 +80,12 @@ QRect sizeCheck(const QRect& w) {
 }
 
 QRect restoredGeometry(int posX, int posY, int width, int height, const QRect& workArea) {
+    // The place comes from the settings file: held to what a window can have, so that neither
+    // the centring nor the rectangle's edges can overflow.
+    posX = std::clamp(posX, kMinWindowCoordinate, kMaxWindowCoordinate);
+    posY = std::clamp(posY, kMinWindowCoordinate, kMaxWindowCoordinate);
+    width = std::clamp(width, 0, kMaxWindowExtent);
+    height = std::clamp(height, 0, kMaxWindowExtent);
     if (posX == 0 && posY == 0) {
         posX = workArea.left() + (workArea.width() - width) / 2;
         posY = workArea.top() + (workArea.height() - height) / 2;

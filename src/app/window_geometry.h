@@ -17,7 +17,8 @@ inline constexpr int kMinWindowWidth = 300;
 inline constexpr int kMinWindowHeight = 200;
 QRect sizeCheck(const QRect& window);
 
-// The opening place: the saved one, or centred in the work area when both are 0.
+// The opening place: the saved one, or centred in the work area when both are 0. Edges and
+// sizes beyond what a window can have are held to the settings' window limits.
 QRect restoredGeometry(int posX, int posY, int width, int height, const QRect& workArea);
 
 } // namespace vodash

@@ -2,7 +2,11 @@
 
 #include "settings/ini_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace vodash {
 
@@ -36,6 +40,8 @@ Geometry readGeometry(const IniFile& ini, const QString& section, const QString&
         const QString key = prefix + QString::fromLatin1(kGeometryKeys[i]) + QString::number(set);
         const QString text = ini.readString(section, key, QStringLiteral("0")).trimmed();
         int v = IniFile::parseInteger(text).value_or(0);
+        v = i < 2 ? std::clamp(v, 0, kMaxLayoutExtent)
+                  : std::clamp(v, -kMaxLayoutExtent, kMaxLayoutExtent);
         if (text == u"0" || text.isEmpty()) {
             switch (i) {
             case 0:
@@ -160,6 +166,56 @@ bool Layout_Load(const QString& path, Layout* layout, Argb fontColor) {
         return false;
     *layout = Layout_Read(ini, fontColor);
     return true;
+}
+
+LayoutFileState Layout_FileState(const QString& path) {
+    QFile f(path);
+    if (!f.exists())
+        return LayoutFileState::Missing;
+    if (!f.open(QIODevice::ReadOnly))
+        return LayoutFileState::Unreadable;
+    const QByteArray bytes = f.readAll();
+    // The full writer leaves an empty file after the user cleared the layout.
+    QByteArray body = bytes;
+    for (const char* bom : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+        if (body.startsWith(bom)) {
+            body = body.mid(qsizetype(qstrlen(bom)));
+            break;
+        }
+    if (body.trimmed().isEmpty())
+        return LayoutFileState::Cleared;
+    IniFile ini;
+    ini.parse(bytes, true);
+    for (int n = 1; n <= kMaxLayoutSections; ++n)
+        if (ini.hasSection(sectionName(n)))
+            return LayoutFileState::Readable;
+    return LayoutFileState::Unreadable;
+}
+
+QString Layout_SetAside(const QString& path, const QDateTime& now, QString* error) {
+    const QFileInfo info(path);
+    const QString stem =
+        info.dir().filePath(info.completeBaseName() + QStringLiteral(".unreadable-") +
+                            now.toString(QStringLiteral("yyyy.MM.dd-HH_mm_ss")));
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QFile f(path);
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = n == 1 ? stem + suffix : stem + u'-' + QString::number(n) + suffix;
+        if (QFileInfo::exists(target))
+            continue; // an earlier kept file is never written over
+        if (f.rename(target))
+            return target;
+        break;
+    }
+    if (error)
+        *error = f.errorString().isEmpty() ? QStringLiteral("no free name") : f.errorString();
+    return {};
+}
+
+QString Layout_SetAsideText(const QString& keptPath) {
+    return QStringLiteral("The layout file could not be read. It has been kept as %1 and the "
+                          "default layout is shown.")
+        .arg(QFileInfo(keptPath).fileName());
 }
 
 void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini, LayoutForm form) {

@@ -2,6 +2,7 @@
 
 #include "settings/colors.h"
 
+#include <QDateTime>
 #include <QSize>
 #include <QString>
 
@@ -48,6 +49,11 @@ struct Layout {
 
 inline constexpr int kMaxLayoutSections = 50;
 
+// No box or element reaches beyond the largest window a desktop could hold: geometry read from a
+// file is held to a width and height of 0 to this and a position within plus or minus this, so
+// that neither the controls nor the arithmetic on their edges can overflow.
+inline constexpr int kMaxLayoutExtent = 8192;
+
 // The page container a stored page puts a box in: 0 to 5, anything else page 2.
 int containerPage(int page);
 // Element types that build something when read (the others are skipped).
@@ -78,6 +84,24 @@ void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini,
 // Whole-file saves; false (with the reason) when the file could not be written.
 bool Layout_Save(const QString& path, const Layout& layout, QString* error = nullptr);
 bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error = nullptr);
+
+// What the active layout file holds when the program starts.
+enum class LayoutFileState {
+    Missing,    // no file: the default layout takes its place
+    Cleared,    // empty (or blank): the user cleared the layout, which loads as empty
+    Readable,   // at least one box
+    Unreadable, // there and not empty, yet not one box can be read from it (or it cannot be
+                // opened): the user's file, damaged
+};
+LayoutFileState Layout_FileState(const QString& path);
+
+// Moves an unreadable layout file aside, into the same folder, under a name that says so and
+// names no existing file: <base>.unreadable-<yyyy.mm.dd>-<hh_nn_ss>.loc, with "-2", "-3", ...
+// before the extension when that name is taken. Returns the new path, or an empty string (with
+// the reason in *error) when the file could not be moved.
+QString Layout_SetAside(const QString& path, const QDateTime& now, QString* error = nullptr);
+// The one message that says so, naming the kept file.
+QString Layout_SetAsideText(const QString& keptPath);
 
 // Colours in layout files: a keyword, or "#AARRGGBB" (also for fully transparent black).
 QString layoutColorText(Argb color);

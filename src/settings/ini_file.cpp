@@ -10,8 +10,9 @@ namespace vodash {
 
 namespace {
 
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// Names are compared without regard to case: the folded form is the look-up key.
+QString fold(const QString& name) {
+    return name.toCaseFolded();
 }
 
 QString decode(const QByteArray& bytes) {
@@ -35,7 +36,7 @@ constexpr const char* kLineEnd = "\n";
 } // namespace
 
 bool IniFile::load(const QString& path) {
-    m_sections.clear();
+    clear();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         m_error = f.errorString();
@@ -45,8 +46,13 @@ bool IniFile::load(const QString& path) {
     return true;
 }
 
-void IniFile::parse(const QByteArray& bytes) {
+void IniFile::clear() {
     m_sections.clear();
+    m_sectionIndex.clear();
+}
+
+void IniFile::parse(const QByteArray& bytes, bool sectionsOnly) {
+    clear();
     const QString text = decode(bytes);
     Section* current = nullptr;
     for (QStringView raw : QStringView(text).split(u'\n')) {
@@ -60,6 +66,8 @@ void IniFile::parse(const QByteArray& bytes) {
             current = &sectionFor(line.mid(1, close - 1).trimmed().toString());
             continue;
         }
+        if (sectionsOnly)
+            continue;
         const qsizetype eq = line.indexOf(u'=');
         if (!current || eq <= 0)
             continue; // keys outside any section and lines without a key are not data
@@ -67,7 +75,7 @@ void IniFile::parse(const QByteArray& bytes) {
         if (key.isEmpty())
             continue;
         // The first occurrence of a key is the one that counts.
-        const QString folded = key.toLower();
+        const QString folded = fold(key);
         if (!current->index.contains(folded)) {
             current->index.insert(folded, int(current->entries.size()));
             current->entries.push_back({key, line.mid(eq + 1).trimmed().toString()});
@@ -110,24 +118,27 @@ bool IniFile::save(const QString& path) {
 }
 
 IniFile::Section* IniFile::findSection(const QString& name) {
-    for (Section& s : m_sections)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(fold(name));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[size_t(*it)];
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const {
-    for (const Section& s : m_sections)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(fold(name));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[size_t(*it)];
 }
 
 IniFile::Section& IniFile::sectionFor(const QString& name) {
     if (Section* s = findSection(name))
         return *s;
+    m_sectionIndex.insert(fold(name), int(m_sections.size()));
     m_sections.push_back({name, {}, {}});
     return m_sections.back();
+}
+
+void IniFile::reindexSections() {
+    m_sectionIndex.clear();
+    for (int i = 0; i < int(m_sections.size()); ++i)
+        m_sectionIndex.insert(fold(m_sections[size_t(i)].name), i);
 }
 
 bool IniFile::hasSection(const QString& section) const {
@@ -155,7 +166,7 @@ QStringList IniFile::keys(const QString& section) const {
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
     if (const Section* s = findSection(section)) {
-        const auto it = s->index.constFind(key.toLower());
+        const auto it = s->index.constFind(fold(key));
         if (it != s->index.constEnd())
             return s->entries[size_t(*it)].value;
     }
@@ -199,9 +210,11 @@ std::optional<qint32> IniFile::parseInteger(const QString& raw) {
             return std::nullopt;
         return qint32(quint32(magnitude));
     }
+    // The magnitude is checked before it is negated: -9223372036854775808 must not overflow.
+    if (magnitude > 0x80000000ull)
+        return std::nullopt;
     const qint64 v = negative ? -qint64(magnitude) : qint64(magnitude);
-    if (magnitude > 0x80000000ull || v < std::numeric_limits<qint32>::min() ||
-        v > std::numeric_limits<qint32>::max())
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(v);
 }
@@ -226,7 +239,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');
     Section& s = sectionFor(section);
-    const QString folded = key.toLower();
+    const QString folded = fold(key);
     const auto it = s.index.constFind(folded);
     if (it != s.index.constEnd()) {
         s.entries[size_t(*it)].value = clean;
@@ -245,15 +258,20 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
 }
 
 void IniFile::eraseSection(const QString& section) {
-    std::erase_if(m_sections, [&](const Section& s) { return sameName(s.name, section); });
+    const QString folded = fold(section);
+    if (!m_sectionIndex.contains(folded))
+        return;
+    std::erase_if(m_sections, [&](const Section& s) { return fold(s.name) == folded; });
+    reindexSections();
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {
     if (Section* s = findSection(section)) {
-        std::erase_if(s->entries, [&](const Entry& e) { return sameName(e.key, key); });
+        const QString folded = fold(key);
+        std::erase_if(s->entries, [&](const Entry& e) { return fold(e.key) == folded; });
         s->index.clear();
         for (int i = 0; i < int(s->entries.size()); ++i)
-            s->index.insert(s->entries[size_t(i)].key.toLower(), i);
+            s->index.insert(fold(s->entries[size_t(i)].key), i);
     }
 }
 

@@ -20,7 +20,9 @@ public:
 
     // Reads a file; a missing or unreadable file gives an empty IniFile and false.
     bool load(const QString& path);
-    void parse(const QByteArray& bytes);
+    // sectionsOnly: only the sections are taken, without their keys (a quick look at what a
+    // large file holds).
+    void parse(const QByteArray& bytes, bool sectionsOnly = false);
     QByteArray serialize() const;
     // Whole-file replacement; false (with errorString()) when the file could not be written.
     bool save(const QString& path);
@@ -44,7 +46,7 @@ public:
 
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
-    void clear() { m_sections.clear(); }
+    void clear();
 
     static std::optional<qint32> parseInteger(const QString& text);
 
@@ -56,13 +58,15 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
-        QHash<QString, int> index; // lower-case key -> entry, so large files stay linear
+        QHash<QString, int> index; // folded key -> entry, so large files stay linear
     };
+    void reindexSections();
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
     Section& sectionFor(const QString& name);
 
     std::vector<Section> m_sections;
+    QHash<QString, int> m_sectionIndex; // folded name -> section, so look-ups do not scan
     QString m_error;
 };
 

@@ -380,24 +380,44 @@ void Language::Lang_Load() {
         m_sts.Language = Lang_SystemDefault();
     m_sts.Run_App = true;
 
-    IniFile file;
-    bool open = false;
+    const QStringList* translated = nullptr;
     if (m_sts.Language != u"English") {
-        const QString path =
-            m_paths.languageFolder + u'/' + m_sts.Language + QStringLiteral(".lng");
-        open = QFileInfo(path).isFile() && file.load(path);
-        if (!open)
+        translated =
+            fileTexts(m_paths.languageFolder + u'/' + m_sts.Language + QStringLiteral(".lng"));
+        if (!translated)
             m_sts.Language = QStringLiteral("English");
     }
 
-    m_texts.clear();
-    m_texts.reserve(int(std::size(kDefaultTable)));
-    for (const LangDefaultRow& r : kDefaultTable) {
-        const QString key = QString::fromUtf8(r.key);
-        const QString def = *r.text ? QString::fromUtf8(r.text) : key;
-        m_texts.append(open ? file.readString(QStringLiteral("LNG"), key, def) : def);
+    if (translated) {
+        m_texts = *translated;
+    } else {
+        m_texts.clear();
+        m_texts.reserve(int(std::size(kDefaultTable)));
+        for (const LangDefaultRow& r : kDefaultTable)
+            m_texts.append(QString::fromUtf8(*r.text ? r.text : r.key));
     }
     m_loaded = true;
+}
+
+const QStringList* Language::fileTexts(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return nullptr;
+    const QDateTime modified = info.lastModified();
+    if (m_file.path == path && m_file.modified == modified && m_file.size == info.size())
+        return &m_file.texts;
+    IniFile file;
+    if (!file.load(path))
+        return nullptr;
+    m_file = FileTexts{path, modified, info.size(), {}};
+    m_file.texts.reserve(int(std::size(kDefaultTable)));
+    const QString section = QStringLiteral("LNG");
+    for (const LangDefaultRow& r : kDefaultTable) {
+        const QString key = QString::fromUtf8(r.key);
+        m_file.texts.append(
+            file.readString(section, key, *r.text ? QString::fromUtf8(r.text) : key));
+    }
+    return &m_file.texts;
 }
 
 void Language::Lang_Free() {

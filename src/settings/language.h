@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,17 @@ private:
     QHash<QString, int> m_index;      // lower-case key -> row
     QHash<QString, QString> m_cached; // lower-case key -> text
     LNG_Type_record m_current{0, 0, "", ""};
+
+    // The texts of the language file last read, with what identified that file then: a bracket
+    // reads the file again only when the language or the file has changed since.
+    struct FileTexts {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QStringList texts; // parallel to Lang_DefaultTable()
+    };
+    const QStringList* fileTexts(const QString& path);
+    FileTexts m_file;
 };
 
 } // namespace vodash

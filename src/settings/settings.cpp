@@ -5,6 +5,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcSettings, "vodash.settings", QtWarningMsg)
 
 namespace vodash {
@@ -56,6 +58,20 @@ Argb readColor(const IniFile& ini, const QString& section, const QString& k, Arg
                Argb fallback) {
     const QString text = ini.readString(section, k, colorToText(def));
     return textToColor(text).value_or(fallback);
+}
+
+// An integer held to the range its use allows; a missing or unreadable key keeps def.
+qint32 readInRange(const IniFile& ini, const QString& section, const char* k, qint32 def, qint32 lo,
+                   qint32 hi) {
+    return std::clamp(ini.readInteger(section, QString::fromLatin1(k), def), lo, hi);
+}
+
+qint32 readCoordinate(const IniFile& ini, const QString& section, const char* k, qint32 def) {
+    return readInRange(ini, section, k, def, kMinWindowCoordinate, kMaxWindowCoordinate);
+}
+
+qint32 readExtent(const IniFile& ini, const QString& section, const char* k, qint32 def) {
+    return readInRange(ini, section, k, def, 0, kMaxWindowExtent);
 }
 
 } // namespace
@@ -158,7 +174,7 @@ void Settings_Read(STS_Record& s, ColorTables& col, const Paths& paths) {
     s.Style = ini.readString(SET, "Style", s.Style);
     s.Language = ini.readString(SET, "Language", s.Language);
     s.Full_Screen = ini.readBool(SET, "Full_Screen", s.Full_Screen);
-    s.RC_Width = ini.readInteger(SET, "RC_Width", s.RC_Width);
+    s.RC_Width = readExtent(ini, SET, "RC_Width", s.RC_Width);
     s.Page_Index = ini.readInteger(SET, "Page_Index", s.Page_Index);
     s.CON_Type = ini.readBool(CON, "Type", s.CON_Type);
     s.CON_Port = ini.readString(CON, "Port", s.CON_Port);
@@ -176,14 +192,14 @@ void Settings_Read(STS_Record& s, ColorTables& col, const Paths& paths) {
         s.Run_Loc[2] = ini.readBool(SET, "Run_Loc_2", false);
     }
 
-    s.GEN_Pos_X = ini.readInteger(GEN, "Pos_X", s.GEN_Pos_X);
-    s.GEN_Pos_Y = ini.readInteger(GEN, "Pos_Y", s.GEN_Pos_Y);
-    s.GEN_Width = ini.readInteger(GEN, "Width", s.GEN_Width);
-    s.GEN_Height = ini.readInteger(GEN, "Height", s.GEN_Height);
+    s.GEN_Pos_X = readCoordinate(ini, GEN, "Pos_X", s.GEN_Pos_X);
+    s.GEN_Pos_Y = readCoordinate(ini, GEN, "Pos_Y", s.GEN_Pos_Y);
+    s.GEN_Width = readExtent(ini, GEN, "Width", s.GEN_Width);
+    s.GEN_Height = readExtent(ini, GEN, "Height", s.GEN_Height);
     s.GEN_Offset = ini.readBool(GEN, "Offset", s.GEN_Offset);
-    s.GEN_OffsetD = ini.readInteger(GEN, "OffsetD", s.GEN_OffsetD);
+    s.GEN_OffsetD = readExtent(ini, GEN, "OffsetD", s.GEN_OffsetD);
     s.GEN_Snap = ini.readBool(GEN, "Snap", s.GEN_Snap);
-    s.GEN_SnapG = ini.readInteger(GEN, "SnapG", s.GEN_SnapG);
+    s.GEN_SnapG = readExtent(ini, GEN, "SnapG", s.GEN_SnapG);
     s.GEN_Guide = ini.readBool(GEN, "Guide", s.GEN_Guide);
 
     s.FNT_Family = ini.readString(FNT, "Family", s.FNT_Family);

@@ -16,6 +16,14 @@ enum FontStyleBits : int { FontBold = 1, FontItalic = 2, FontUnderline = 4, Font
 
 inline constexpr std::array<int, 5> Font_Sizes{12, 14, 20, 24, 30};
 
+// What the settings file may say about the window, so that an absurd number never reaches its
+// geometry or the arithmetic on it: a left or top edge within the window system's coordinates,
+// a width or height (and the strip's width, the gap between boxes, the snap distance) no larger
+// than the largest window a desktop could hold.
+inline constexpr qint32 kMinWindowCoordinate = -32768;
+inline constexpr qint32 kMaxWindowCoordinate = 32767;
+inline constexpr qint32 kMaxWindowExtent = 8192;
+
 // Every user setting of the program. Arrays the program counts from 1 keep an unused slot 0.
 struct STS_Record {
     bool Run_App = false;

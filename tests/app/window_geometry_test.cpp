@@ -1,6 +1,10 @@
 #include "app/window_geometry.h"
 
+#include "settings/settings.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace vodash;
 
@@ -44,4 +48,20 @@ TEST(WindowGeometry, OpensCentredOnlyWhenBothPositionsAreZero) {
     EXPECT_EQ(restoredGeometry(0, 5, 800, 600, work), QRect(0, 5, 800, 600));
     EXPECT_EQ(restoredGeometry(0, 0, 800, 600, QRect(100, 50, 1000, 700)),
               QRect(200, 100, 800, 600));
+}
+
+// A place no window can have (the settings file is the user's to edit) opens as the nearest one
+// that can, without overflowing the rectangle's edges.
+TEST(WindowGeometry, AnAbsurdSavedPlaceIsHeldToWhatAWindowCanHave) {
+    const QRect work(0, 0, 1280, 800);
+    constexpr int big = std::numeric_limits<int>::max();
+    constexpr int small = std::numeric_limits<int>::min();
+    EXPECT_EQ(
+        restoredGeometry(big, big, big, big, work),
+        QRect(kMaxWindowCoordinate, kMaxWindowCoordinate, kMaxWindowExtent, kMaxWindowExtent));
+    EXPECT_EQ(restoredGeometry(small, small, small, small, work),
+              QRect(kMinWindowCoordinate, kMinWindowCoordinate, 0, 0));
+    // Centring a window larger than the work area stays in range too.
+    EXPECT_EQ(restoredGeometry(0, 0, big, 600, work),
+              QRect((1280 - kMaxWindowExtent) / 2, 100, kMaxWindowExtent, 600));
 }

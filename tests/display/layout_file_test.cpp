@@ -2,6 +2,7 @@
 #include "settings/ini_file.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -154,4 +155,89 @@ TEST(LayoutFile, DamagedFilesLoadWhatTheyCan) {
     ASSERT_EQ(lower.boxes.size(), 1u);
     EXPECT_EQ(lower.boxes[0].channel, 7);
     EXPECT_EQ(lower.boxes[0].elements[0].set[1].width, 55);
+}
+
+// Geometry no page can hold is held to it: widths and heights 0 to kMaxLayoutExtent, positions
+// within plus or minus it; the other set's 30 % / 20 % defaults follow the held size.
+TEST(LayoutFile, AbsurdGeometryIsHeldToWhatAPageCanHold) {
+    const Layout l = read("[GEN_1]\nWidth_1=2147483647\nHeight_1=$7FFFFFFF\n"
+                          "Pos_X_1=-2147483648\nPos_Y_1=2147483647\n"
+                          "Obj=1\nObj1_Type=3\nObj1_Width_1=-9\nObj1_Height_1=99999\n"
+                          "Obj1_Pos_X_1=$80000000\nObj1_Pos_Y_1=-1\n"
+                          "[GEN_2]\nWidth_1=-2147483648\nHeight_1=-1\nWidth_2=2147483647\n");
+    ASSERT_EQ(l.boxes.size(), 2u);
+    const LayoutBox& b = l.boxes[0];
+    EXPECT_EQ(b.set[1],
+              (Geometry{kMaxLayoutExtent, kMaxLayoutExtent, -kMaxLayoutExtent, kMaxLayoutExtent}));
+    EXPECT_EQ(b.set[2], (Geometry{kMaxLayoutExtent * 30 / 100, kMaxLayoutExtent * 20 / 100, 4, 4}));
+    EXPECT_EQ(b.elements[0].set[1], (Geometry{0, kMaxLayoutExtent, -kMaxLayoutExtent, -1}));
+    EXPECT_EQ(l.boxes[1].set[1], (Geometry{0, 0, 4, 4}));
+    EXPECT_EQ(l.boxes[1].set[2], (Geometry{kMaxLayoutExtent, 0, 4, 4}));
+}
+
+namespace {
+struct LayoutFolder : ::testing::Test {
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("vodash.loc"); }
+    void write(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    static QByteArray bytesOf(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+} // namespace
+
+// A file with not one box in it is damaged unless it is empty, as the user's "Clear" leaves it.
+TEST_F(LayoutFolder, TheStateOfTheFileTellsAClearedLayoutFromADamagedOne) {
+    EXPECT_EQ(Layout_FileState(path()), LayoutFileState::Missing);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        LayoutFileState state;
+    };
+    const std::vector<Case> cases{
+        {"empty", QByteArray(), LayoutFileState::Cleared},
+        {"blank lines", QByteArray("\r\n\n  \t\n"), LayoutFileState::Cleared},
+        {"byte order mark only", QByteArray("\xEF\xBB\xBF\n"), LayoutFileState::Cleared},
+        {"one box", QByteArray("[GEN_1]\n"), LayoutFileState::Readable},
+        {"a box after junk", QByteArray("\x01\xFF junk\n[gen_7]\nTag=3\n"),
+         LayoutFileState::Readable},
+        {"random bytes", QByteArray("\x8F\x03\xD1=[\x7F\x00\x91]", 10),
+         LayoutFileState::Unreadable},
+        {"sections past fifty only", QByteArray("[GEN_51]\nTag=3\n[GEN_0]\n"),
+         LayoutFileState::Unreadable},
+        {"other sections only", QByteArray("[SET]\nRun_App=1\n"), LayoutFileState::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(path(), c.bytes);
+        EXPECT_EQ(Layout_FileState(path()), c.state);
+    }
+    QFile::remove(path());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("vodash.loc")); // there, but cannot be read as a file
+    EXPECT_EQ(Layout_FileState(path()), LayoutFileState::Unreadable);
+}
+
+TEST_F(LayoutFolder, SettingAsideNeverWritesOverAFileKeptBefore) {
+    const QDateTime now(QDate(2024, 3, 9), QTime(7, 5, 3));
+    const QString first = dir.filePath("vodash.unreadable-2024.03.09-07_05_03.loc");
+    const QString second = dir.filePath("vodash.unreadable-2024.03.09-07_05_03-2.loc");
+    write(path(), "first damaged");
+    EXPECT_EQ(Layout_SetAside(path(), now), first);
+    write(path(), "second damaged");
+    EXPECT_EQ(Layout_SetAside(path(), now), second);
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(bytesOf(first), "first damaged");
+    EXPECT_EQ(bytesOf(second), "second damaged");
+    EXPECT_TRUE(
+        Layout_SetAsideText(second).contains("vodash.unreadable-2024.03.09-07_05_03-2.loc"));
+
+    // A file that cannot be moved stays where it is, and says why.
+    QString error;
+    EXPECT_EQ(Layout_SetAside(dir.filePath("missing.loc"), now, &error), QString());
+    EXPECT_FALSE(error.isEmpty());
 }

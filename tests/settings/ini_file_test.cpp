@@ -97,6 +97,12 @@ TEST(IniFile, IntegersReadDecimalOrHexAndAnythingElseAsDefault) {
         {"-2147483649", def},
         {"$100000000", def},
         {"99999999999999999999999", def},
+        // Magnitudes past 64 bits' signed range: refused before they are negated.
+        {"-9223372036854775808", def},
+        {"-9223372036854775809", def},
+        {"-18446744073709551615", def},
+        {"-0x8000000000000000", def},
+        {"-$FFFFFFFFFFFFFFFF", def},
         {"12abc", def},
         {"abc", def},
         {"1.5", def},
@@ -116,6 +122,30 @@ TEST(IniFile, IntegersReadDecimalOrHexAndAnythingElseAsDefault) {
     }
     IniFile empty;
     EXPECT_EQ(empty.readInteger("S", "k", def), def);
+}
+
+// Sections are found by name however many there are and whichever were erased before them.
+TEST(IniFile, SectionsStayFoundAcrossManySectionsAndErasures) {
+    IniFile ini;
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += "[S" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n";
+    text += "[Ärger]\nk=folded\n";
+    ini.parse(text);
+    ini.eraseSection("s10");
+    ini.eraseSection("S2999");
+    EXPECT_FALSE(ini.hasSection("S10"));
+    EXPECT_EQ(ini.readInteger("s11", "K", -1), 11);
+    EXPECT_EQ(ini.readInteger("S2998", "k", -1), 2998);
+    EXPECT_EQ(ini.readString("äRGER", "k", ""), "folded"); // not only ASCII letters fold
+    ini.writeString("S10", "k", "again");
+    EXPECT_EQ(ini.sections().size(), 3000);
+    EXPECT_EQ(ini.sections().last(), "S10");
+    EXPECT_EQ(ini.readString("s10", "k", ""), "again");
+    ini.clear();
+    EXPECT_FALSE(ini.hasSection("S11"));
+    ini.writeString("S11", "k", "new");
+    EXPECT_EQ(ini.serialize(), QByteArray("[S11]\nk=new\n"));
 }
 
 TEST(IniFile, BooleansAreIntegersWhereAnythingButZeroIsTrue) {

@@ -3,6 +3,7 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -194,6 +195,46 @@ TEST_F(LanguageTest, LookupsFallBackToEnglishThenToTheKey) {
 
     sts.Language = "English";
     EXPECT_EQ(lang.Lang_Text("MSG_Connect_Failed"), "Failed to connect to device");
+}
+
+// Texts are looked up one by one all over the program: the file is read once for each change of
+// language or of the file itself, not for every look-up.
+TEST_F(LanguageTest, TheLanguageFileIsReadOncePerChangeNotPerLookup) {
+    const QString path = m_paths.languageFolder + "/Russian.lng";
+    writeLng("Russian.lng", "[LNG]\nYes=Da-1\n");
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    auto setStamp = [&](const QDateTime& t) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+    };
+    setStamp(stamp);
+    sts.Run_App = true;
+    sts.Language = "Russian";
+    Language lang = make();
+    EXPECT_EQ(lang.Lang_Text("Yes"), "Da-1");
+
+    // The same size and time: the same file as far as anyone can tell, so it is not read again.
+    writeLng("Russian.lng", "[LNG]\nYes=Da-2\n");
+    setStamp(stamp);
+    EXPECT_EQ(lang.Lang_Text("Yes"), "Da-1");
+    lang.Lang_Load();
+    EXPECT_EQ(lang.Lang_Text("Yes"), "Da-1");
+    lang.Lang_Free();
+
+    // Changed on disk: read again.
+    setStamp(stamp.addSecs(30));
+    EXPECT_EQ(lang.Lang_Text("Yes"), "Da-2");
+    // Another language and back: each is read as it is now.
+    writeLng("Deutsch.lng", "[LNG]\nYes=Ja\n");
+    sts.Language = "Deutsch";
+    EXPECT_EQ(lang.Lang_Text("Yes"), "Ja");
+    sts.Language = "Russian";
+    EXPECT_EQ(lang.Lang_Text("Yes"), "Da-2");
+    // Gone: English, as without a file.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(lang.Lang_Text("Yes"), "Yes");
+    EXPECT_EQ(sts.Language, "English");
 }
 
 TEST_F(LanguageTest, ReadsAUtf16LanguageFileWithBom) {

@@ -501,3 +501,36 @@ TEST(StyleColours, FollowTheStyleNameExactly) {
         EXPECT_EQ(Style_Fill_Color(style), c.fill);
     }
 }
+
+// Window numbers no desktop can show are held to what a window can have, so that the window's
+// rectangle and the arithmetic on its edges stay within range.
+TEST_F(SettingsTest, AbsurdWindowNumbersAreHeldToWhatAWindowCanHave) {
+    struct Case {
+        const char* value;
+        qint32 position;
+        qint32 extent; // width, height, strip width, gap, snap distance
+    };
+    const std::vector<Case> cases{
+        {"2147483647", kMaxWindowCoordinate, kMaxWindowExtent},
+        {"-2147483648", kMinWindowCoordinate, 0},
+        {"$7FFFFFFF", kMaxWindowCoordinate, kMaxWindowExtent},
+        {"$80000000", kMinWindowCoordinate, 0},
+        {"40000", kMaxWindowCoordinate, kMaxWindowExtent},
+        {"-40000", kMinWindowCoordinate, 0},
+        {"-5", -5, 0},
+        {"1500", 1500, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QByteArray v(c.value);
+        loadFrom("[SET]\nRun_App=1\nRC_Width=" + v + "\n[GEN]\nPos_X=" + v + "\nPos_Y=" + v +
+                 "\nWidth=" + v + "\nHeight=" + v + "\nOffsetD=" + v + "\nSnapG=" + v + "\n");
+        EXPECT_EQ(sts.GEN_Pos_X, c.position);
+        EXPECT_EQ(sts.GEN_Pos_Y, c.position);
+        EXPECT_EQ(sts.GEN_Width, c.extent);
+        EXPECT_EQ(sts.GEN_Height, c.extent);
+        EXPECT_EQ(sts.RC_Width, c.extent);
+        EXPECT_EQ(sts.GEN_OffsetD, c.extent);
+        EXPECT_EQ(sts.GEN_SnapG, c.extent);
+    }
+}

@@ -341,6 +341,17 @@ void DisplayPages::ResetToDefault() {
 
 void DisplayPages::Layout_Startup() {
     const Paths& paths = m_program.paths();
+    // A layout file that is there yet gives not one box is the user's, damaged: it is kept aside
+    // (never written over with an empty layout) and the default layout takes its place.
+    QString kept;
+    if (Layout_FileState(paths.layoutFile) == LayoutFileState::Unreadable) {
+        QString error;
+        kept = Layout_SetAside(paths.layoutFile, m_program.clock().now(), &error);
+        if (kept.isEmpty()) {
+            qCWarning(lcDisplay) << "unreadable layout file left as it is:" << error;
+            return; // nothing loaded, so nothing is written over it at close
+        }
+    }
     if (!QFile::exists(paths.settingsFile) || !QFile::exists(paths.layoutFile)) {
         QString error;
         if (!WriteDefaultLayout(paths.layoutFile, m_program.STS, &error)) {
@@ -353,6 +364,27 @@ void DisplayPages::Layout_Startup() {
     if (!m_program.STS.Run_Loc[1])
         Align_FitAll();
     m_startupDone = true;
+    if (!kept.isEmpty())
+        showWhenFree(Layout_SetAsideText(kept));
+}
+
+void DisplayPages::showWhenFree(const QString& text) {
+    // A message already up (the connecting message of an automatic connection) is not cut
+    // short: the notice follows once the overlay is free.
+    m_notice = text;
+    auto show = [this] {
+        if (m_program.messages().visible())
+            return;
+        if (m_noticeTimer)
+            m_noticeTimer->stop();
+        m_program.MSG_Show(false, 5, m_notice, m_program.color(Msg_Warning));
+    };
+    if (!m_program.messages().visible()) {
+        show();
+        return;
+    }
+    m_noticeTimer = m_program.scheduler().createTimer(show);
+    m_noticeTimer->start(500);
 }
 
 GenElement* DisplayPages::element(const ElementRef& r) const {

@@ -119,6 +119,7 @@ private:
     void fitEveryPage(bool keepPage);
     void saveBoxes(const std::vector<GenBox*>& boxes);
     void showSaveError();
+    void showWhenFree(const QString& text);
     QSizeF stripSize() const;
 
     Program& m_program;
@@ -131,6 +132,9 @@ private:
     } m_texts;
     bool m_startupDone = false;
     bool m_live = false;
+    // A start-up notice waits here while the overlay shows another message.
+    QString m_notice;
+    std::unique_ptr<Timer> m_noticeTimer;
     // What window size changes scale from: every box's geometry (by box number) at the page and
     // strip sizes of that moment. Scaling always starts here, never from the last scaled
     // (rounded) geometry, so many small steps equal one big one and a trip through a tiny

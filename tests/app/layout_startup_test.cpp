@@ -1,0 +1,158 @@
+// The layout at start-up, as the user meets it: the main window on virtual time with a user data
+// folder of its own, started and closed again the way the user does.
+
+#include "app/program.h"
+#include "app/ui/main_window.h"
+#include "app/ui/message_overlay.h"
+#include "core/manual_scheduler.h"
+#include "display/ui/dashboard.h"
+#include "settings/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "gui_support.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace vodash;
+
+namespace {
+
+// One run of the program after another in the same folder; each run closes with the Close
+// button, which writes the settings and the layout.
+struct LayoutStartup : ::testing::Test {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ManualClock wall{QDateTime(QDate(2024, 3, 9), QTime(7, 5, 3))};
+    std::unique_ptr<Program> program;
+    std::unique_ptr<MainWindow> window;
+    const QRect work{0, 0, 1280, 800};
+
+    void SetUp() override {
+        guiApp();
+        // Settings of an earlier run, so that only the layout file decides what is shown.
+        QDir().mkpath(paths().userDataFolder);
+        IniFile ini;
+        ini.writeBool("SET", "Run_App", true);
+        ini.writeBool("SET", "Run_Loc_1", true);
+        ASSERT_TRUE(ini.save(paths().settingsFile));
+    }
+    Paths paths() const {
+        return Paths_Resolve(dir.path() + "/opt/Vendor/Prog/vodash", dir.path() + "/docs");
+    }
+    void writeLayout(const QByteArray& bytes) {
+        QFile f(paths().layoutFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList keptFiles() const {
+        return QDir(paths().userDataFolder)
+            .entryList({"vodash.unreadable-*"}, QDir::Files, QDir::Name);
+    }
+    // Up to the end of start-up (stage 1 runs a second after the window is shown).
+    void open() {
+        program = std::make_unique<Program>(
+            clock, wall, Paths_Init(paths().programFolder + "vodash", dir.path() + "/docs"),
+            [] { return QStringLiteral("en"); });
+        program->Settings_Default(work);
+        window = std::make_unique<MainWindow>(*program, work);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    void start() {
+        open();
+        advance(1000);
+    }
+    void closeByButton() {
+        program->messages().MSG_Close();
+        window->Button_CloseClick();
+        advance(1300);
+        ASSERT_FALSE(window->isVisible());
+        window.reset();
+        program.reset();
+    }
+    void advance(qint64 ms) {
+        clock.advance(ms);
+        QCoreApplication::processEvents();
+    }
+    int boxes() { return window->dashboard()->pages().boxCount(); }
+    const MessageModel& message() { return program->messages(); }
+};
+
+const QByteArray kRandom("\x8F\x03\xD1=[\x7F\x00\x91]\xC3\x28\n=\n\xFF\xFE", 16);
+
+} // namespace
+
+TEST_F(LayoutStartup, ADamagedLayoutIsKeptAsideSaidOnceAndTheDefaultShown) {
+    writeLayout(kRandom);
+    start();
+    EXPECT_EQ(boxes(), 29);
+    const QString kept = "vodash.unreadable-2024.03.09-07_05_03.loc";
+    EXPECT_EQ(keptFiles(), QStringList{kept});
+    EXPECT_EQ(bytesOf(paths().userDataFolder + kept), kRandom);
+    EXPECT_EQ(message().MSG_Kind(), 5);
+    EXPECT_EQ(message().color(), program->color(Msg_Warning));
+    EXPECT_TRUE(message().text().contains(kept)) << message().text().toStdString();
+    EXPECT_EQ(message().buttons(), std::vector<int>{MsgOK});
+    EXPECT_TRUE(window->messageOverlay()->isVisible());
+    closeByButton();
+
+    // The default layout was written back at close; the next start shows it and says nothing.
+    IniFile written;
+    ASSERT_TRUE(written.load(paths().layoutFile));
+    EXPECT_EQ(written.sections().size(), 29);
+    start();
+    EXPECT_EQ(boxes(), 29);
+    EXPECT_EQ(message().MSG_Kind(), 0);
+    EXPECT_EQ(keptFiles().size(), 1);
+    closeByButton();
+
+    // Damaged again within the same second: kept beside the first, which stays as it was.
+    writeLayout("[SET]\nnot a layout\n");
+    start();
+    EXPECT_EQ(keptFiles(), QStringList({"vodash.unreadable-2024.03.09-07_05_03-2.loc", kept}));
+    EXPECT_EQ(bytesOf(paths().userDataFolder + kept), kRandom);
+    EXPECT_EQ(boxes(), 29);
+}
+
+TEST_F(LayoutStartup, AClearedLayoutStartsEmptyAndStaysSo) {
+    start();
+    ASSERT_EQ(boxes(), 29);
+    program->Hooks.ClearLayoutFile();
+    closeByButton();
+    EXPECT_TRUE(QFile::exists(paths().layoutFile));
+    start();
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_EQ(message().MSG_Kind(), 0);
+    EXPECT_TRUE(keptFiles().isEmpty());
+    closeByButton();
+    EXPECT_TRUE(bytesOf(paths().layoutFile).trimmed().isEmpty());
+}
+
+TEST_F(LayoutStartup, TheNoticeWaitsForAMessageAlreadyShown) {
+    writeLayout(kRandom);
+    open();
+    // An automatic connection puts up its message before the layout is loaded.
+    program->MSG_Show(true, 22, "MSG_Connect_Start", program->color(Msg_Action));
+    advance(1000);
+    EXPECT_EQ(boxes(), 29);
+    EXPECT_EQ(message().MSG_Kind(), 22);
+    advance(1000);
+    EXPECT_EQ(message().MSG_Kind(), 22);
+    program->MSG_Show(true, 2, "MSG_Connect_Successful", program->color(Msg_Complite));
+    program->messages().MSG_Close();
+    advance(500);
+    EXPECT_EQ(message().MSG_Kind(), 5);
+    EXPECT_TRUE(message().text().contains("vodash.unreadable-")) << message().text().toStdString();
+    program->messages().MSG_Close();
+    advance(5000);
+    EXPECT_EQ(message().MSG_Kind(), 0); // said once
+}
