@@ -140,9 +140,12 @@ TEST(LayoutFile, DeletedBoxLeavesDenseSections) {
 }
 
 TEST(LayoutFile, DamagedFilesLoadWhatTheyCan) {
+    // Binary bytes, the zero byte included: the length is the literal's own.
+    static const char binary[] =
+        "\x00\x01\xff[GEN_1\n=\n[GEN_2]\nTag=abc\nObj=-5\nObj1_Type=999999999999\n";
     const QByteArray damaged[] = {
         QByteArray(),
-        QByteArray("\x00\x01\xff[GEN_1\n=\n[GEN_2]\nTag=abc\nObj=-5\nObj1_Type=999999999999\n", 60),
+        QByteArray(binary, sizeof binary - 1),
         QByteArray("[GEN_1]\nTag=6\nWidth_1=99999999999999\nObj=2\nObj1_Type=x\nObj2_Color=\n"),
         QByteArray("[gen_1]\ntag=7\nobj=1\nobj1_type=3\nobj1_width_1=55\n"),
     };
