@@ -141,8 +141,9 @@ TEST(Contrast, TextsAreMovedJustFarEnoughToRead) {
         const Argb shown = readableOn(c.color, c.background);
         EXPECT_GE(contrastRatio(shown, c.background), kReadableContrast);
         EXPECT_EQ(shown >> 24, 0xFFu); // always opaque
-        if (c.unchanged)
+        if (c.unchanged) {
             EXPECT_EQ(shown, c.color);
+        }
     }
     // The hue stays: a yellow on white becomes a darker yellow, not black.
     const Argb yellow = readableOn(0xFFFFFF00, 0xFFFFFFFF);
