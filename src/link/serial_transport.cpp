@@ -65,6 +65,7 @@ bool SerialTransport::open() {
     // A bare name ("ttyUSB0") is one of the system's ports; a path opens that device itself.
     m_serial->setPortName(m_port);
     m_failed = false;
+    m_emptyReads = 0;
     m_openFailure = OpenFailure::None;
     if (!m_serial->open(QIODevice::ReadWrite)) {
         m_status = ComPort_OpenFailed;
@@ -89,8 +90,10 @@ bool SerialTransport::open() {
         if (!m_serial)
             return;
         const QByteArray chunk = m_serial->readAll();
-        if (!chunk.isEmpty())
+        if (!chunk.isEmpty()) {
+            m_emptyReads = 0;
             emit received(chunk);
+        }
     });
     QObject::connect(m_serial.get(), &QSerialPort::errorOccurred, this, [this] { onError(); });
     return true;
@@ -108,6 +111,15 @@ void SerialTransport::onError() {
         m_status = ComPort_WriteFailed;
         break;
     case QSerialPort::ReadError:
+        // A read that found nothing after a wake-up is reported as a read error too, with
+        // whatever the last system error was; the port goes on working. A device that is no
+        // longer there, or reads that keep failing with nothing received between them, make
+        // it a failure.
+        if (devicePresent() && ++m_emptyReads < kEmptyReadsTolerated) {
+            qCDebug(lcLink) << "serial port" << m_port << "read came back empty; still there";
+            m_serial->clearError();
+            return;
+        }
         m_status = ComPort_ReadFailed;
         break;
     default:
@@ -120,6 +132,12 @@ void SerialTransport::onError() {
     m_failed = true;
     qCWarning(lcLink) << "serial port" << m_port << m_error;
     emit failed();
+}
+
+bool SerialTransport::devicePresent() const {
+    // A bare name is one of the system's ports; a link (such as /dev/serial/by-id/...) counts
+    // only while its device is there.
+    return QFileInfo::exists(m_port.contains(u'/') ? m_port : QStringLiteral("/dev/") + m_port);
 }
 
 void SerialTransport::close() {

@@ -56,6 +56,7 @@ public:
 
 private:
     void onError();
+    bool devicePresent() const;
 
     QString m_port;
     std::unique_ptr<QSerialPort> m_serial;
@@ -63,6 +64,8 @@ private:
     QString m_error;
     OpenFailure m_openFailure = OpenFailure::None;
     bool m_failed = false;
+    int m_emptyReads = 0; // read errors in a row with nothing received between them
+    static constexpr int kEmptyReadsTolerated = 3;
 };
 
 } // namespace vodash
