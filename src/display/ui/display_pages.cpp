@@ -121,8 +121,8 @@ void DisplayPages::LoadLayout() {
         FitFonts();
     }
     keepStripBoxesClear();
-    m_live = !dataFlow(); // so that setLive below marks every element
-    setLive(dataFlow());
+    m_live = dataFlow();
+    markLive(); // the new elements
     updatePageHeights();
     storeReferenceSizes();
     emit layoutChanged();
@@ -581,6 +581,11 @@ void DisplayPages::setLive(bool live) {
     if (live == m_live)
         return;
     m_live = live;
+    markLive();
+}
+
+void DisplayPages::markLive() {
+    const bool live = m_live;
     // Readings without data flowing (before the first answer, after a lost line) are drawn
     // muted so that nobody takes them for live values; captions and buttons stay as they are.
     const Argb muted = Style_Muted(m_program.STS.Style);

@@ -116,6 +116,7 @@ private:
     void fitButton(GenButton* b);
     void updatePageHeights();
     void keepStripBoxesClear();
+    void markLive();
     void fitEveryPage(bool keepPage);
     void saveBoxes(const std::vector<GenBox*>& boxes);
     void showSaveError();
