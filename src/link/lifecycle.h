@@ -36,7 +36,7 @@ public:
                   SerialPorts ports = systemSerialPorts());
     ~LinkLifecycle() override;
 
-    void Link_Start();
+    void Link_Start() override;
     void Link_Connect();
     void Link_Reset();
     void Link_Close();
