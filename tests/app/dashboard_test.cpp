@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "gui_support.h"
+#include "installed_window.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -30,49 +30,7 @@ using namespace vodash;
 
 namespace {
 
-struct DashboardFixture : ::testing::Test {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ManualClock wall;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<MainWindow> window;
-    const QRect work{0, 0, 1280, 800};
-
-    void SetUp() override { guiApp(); }
-
-    Paths paths() const {
-        return Paths_Resolve(dir.path() + "/opt/Vendor/Prog/vodash", dir.path() + "/docs");
-    }
-    // A settings file that says the layout has been fitted before, so a given layout loads as
-    // it stands.
-    void writeSettings() {
-        QDir().mkpath(paths().userDataFolder);
-        IniFile ini;
-        ini.writeBool("SET", "Run_App", true);
-        ini.writeBool("SET", "Run_Loc_1", true);
-        ini.writeString("SET", "Language", "English");
-        ASSERT_TRUE(ini.save(paths().settingsFile));
-    }
-    void writeLayout(const QByteArray& text) {
-        QDir().mkpath(paths().userDataFolder);
-        QFile f(paths().layoutFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    void start() {
-        program = std::make_unique<Program>(
-            clock, wall, Paths_Init(paths().programFolder + "vodash", dir.path() + "/docs"),
-            [] { return QStringLiteral("en"); });
-        program->Settings_Default(work);
-        window = std::make_unique<MainWindow>(*program, work);
-        window->show();
-        QCoreApplication::processEvents();
-        advance(1000); // start-up finishes
-    }
-    void advance(qint64 ms) {
-        clock.advance(ms);
-        QCoreApplication::processEvents();
-    }
+struct DashboardFixture : test::InstalledWindow {
     Dashboard& dash() { return *window->dashboard(); }
     DisplayPages& pages() { return dash().pages(); }
     GenText* text(GenBox* box, int type) {

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "gui_support.h"
+#include "installed_window.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -24,30 +24,12 @@ namespace {
 
 // One run of the program after another in the same folder; each run closes with the Close
 // button, which writes the settings and the layout.
-struct LayoutStartup : ::testing::Test {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ManualClock wall{QDateTime(QDate(2024, 3, 9), QTime(7, 5, 3))};
-    std::unique_ptr<Program> program;
-    std::unique_ptr<MainWindow> window;
-    const QRect work{0, 0, 1280, 800};
-
+struct LayoutStartup : test::InstalledWindow {
     void SetUp() override {
-        guiApp();
+        InstalledWindow::SetUp();
+        wall.set(QDateTime(QDate(2024, 3, 9), QTime(7, 5, 3)));
         // Settings of an earlier run, so that only the layout file decides what is shown.
-        QDir().mkpath(paths().userDataFolder);
-        IniFile ini;
-        ini.writeBool("SET", "Run_App", true);
-        ini.writeBool("SET", "Run_Loc_1", true);
-        ASSERT_TRUE(ini.save(paths().settingsFile));
-    }
-    Paths paths() const {
-        return Paths_Resolve(dir.path() + "/opt/Vendor/Prog/vodash", dir.path() + "/docs");
-    }
-    void writeLayout(const QByteArray& bytes) {
-        QFile f(paths().layoutFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(bytes), bytes.size());
+        writeSettings();
     }
     static QByteArray bytesOf(const QString& path) {
         QFile f(path);
@@ -57,20 +39,6 @@ struct LayoutStartup : ::testing::Test {
         return QDir(paths().userDataFolder)
             .entryList({"vodash.unreadable-*"}, QDir::Files, QDir::Name);
     }
-    // Up to the end of start-up (stage 1 runs a second after the window is shown).
-    void open() {
-        program = std::make_unique<Program>(
-            clock, wall, Paths_Init(paths().programFolder + "vodash", dir.path() + "/docs"),
-            [] { return QStringLiteral("en"); });
-        program->Settings_Default(work);
-        window = std::make_unique<MainWindow>(*program, work);
-        window->show();
-        QCoreApplication::processEvents();
-    }
-    void start() {
-        open();
-        advance(1000);
-    }
     void closeByButton() {
         program->messages().MSG_Close();
         window->Button_CloseClick();
@@ -78,10 +46,6 @@ struct LayoutStartup : ::testing::Test {
         ASSERT_FALSE(window->isVisible());
         window.reset();
         program.reset();
-    }
-    void advance(qint64 ms) {
-        clock.advance(ms);
-        QCoreApplication::processEvents();
     }
     int boxes() { return window->dashboard()->pages().boxCount(); }
     const MessageModel& message() { return program->messages(); }
