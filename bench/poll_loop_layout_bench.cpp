@@ -4,14 +4,14 @@
 // the time the program adds between a taken answer and the next request beyond the 60 ms the
 // frame engine waits by design.
 //   bench_poll_loop_layout [seconds]
-#include "app/program.h"
-#include "app/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/clock.h"
 #include "core/scheduler.h"
 #include "display/ui/dashboard.h"
-#include "link/lifecycle.h"
 #include "poll_timing.h"
+#include "session/lifecycle.h"
 #include "settings/ini_file.h"
+#include "shell/program.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // What the poll-loop benchmarks share: a serial port that notes when each request leaves, and
 // the time the program adds between a taken answer and the next request beyond the 60 ms the
 // frame engine waits by design.
-#include "link/serial_transport.h"
+#include "transport/serial_transport.h"
 
 #include <QElapsedTimer>
 

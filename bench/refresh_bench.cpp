@@ -1,10 +1,10 @@
 // One full refresh of the default layout (all 29 boxes) in the real main window, offscreen,
 // with data flowing: every value text, held value, bar, peak bar, trend, range bar and the
 // fuel-mix group redrawn from new values.
-#include "app/program.h"
-#include "app/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
+#include "shell/program.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

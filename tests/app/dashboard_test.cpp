@@ -1,9 +1,8 @@
 // The pages as the user sees them: the main window with its boxes, strip and status band, on
 // virtual time, with a user data folder of its own.
 
-#include "app/program.h"
-#include "app/ui/main_window.h"
-#include "app/ui/message_overlay.h"
+#include "app/main_window.h"
+#include "app/message_overlay.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
@@ -11,6 +10,7 @@
 #include "protocol/rc_strip.h"
 #include "settings/ini_file.h"
 #include "settings/ui/style.h"
+#include "shell/program.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 // The main window as the user starts it: installed under <dir>/opt/Vendor/Prog with its data in
 // <dir>/docs, on virtual time.
 
-#include "app/program.h"
-#include "app/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/manual_scheduler.h"
 #include "settings/ini_file.h"
+#include "shell/program.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The layout at start-up, as the user meets it: the main window on virtual time with a user data
 // folder of its own, started and closed again the way the user does.
 
-#include "app/program.h"
-#include "app/ui/main_window.h"
-#include "app/ui/message_overlay.h"
+#include "app/main_window.h"
+#include "app/message_overlay.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "settings/ini_file.h"
+#include "shell/program.h"
 
 #include <QDir>
 #include <QFile>

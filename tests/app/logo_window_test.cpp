@@ -1,4 +1,4 @@
-#include "app/ui/logo_window.h"
+#include "app/logo_window.h"
 #include "gui_support.h"
 
 #include <QApplication>

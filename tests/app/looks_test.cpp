@@ -1,14 +1,14 @@
 // What the user sees in each style: every text keeps its contrast, readings without data flow
 // look muted, and the header says how the link stands.
 
-#include "app/program.h"
-#include "app/ui/connection_form.h"
-#include "app/ui/main_window.h"
-#include "app/ui/message_overlay.h"
+#include "app/connection_form.h"
+#include "app/main_window.h"
+#include "app/message_overlay.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
-#include "link/lifecycle.h"
+#include "session/lifecycle.h"
 #include "settings/contrast.h"
+#include "shell/program.h"
 
 #include <QDir>
 #include <QFile>

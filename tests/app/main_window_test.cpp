@@ -1,11 +1,11 @@
-#include "app/program.h"
-#include "app/ui/connection_form.h"
-#include "app/ui/main_window.h"
-#include "app/ui/message_overlay.h"
-#include "app/ui/selection_form.h"
+#include "app/connection_form.h"
+#include "app/main_window.h"
+#include "app/message_overlay.h"
+#include "app/selection_form.h"
 #include "core/manual_scheduler.h"
-#include "link/lifecycle.h"
+#include "session/lifecycle.h"
 #include "settings/ini_file.h"
+#include "shell/program.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The side forms beside the main window: sizing to their rows and the connection dialog's
 // search as the user sees it.
-#include "app/program.h"
-#include "app/ui/connection_form.h"
-#include "app/ui/main_window.h"
-#include "app/ui/selection_form.h"
+#include "app/connection_form.h"
+#include "app/main_window.h"
+#include "app/selection_form.h"
 #include "core/manual_scheduler.h"
 #include "fakes/fake_bluetooth.h"
-#include "link/lifecycle.h"
+#include "session/lifecycle.h"
+#include "shell/program.h"
 
 #include <QDir>
 #include <QFile>

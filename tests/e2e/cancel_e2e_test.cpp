@@ -1,10 +1,10 @@
 // Cancel on "Connecting to device", pressed in the real window, while the real simulator sits
 // on the other end of a pseudo-terminal and does not answer: all sending stops at once.
-#include "app/program.h"
-#include "app/ui/main_window.h"
-#include "app/ui/message_overlay.h"
+#include "app/main_window.h"
+#include "app/message_overlay.h"
 #include "gui_support.h"
-#include "link/lifecycle.h"
+#include "session/lifecycle.h"
+#include "shell/program.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "core/manual_scheduler.h"
 #include "ecu-sim/ecu_simulator.h"
 #include "ecu-sim/loopback_transport.h"
-#include "link/bluetooth.h"
+#include "transport/bluetooth.h"
 
 namespace vodash::test {
 

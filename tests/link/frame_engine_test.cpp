@@ -1,8 +1,8 @@
 #include "core/manual_scheduler.h"
 #include "fakes/fake_transport.h"
 #include "link/frame_engine.h"
-#include "link/serial_transport.h"
 #include "test_support.h"
+#include "transport/serial_transport.h"
 
 #include <gtest/gtest.h>
 

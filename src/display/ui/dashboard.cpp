@@ -1,9 +1,9 @@
 #include "display/ui/dashboard.h"
 
-#include "app/program.h"
 #include "display/ui/rc_strip_widget.h"
 #include "settings/contrast.h"
 #include "settings/ui/style.h"
+#include "shell/program.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,6 +1,5 @@
 #include "display/ui/display_pages.h"
 
-#include "app/program.h"
 #include "display/channels.h"
 #include "display/default_layout.h"
 #include "display/page_handover.h"
@@ -12,6 +11,7 @@
 #include "settings/contrast.h"
 #include "settings/ini_file.h"
 #include "settings/ui/style.h"
+#include "shell/program.h"
 
 #include <QFile>
 #include <QFontMetrics>

@@ -1,0 +1,86 @@
+// VoDash: dashboard for a dual-fuel engine controller.
+
+#include "app/logo_window.h"
+#include "app/main_window.h"
+#include "app/signal_watcher.h"
+#include "core/clock.h"
+#include "core/scheduler.h"
+#include "session/lifecycle.h"
+#include "shell/program.h"
+#include "shell/version.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+// The exit status of a start that found the program already running on the same folder.
+constexpr int kAlreadyRunning = 3;
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    using namespace vodash;
+
+    QtScheduler scheduler;
+    SystemClock clock;
+    QStringList failed;
+    Paths paths =
+        Paths_Init(QCoreApplication::applicationFilePath(),
+                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), &failed);
+    for (const QString& f : failed)
+        std::fprintf(stderr, "vodash: cannot create folder %s\n", qPrintable(f));
+
+    // One program per user data folder: two would both write its settings and layout files.
+    QLockFile instance(paths.userDataFolder + paths.baseName + QStringLiteral(".lock"));
+    instance.setStaleLockTime(0); // a lock left by a program that died is taken over
+    if (!instance.tryLock(200)) {
+        qint64 pid = 0;
+        QString host, appName;
+        instance.getLockInfo(&pid, &host, &appName);
+        const QString text =
+            QStringLiteral("VoDash is already running for %1 (process %2). This start ends "
+                           "without changing anything.")
+                .arg(QDir::toNativeSeparators(paths.userDataFolder))
+                .arg(pid);
+        std::fprintf(stderr, "vodash: %s\n", qPrintable(text));
+        // Said on screen too, for a start from the desktop; it goes by itself after a while.
+        QMessageBox box(QMessageBox::Information, paths.baseName, text, QMessageBox::Ok);
+        QTimer::singleShot(8000, &box, &QMessageBox::accept);
+        box.exec();
+        return kAlreadyRunning;
+    }
+
+    Program program(scheduler, clock, paths);
+    const QRect workArea = QGuiApplication::primaryScreen()
+                               ? QGuiApplication::primaryScreen()->availableGeometry()
+                               : QRect(0, 0, 1024, 768);
+    program.Settings_Default(workArea);
+
+    const STS_Record& s = program.STS;
+    auto* logo = new LogoWindow(paths.logoPicture,
+                                QRect(s.GEN_Pos_X, s.GEN_Pos_Y, s.GEN_Width, s.GEN_Height));
+    logo->setAttribute(Qt::WA_DeleteOnClose);
+    logo->show();
+    QGuiApplication::setApplicationDisplayName(paths.baseName + QStringLiteral("  V") +
+                                               QString::fromLatin1(kVersion));
+
+    LinkLifecycle link(program, makeSystemBluetoothStack());
+    MainWindow window(program, workArea);
+    window.setLogo(logo);
+    window.attachLink(link);
+    window.show();
+
+    SignalWatcher watcher;
+    QObject::connect(&watcher, &SignalWatcher::terminationRequested, &window,
+                     [&window](int) { window.requestClose(); });
+    const int rc = app.exec();
+    window.reportSummary(link);
+    return rc;
+}

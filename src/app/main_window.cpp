@@ -1,0 +1,728 @@
+#include "app/main_window.h"
+
+#include "app/busy_indicator.h"
+#include "app/connection_form.h"
+#include "app/header_icons.h"
+#include "app/logo_window.h"
+#include "app/message_overlay.h"
+#include "app/selection_form.h"
+#include "display/channels.h"
+#include "display/ui/dashboard.h"
+#include "session/connection_dialog.h"
+#include "session/lifecycle.h"
+#include "settings/contrast.h"
+#include "settings/ui/style.h"
+#include "shell/program.h"
+#include "shell/version.h"
+#include "shell/window_geometry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+Q_LOGGING_CATEGORY(lcWindow, "vodash.app.window", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSummary, "vodash.summary", QtWarningMsg)
+
+namespace vodash {
+
+namespace {
+
+QToolButton* headerButton(QWidget* parent, const char* name, int width) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIconSize(QSize(24, 24));
+    b->setFixedSize(width, 40);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoRaise(true);
+    return b;
+}
+
+Qt::Edges edgesOf(int state) {
+    switch (state) {
+    case 1:
+        return Qt::LeftEdge;
+    case 2:
+        return Qt::LeftEdge | Qt::TopEdge;
+    case 3:
+        return Qt::LeftEdge | Qt::BottomEdge;
+    case 4:
+        return Qt::RightEdge;
+    case 5:
+        return Qt::RightEdge | Qt::TopEdge;
+    case 6:
+        return Qt::RightEdge | Qt::BottomEdge;
+    case 7:
+        return Qt::TopEdge;
+    case 8:
+        return Qt::BottomEdge;
+    default:
+        return {};
+    }
+}
+
+Qt::CursorShape cursorOf(int state) {
+    switch (state) {
+    case 2:
+    case 6:
+        return Qt::SizeFDiagCursor;
+    case 3:
+    case 5:
+        return Qt::SizeBDiagCursor;
+    case 7:
+    case 8:
+        return Qt::SizeVerCursor;
+    case 1:
+    case 4:
+        return Qt::SizeHorCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(Program& program, QRect workArea)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program),
+      m_workArea(workArea) {
+    setObjectName(QStringLiteral("Form_GEN"));
+    setWindowTitle(QStringLiteral("VO"));
+    setMinimumSize(kMinWindowWidth, kMinWindowHeight);
+    resize(619, 561);
+    setMouseTracking(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Panel = new QFrame(this);
+    Panel->setObjectName(QStringLiteral("Panel"));
+    Panel->setMouseTracking(true);
+    outer->addWidget(Panel);
+    auto* body = new QVBoxLayout(Panel);
+    body->setContentsMargins(4, 4, 4, 4);
+    body->setSpacing(0);
+
+    Panel_Header = new QFrame(Panel);
+    Panel_Header->setObjectName(QStringLiteral("Panel_Header"));
+    Panel_Header->setFixedHeight(44);
+    auto* header = new QHBoxLayout(Panel_Header);
+    header->setContentsMargins(2, 2, 2, 2);
+    header->setSpacing(0);
+    ProgressBar_Connect = new QProgressBar(Panel_Header);
+    ProgressBar_Connect->setObjectName(QStringLiteral("ProgressBar_Connect"));
+    ProgressBar_Connect->setRange(0, 10);
+    ProgressBar_Connect->setValue(0);
+    ProgressBar_Connect->setTextVisible(false);
+    ProgressBar_Connect->setFixedWidth(15);
+    ProgressBar_Connect->setOrientation(Qt::Horizontal);
+    Label_Header = new QLabel(QStringLiteral("Program name and version number"), Panel_Header);
+    Label_Header->setObjectName(QStringLiteral("Label_Header"));
+    Label_Header->setWordWrap(false);
+    Label_Header->setAlignment(Qt::AlignCenter);
+    Label_Header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The link's state at a glance, with the reason when there is no link.
+    Label_Link = new QLabel(Panel_Header);
+    Label_Link->setObjectName(QStringLiteral("Label_Link"));
+    Label_Link->setProperty("vodashOwnFont", true);
+    Label_Link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label_Link->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Button_Connect = headerButton(Panel_Header, "Button_Connect", 48);
+    Button_Settings = headerButton(Panel_Header, "Button_Settings", 48);
+    Button_Min = headerButton(Panel_Header, "Button_Min", 40);
+    Button_Max = headerButton(Panel_Header, "Button_Max", 40);
+    Button_Close = headerButton(Panel_Header, "Button_Close", 40);
+    header->addWidget(ProgressBar_Connect);
+    header->addWidget(Label_Header, 3);
+    header->addWidget(Label_Link, 2);
+    for (QToolButton* b : {Button_Connect, Button_Settings, Button_Min, Button_Max, Button_Close})
+        header->addWidget(b);
+    body->addWidget(Panel_Header);
+
+    TabControl = new QTabWidget(Panel);
+    TabControl->setObjectName(QStringLiteral("TabControl"));
+    TabControl->setMouseTracking(true);
+    for (int i = 0; i < 5; ++i) {
+        auto* box = new QScrollArea;
+        box->setObjectName(QStringLiteral("VertScrollBox%1").arg(i + 1));
+        box->setWidgetResizable(true);
+        box->setFrameShape(QFrame::NoFrame);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("Page%1").arg(i + 1));
+        page->setContentsMargins(2, 2, 2, 2);
+        page->setMouseTracking(true);
+        box->setWidget(page);
+        box->viewport()->setMouseTracking(true);
+        box->viewport()->installEventFilter(this);
+        VertScrollBox[i] = box;
+        TabControl->addTab(box, QString::number(i + 1));
+    }
+    TabControl->tabBar()->hide(); // shown once start-up has finished
+    body->addWidget(TabControl, 1);
+
+    Panel_Bottom = new QFrame(Panel);
+    Panel_Bottom->setObjectName(QStringLiteral("Panel_Bottom"));
+    Panel_Bottom->setFixedHeight(44);
+    Panel_Bottom->setContentsMargins(2, 2, 2, 2);
+    body->addWidget(Panel_Bottom);
+
+    Panel->installEventFilter(this);
+    TabControl->installEventFilter(this);
+    Panel_Header->installEventFilter(this);
+    installEventFilter(this);
+
+    connect(Button_Connect, &QToolButton::clicked, this, &MainWindow::Button_ConnectClick);
+    connect(Button_Settings, &QToolButton::clicked, this, &MainWindow::Button_SettingsClick);
+    connect(Button_Min, &QToolButton::clicked, this, &MainWindow::Button_MinClick);
+    connect(Button_Max, &QToolButton::clicked, this, &MainWindow::Button_MaxClick);
+    connect(Button_Close, &QToolButton::clicked, this, &MainWindow::Button_CloseClick);
+    connect(TabControl, &QTabWidget::currentChanged, this,
+            [this](int index) { m_program.STS.Page_Index = index; });
+
+    DisplayPlaces places;
+    places.tabs = TabControl;
+    places.bottom = Panel_Bottom;
+    places.scroll = VertScrollBox;
+    m_dashboard = std::make_unique<Dashboard>(program, places, body);
+
+    m_message = new MessageOverlay(program, this);
+    connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);
+    connect(&program, &Program::textsChanged, this, &MainWindow::applyTexts);
+
+    m_resizeSettle = program.scheduler().createTimer(
+        [this] {
+            m_systemResize = false;
+            m_program.Event_Add(2, 100);
+        },
+        true);
+
+    ProgramHooks& h = program.Hooks;
+    h.Startup_Finish = [this] { Startup_Finish(); };
+    h.Relayout = [this] { Relayout(); };
+    h.CloseMainWindow = [this] { close(); };
+
+    // The program's flags start clear; the style is loaded when the window is created.
+    program.Flags = ProgramFlags{};
+    Style_Load(program.STS, program.paths());
+    paintIcons();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::attachLink(LinkLifecycle& link) {
+    m_link = &link;
+    connect(&link, &LinkLifecycle::linkStateChanged, this,
+            [this](LinkState state, const QString& reason) { showLinkState(state, reason); });
+    showLinkState(link.state(), link.failureReason());
+    connect(&link, &LinkLifecycle::connectEnabledChanged, Button_Connect, &QWidget::setEnabled);
+    connect(&link, &LinkLifecycle::exchangeProgress, ProgressBar_Connect, &QProgressBar::setValue);
+    connect(&link, &LinkLifecycle::windowToBottom, this, [this] {
+        activateWindow();
+        lower();
+    });
+    connect(&link, &LinkLifecycle::windowToTop, this, [this] {
+        raise();
+        activateWindow();
+    });
+    m_connectionDialog = std::make_unique<ConnectionDialog>(m_program, link);
+    m_connectionForm = new ConnectionForm(m_program, *m_connectionDialog, this);
+    m_selectionForm = new SelectionForm(m_program, this);
+    connect(
+        m_connectionDialog.get(), &ConnectionDialog::selectionRequested, this, [this](int kind) {
+            ConnectionDialog& d = *m_connectionDialog;
+            const int row = kind == ConnectionDialog::kSerialPorts ? ConnectionDialog::RowPort
+                                                                   : ConnectionDialog::RowBluetooth;
+            m_selectionForm->close();
+            m_selectionForm->openList(kind, d.items()[size_t(row)].caption, d.Sel_Entries(kind),
+                                      d.Sel_Current(kind),
+                                      [&d](int k, int index) { d.Sel_Commit(k, index); });
+        });
+    ProgramHooks& h = m_program.Hooks;
+    h.Side_Form_Fit = [this](int number) {
+        for (SideForm* f : sideForms())
+            if (f->number() == number && f->isVisible())
+                f->Side_Form_Fit();
+    };
+    h.SideForms_Follow = [this] {
+        for (SideForm* f : sideForms())
+            f->followMainWindow();
+    };
+    h.SideForms_CloseAll = [this] {
+        for (SideForm* f : sideForms())
+            if (f->isVisible())
+                f->close();
+    };
+
+    // These reports are plain boxes, but never modal: a box that blocked here would stall the
+    // conversation or let its timers run behind it.
+    connect(&link, &LinkLifecycle::plainMessage, this, [this](const QString& text) {
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    });
+}
+
+std::vector<SideForm*> MainWindow::sideForms() const {
+    std::vector<SideForm*> out;
+    for (SideForm* f :
+         {static_cast<SideForm*>(m_connectionForm), static_cast<SideForm*>(m_selectionForm)})
+        if (f)
+            out.push_back(f);
+    return out;
+}
+
+void MainWindow::reportSummary(LinkLifecycle& link) const {
+    const GEN_Channels& ch = m_program.Device.Channels;
+    qCInfo(lcSummary).noquote() << "general-data answers decoded:" << link.generalAnswers();
+    if (m_dashboard)
+        qCInfo(lcSummary).noquote()
+            << "boxes shown:" << m_dashboard->pages().boxCount() << "on the pages and the strip";
+    qCInfo(lcSummary).noquote() << "controller:" << m_program.Device.Config.ECU_Name
+                                << m_program.Device.Config.ECU_Version << "car"
+                                << m_program.Device.Config.CAR_Numder;
+    const ChannelTextContext ctx{m_program.lang(), false, m_program.Device.Config.Cut_Off_Flags};
+    for (int c : {1, 2, 5, 6, 10, 13, 15, 17, 22, 23})
+        qCInfo(lcSummary).noquote()
+            << GEN_LongName(c, ctx) + u':' << GEN_ValueText(c, ch[c].Value) << GEN_UnitText(c, ctx);
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void MainWindow::FormShow() {
+    restoreWindow();
+    m_program.Lang_CacheTexts();
+    m_program.call("Link_Reset", m_program.Hooks.Link_Reset);
+    Label_Header->setText(m_program.paths().baseName + QStringLiteral(" v ") +
+                          QString::fromLatin1(kVersion) + u' ' + QString::fromLatin1(kVersionDate));
+    m_program.Event_Add(1, 1000);
+    Button_Settings->setEnabled(false);
+    m_program.Wait_Show();
+}
+
+void MainWindow::restoreWindow() {
+    const STS_Record& s = m_program.STS;
+    m_tag = 0;
+    // The normal place and size are set even for a maximised start: un-maximising returns
+    // there, and they are what the settings keep.
+    const QRect g = vodash::sizeCheck(
+        restoredGeometry(s.GEN_Pos_X, s.GEN_Pos_Y, s.GEN_Width, s.GEN_Height, m_workArea));
+    m_program.STS.GEN_Pos_X = g.x();
+    m_program.STS.GEN_Pos_Y = g.y();
+    m_normalPlace = g;
+    setGeometry(g);
+    if (s.Full_Screen) {
+        showMaximized();
+        m_tag = 2;
+        setMaxLook(true);
+        return;
+    }
+    setMaxLook(false);
+}
+
+void MainWindow::setMaxLook(bool maximised) {
+    m_maximisedLook = maximised;
+    Button_Max->setIcon(
+        headerIcon(maximised ? HeaderIcon::Restore : HeaderIcon::Maximise, iconColor()));
+}
+
+QColor MainWindow::iconColor() const {
+    return QColor::fromRgba(Style_Accent(m_program.STS.Style));
+}
+
+void MainWindow::paintIcons() {
+    const QColor c = iconColor();
+    Button_Connect->setIcon(headerIcon(HeaderIcon::Refresh, c));
+    Button_Settings->setIcon(headerIcon(HeaderIcon::Details, c));
+    Button_Min->setIcon(headerIcon(HeaderIcon::Minimise, c));
+    Button_Close->setIcon(headerIcon(HeaderIcon::Close, c));
+    setMaxLook(m_maximisedLook);
+}
+
+void MainWindow::showLinkState(LinkState state, const QString& reason) {
+    QString text;
+    ColItem colour = Msg_Warning;
+    switch (state) {
+    case LinkState::Up:
+        text = QStringLiteral("Connected");
+        colour = Msg_Complite;
+        break;
+    case LinkState::Connecting:
+        text = QStringLiteral("Connecting");
+        colour = Msg_Action;
+        break;
+    case LinkState::Off:
+    case LinkState::Down:
+        text = m_program.lang().Lang_Text(QStringLiteral("Not_Connect"));
+        if (!reason.isEmpty())
+            text += QStringLiteral(": ") + reason;
+        break;
+    }
+    m_linkText = text;
+    const Argb c = readableOn(m_program.color(colour), Style_Background(m_program.STS.Style));
+    Label_Link->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; "
+                                             "font-size: 11pt; font-weight: bold; }")
+                                  .arg(cssColor(c)));
+    Label_Link->setToolTip(text);
+    elideLinkText();
+}
+
+void MainWindow::elideLinkText() {
+    if (Label_Link)
+        Label_Link->setText(Label_Link->fontMetrics().elidedText(m_linkText, Qt::ElideRight,
+                                                                 std::max(0, Label_Link->width())));
+}
+
+void MainWindow::applyTexts() {
+    Language& lang = m_program.lang();
+    Button_Connect->setToolTip(lang.Lang_Text(QStringLiteral("Connect")));
+    Button_Settings->setToolTip(lang.Lang_Text(QStringLiteral("Settings")));
+    Button_Min->setToolTip(lang.Lang_Text(QStringLiteral("Min")));
+    Button_Max->setToolTip(lang.Lang_Text(QStringLiteral("Max")));
+    Button_Close->setToolTip(lang.Lang_Text(QStringLiteral("Close")));
+}
+
+void MainWindow::Startup_Finish() {
+    Font_ApplyTree(this, m_program.STS);
+    m_program.call("RC_Build", m_program.Hooks.RC_Build);
+    Button_Settings->setEnabled(true);
+    // The Bluetooth manager is the link's, made with it at start.
+    if (m_program.STS.CON_Auto)
+        m_program.call("Link_Start", m_program.Hooks.Link_Start);
+    activateWindow();
+    const int page = m_program.STS.Page_Index;
+    TabControl->setCurrentIndex(page >= 0 && page < TabControl->count() ? page : 0);
+    m_program.STS.Page_Index = TabControl->currentIndex();
+    // The tab headers take their room before the first fit measures the pages: fitted without
+    // them, every later refit would find the pages lower and move the boxes.
+    TabControl->tabBar()->show();
+    QCoreApplication::sendPostedEvents(TabControl, QEvent::LayoutRequest);
+    if (layout())
+        layout()->activate();
+    m_program.call("Layout_Startup", m_program.Hooks.Layout_Startup);
+    m_program.Wait_Hide();
+    if (m_logo) {
+        m_logo->close();
+        m_logo->deleteLater();
+        m_logo = nullptr;
+    }
+    m_program.Flags.Program_Running = true;
+    if (!resizing())
+        m_program.call("RC_Idle", m_program.Hooks.RC_Idle);
+}
+
+void MainWindow::Button_ConnectClick() {
+    m_program.call("Link_Start", m_program.Hooks.Link_Start);
+}
+
+void MainWindow::Button_SettingsClick() {
+    // Until the settings menu exists, its first row's form: the connection dialog.
+    if (m_selectionForm)
+        m_selectionForm->close();
+    if (m_connectionForm)
+        m_connectionForm->open();
+}
+
+void MainWindow::Button_MinClick() {
+    if (!(windowState() & Qt::WindowMinimized)) {
+        showMinimized();
+        return;
+    }
+    if (m_tag == 2)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void MainWindow::Button_MaxClick() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        m_program.STS.Full_Screen = false;
+        setMaxLook(false);
+        showNormal();
+        m_tag = 0;
+    } else {
+        m_program.STS.Full_Screen = true;
+        setMaxLook(true);
+        showMaximized();
+        m_tag = 2;
+    }
+    m_program.Event_Add(2, 100);
+}
+
+void MainWindow::Button_CloseClick() {
+    m_closeRequested = true;
+    m_program.Flags.Program_Running = false;
+    beginClosing();
+    if (m_program.Hooks.OSC_Recording && m_program.Hooks.OSC_Recording()) {
+        m_program.MSG_Show(true, 31, QStringLiteral("MSG_OSC_Save"), m_program.color(Msg_Warning));
+        return;
+    }
+    m_program.Event_Add(4, 100);
+    armCloseDeadline();
+}
+
+void MainWindow::beginClosing() {
+    // The link and its retries stop first, and no queued reconnection or link message may
+    // delay the closing message or take its place.
+    m_program.Flags.Program_Closing = true;
+    if (m_link)
+        m_link->Link_Shutdown();
+    // A start-up or a refit still waiting is not worth the wait either.
+    m_program.events().Event_Drop({1, 2, 5, 6, 7, 8, 9});
+}
+
+void MainWindow::armCloseDeadline() {
+    // Whatever state the program is in, a termination ends it: if the closing message has not
+    // closed the window by then, it closes now (settings and layout are written as usual).
+    if (!m_closeDeadline)
+        m_closeDeadline = m_program.scheduler().createTimer(
+            [this] {
+                if (!m_closing) {
+                    qCWarning(lcWindow) << "closing message did not end in time; closing now";
+                    close();
+                }
+            },
+            true);
+    m_closeDeadline->start(kCloseDeadlineMs);
+}
+
+void MainWindow::requestClose() {
+    if (m_closeRequested) {
+        close(); // asked twice: do not wait for the closing message
+        return;
+    }
+    Button_CloseClick();
+    armCloseDeadline();
+}
+
+void MainWindow::Relayout() {
+    sizeCheck();
+    m_program.call("Align_Rescale", m_program.Hooks.Align_Rescale);
+    m_program.call("Align_FitAll", m_program.Hooks.Align_FitAll);
+}
+
+void MainWindow::sizeCheck() {
+    if (windowState() == Qt::WindowNoState) {
+        const QRect g = vodash::sizeCheck(geometry());
+        if (g != geometry())
+            setGeometry(g);
+    }
+    m_program.call("SideForms_Follow", m_program.Hooks.SideForms_Follow);
+    m_program.call("Align_Rescale", m_program.Hooks.Align_Rescale);
+}
+
+WindowPlace MainWindow::currentPlace() const {
+    // A maximised or minimised window keeps its normal place in the file, so un-maximising
+    // returns there.
+    const QRect g =
+        windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)
+            ? m_normalPlace
+            : geometry();
+    WindowPlace p;
+    p.left = g.x();
+    p.top = g.y();
+    p.width = g.width();
+    p.height = g.height();
+    p.rcWidth = m_program.Hooks.RC_CurrentWidth ? m_program.Hooks.RC_CurrentWidth()
+                                                : double(m_program.STS.RC_Width);
+    return p;
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    m_program.call("Link_Stop", m_program.Hooks.Link_Stop);
+    if (!m_program.Settings_Write(currentPlace()) && !m_saveFailedOnce) {
+        // Closing now would lose the settings without the user knowing: stay open and say so.
+        // A second Close goes through.
+        m_saveFailedOnce = true;
+        m_closeRequested = false;
+        m_program.Flags.Program_Running = true;
+        m_program.Flags.Program_Closing = false;
+        if (m_closeDeadline)
+            m_closeDeadline->stop();
+        if (m_link)
+            m_link->Link_Resume();
+        e->ignore();
+        return;
+    }
+    m_program.call("SaveLayout", m_program.Hooks.SaveLayout);
+    m_closing = true;
+    if (m_closeDeadline)
+        m_closeDeadline->stop();
+    m_program.events().shutdown();
+    if (m_moveTimer)
+        m_moveTimer->stop();
+    if (m_resizeTimer)
+        m_resizeTimer->stop();
+    if (m_logo)
+        m_logo->close();
+    e->accept();
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (windowState() == Qt::WindowNoState)
+        m_normalPlace = geometry();
+    // However the window was moved (the window system's move included), the side forms follow.
+    if (m_program.Hooks.SideForms_Follow)
+        m_program.Hooks.SideForms_Follow();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    elideLinkText();
+    if (windowState() == Qt::WindowNoState)
+        m_normalPlace = geometry();
+    if (m_systemResize) {
+        // The window system resizes without telling us when the drag ends: the full refit
+        // follows once the size has stopped changing.
+        m_resizeSettle->start(kResizeSettleMs);
+    }
+    if (m_program.Hooks.SideForms_Follow)
+        m_program.Hooks.SideForms_Follow();
+    if (m_message && m_message->isVisible())
+        m_message->place();
+    if (m_busy)
+        m_busy->place();
+    // The boxes follow every change of the page size, however it came about.
+    if (m_program.Hooks.Align_Rescale)
+        m_program.Hooks.Align_Rescale();
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !m_program.Flags.Program_Running)
+        return;
+    // Minimising and coming back changes nothing: the boxes are as they were.
+    const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+    if ((windowState() & Qt::WindowMinimized) || (old & Qt::WindowMinimized))
+        return;
+    m_program.Event_Add(2, 100);
+}
+
+void MainWindow::showBusy(bool on) {
+    if (on && !m_busy) {
+        m_busy = new BusyIndicator(m_program.scheduler(), this);
+        m_busy->show();
+    } else if (!on && m_busy) {
+        m_busy->hide();
+        m_busy->deleteLater();
+        m_busy = nullptr;
+    }
+}
+
+bool MainWindow::moving() const {
+    return m_moveTimer && m_moveTimer->isActive();
+}
+bool MainWindow::resizing() const {
+    return m_resizeTimer && m_resizeTimer->isActive();
+}
+
+bool MainWindow::edgesMayResize() const {
+    const bool editorOpen = m_program.Hooks.Editor_IsOpen && m_program.Hooks.Editor_IsOpen();
+    return !editorOpen && !m_program.STS.Full_Screen && windowState() == Qt::WindowNoState &&
+           !(m_resizeTimer && m_resizeTimer->isActive());
+}
+
+void MainWindow::updateEdgeCursor(const QPoint& global) {
+    if (!edgesMayResize())
+        return;
+    m_edgeState = edgeState(frameGeometry(), global);
+    const Qt::CursorShape shape = cursorOf(m_edgeState);
+    if (m_edgeState == 0) {
+        Panel->unsetCursor();
+        unsetCursor();
+    } else {
+        Panel->setCursor(shape);
+        setCursor(shape);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseMove) {
+        updateEdgeCursor(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+    } else if (e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::LeftButton)
+            return QWidget::eventFilter(watched, e);
+        const QPoint global = me->globalPosition().toPoint();
+        if ((watched == Panel || watched == this) && edgesMayResize()) {
+            const int state = edgeState(frameGeometry(), global);
+            if (state != 0) {
+                startResize(state);
+                return true;
+            }
+        }
+        if (watched == Panel_Header && windowState() == Qt::WindowNoState &&
+            !(m_moveTimer && m_moveTimer->isActive())) {
+            startMove(global - frameGeometry().topLeft());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void MainWindow::startMove(const QPoint& pressInWindow) {
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    // No window-system move here: follow the pointer until the button is let go.
+    m_pressPoint = pressInWindow;
+    Panel_Header->setCursor(Qt::ClosedHandCursor);
+    if (!m_moveTimer)
+        m_moveTimer = m_program.scheduler().createTimer([this] {
+            if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+                m_moveTimer->stop();
+                Panel_Header->unsetCursor();
+            } else {
+                move(QCursor::pos() - m_pressPoint);
+            }
+            sizeCheck();
+        });
+    m_moveTimer->start(10);
+}
+
+void MainWindow::startResize(int state) {
+    if (windowHandle() && windowHandle()->startSystemResize(edgesOf(state))) {
+        m_systemResize = true;
+        m_resizeSettle->start(kResizeSettleMs);
+        return;
+    }
+    m_resizeState = state;
+    if (!m_resizeTimer)
+        m_resizeTimer = m_program.scheduler().createTimer([this] {
+            if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+                setGeometry(
+                    vodash::sizeCheck(resizeStep(m_resizeState, geometry(), QCursor::pos())));
+                sizeCheck();
+            } else {
+                m_resizeTimer->stop();
+                Panel->unsetCursor();
+                unsetCursor();
+                m_program.Event_Add(2, 100);
+            }
+        });
+    m_resizeTimer->start(10);
+}
+
+} // namespace vodash

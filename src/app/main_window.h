@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/scheduler.h"
+#include "session/lifecycle.h"
+#include "settings/settings.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+
+namespace vodash {
+
+class BusyIndicator;
+class Dashboard;
+class ConnectionDialog;
+class ConnectionForm;
+class SelectionForm;
+class SideForm;
+class LogoWindow;
+class MessageOverlay;
+class LinkLifecycle;
+class Program;
+
+// The borderless main window: header with the exchange bar, title and buttons, five tab pages
+// and the bottom strip. It assembles the parts; the rules live in the models.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // How long a termination may take before the window closes without waiting further.
+    static constexpr int kCloseDeadlineMs = 2500;
+    // A window-system resize counts as ended when the size has not changed for this long.
+    static constexpr int kResizeSettleMs = 300;
+
+    MainWindow(Program& program, QRect workArea);
+    ~MainWindow() override;
+
+    void setLogo(LogoWindow* logo) { m_logo = logo; }
+    // Connects the window to the device link: Connect button, exchange bar, window order,
+    // the link's plain reports.
+    void attachLink(LinkLifecycle& link);
+    // A few lines on how the run went (debug log category "vodash.summary").
+    void reportSummary(LinkLifecycle& link) const;
+
+    // Header buttons.
+    void Button_ConnectClick();
+    void Button_SettingsClick();
+    void Button_MinClick();
+    void Button_MaxClick();
+    void Button_CloseClick();
+    // SIGTERM/SIGINT: the Close button's path; a second request closes at once.
+    void requestClose();
+
+    void Startup_Finish(); // stage 1
+    void Relayout();       // stage 2
+    void sizeCheck();
+    void applyTexts();
+    WindowPlace currentPlace() const;
+    int windowTag() const { return m_tag; }
+    bool moving() const;
+    bool resizing() const;
+
+    QProgressBar* ProgressBar_Connect = nullptr;
+    QLabel* Label_Header = nullptr;
+    QLabel* Label_Link = nullptr;
+    QToolButton* Button_Connect = nullptr;
+    QToolButton* Button_Settings = nullptr;
+    QToolButton* Button_Min = nullptr;
+    QToolButton* Button_Max = nullptr;
+    QToolButton* Button_Close = nullptr;
+    QFrame* Panel = nullptr;
+    QFrame* Panel_Header = nullptr;
+    QFrame* Panel_Bottom = nullptr;
+    QTabWidget* TabControl = nullptr;
+    std::array<QScrollArea*, 5> VertScrollBox{};
+    MessageOverlay* messageOverlay() const { return m_message; }
+    ConnectionForm* connectionForm() const { return m_connectionForm; }
+    SelectionForm* selectionForm() const { return m_selectionForm; }
+    ConnectionDialog* connectionDialog() const { return m_connectionDialog.get(); }
+    BusyIndicator* busyIndicator() const { return m_busy; }
+    Dashboard* dashboard() const { return m_dashboard.get(); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FormShow();
+    void restoreWindow();
+    void setMaxLook(bool maximised);
+    QColor iconColor() const;
+    void paintIcons();
+    void startMove(const QPoint& pressInWindow);
+    void startResize(int state);
+    bool edgesMayResize() const;
+    void updateEdgeCursor(const QPoint& global);
+    void showBusy(bool on);
+    void beginClosing();
+    void showLinkState(LinkState state, const QString& reason);
+    void elideLinkText();
+    void armCloseDeadline();
+
+    Program& m_program;
+    QRect m_workArea;
+    MessageOverlay* m_message = nullptr;
+    BusyIndicator* m_busy = nullptr;
+    LogoWindow* m_logo = nullptr;
+    std::unique_ptr<ConnectionDialog> m_connectionDialog;
+    std::unique_ptr<Dashboard> m_dashboard;
+    ConnectionForm* m_connectionForm = nullptr;
+    SelectionForm* m_selectionForm = nullptr;
+    std::vector<SideForm*> sideForms() const;
+    std::unique_ptr<Timer> m_moveTimer;
+    std::unique_ptr<Timer> m_resizeTimer;
+    std::unique_ptr<Timer> m_closeDeadline;
+    std::unique_ptr<Timer> m_resizeSettle; // end of a window-system resize
+    bool m_systemResize = false;
+    QString m_linkText;
+    QRect m_normalPlace; // the window's place and size when neither maximised nor minimised
+    LinkLifecycle* m_link = nullptr;
+    QPoint m_pressPoint;
+    int m_edgeState = 0;
+    int m_resizeState = 0;
+    int m_tag = 0; // window state to return to from minimised: 0 normal, 2 maximised
+    bool m_shown = false;
+    bool m_closing = false;
+    bool m_closeRequested = false;
+    bool m_saveFailedOnce = false;
+    bool m_maximisedLook = false;
+};
+
+} // namespace vodash

@@ -1,0 +1,201 @@
+#include "app/side_form.h"
+
+#include "app/header_icons.h"
+#include "settings/ui/style.h"
+#include "shell/program.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vodash {
+
+namespace {
+QString accessoryText(SideForm::Accessory a) {
+    switch (a) {
+    case SideForm::MoreAccessory:
+        return QStringLiteral("›");
+    case SideForm::CheckAccessory:
+        return QStringLiteral("✓");
+    default:
+        return {};
+    }
+}
+} // namespace
+
+SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_program(program), m_main(mainWindow), m_number(number) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("Panel"));
+    outer->addWidget(m_panel);
+    auto* body = new QVBoxLayout(m_panel);
+    body->setContentsMargins(4, 4, 4, 4);
+    body->setSpacing(0);
+    auto* header = new QFrame(m_panel);
+    header->setObjectName(QStringLiteral("Panel_Header"));
+    header->setFixedHeight(44);
+    auto* hl = new QHBoxLayout(header);
+    hl->setContentsMargins(2, 2, 2, 2);
+    m_header = new QLabel(header);
+    m_header->setObjectName(QStringLiteral("Label_Header"));
+    m_header->setWordWrap(false);
+    m_close = new QToolButton(header);
+    m_close->setObjectName(QStringLiteral("Button_Close"));
+    m_close->setFixedSize(40, 40);
+    m_close->setAutoRaise(true);
+    m_close->setIcon(
+        headerIcon(HeaderIcon::Close, QColor::fromRgba(Style_Accent(program.STS.Style))));
+    m_close->setCursor(Qt::PointingHandCursor);
+    hl->addWidget(m_header, 1);
+    hl->addWidget(m_close);
+    body->addWidget(header);
+    m_scroll = new QScrollArea(m_panel);
+    m_scroll->setObjectName(QStringLiteral("ScrollBox"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_list = new QListWidget;
+    m_list->setObjectName(QStringLiteral("ListBox"));
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_scroll->setWidget(m_list);
+    body->addWidget(m_scroll, 1);
+    connect(m_close, &QToolButton::clicked, this, &QWidget::close);
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { emit rowClicked(m_list->row(item)); });
+}
+
+void SideForm::setHeader(const QString& text) {
+    m_header->setText(text);
+}
+
+int SideForm::rowCount() const {
+    return m_list->count();
+}
+
+void SideForm::setRowCount(int n) {
+    while (m_list->count() > n)
+        delete m_list->takeItem(m_list->count() - 1);
+    while (m_list->count() < n) {
+        auto* item = new QListWidgetItem(m_list);
+        auto* w = new QWidget;
+        auto* grid = new QHBoxLayout(w);
+        grid->setContentsMargins(6, 2, 6, 2);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto* caption = new QLabel(w);
+        caption->setObjectName(QStringLiteral("Caption"));
+        auto* detail = new QLabel(w);
+        detail->setObjectName(QStringLiteral("Detail"));
+        detail->setProperty("vodashOwnFont", true);
+        QFont small = detail->font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        detail->setFont(small);
+        texts->addWidget(caption);
+        texts->addWidget(detail);
+        grid->addLayout(texts, 1);
+        auto* accessory = new QLabel(w);
+        accessory->setObjectName(QStringLiteral("Accessory"));
+        grid->addWidget(accessory);
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_list->setItemWidget(item, w);
+    }
+}
+
+QWidget* SideForm::rowWidget(int row) const {
+    return m_list->itemWidget(m_list->item(row));
+}
+
+void SideForm::setRow(int row, const QString& caption, const QString& detail, Accessory accessory,
+                      bool visible) {
+    if (row >= m_list->count())
+        setRowCount(row + 1);
+    QWidget* w = rowWidget(row);
+    w->findChild<QLabel*>(QStringLiteral("Caption"))->setText(caption);
+    auto* d = w->findChild<QLabel*>(QStringLiteral("Detail"));
+    d->setText(detail);
+    d->setVisible(!detail.isEmpty());
+    w->findChild<QLabel*>(QStringLiteral("Accessory"))->setText(accessoryText(accessory));
+    m_list->item(row)->setHidden(!visible);
+}
+
+void SideForm::Forms_Fit(int minWidth, int fittedRows, int extraRowHeight) {
+    const QFontMetrics fm(programFont(m_program.STS));
+    int width = std::max(minWidth, fm.horizontalAdvance(m_header->text()) + 2);
+    const int h = fm.height() + 2 + extraRowHeight;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QWidget* w = rowWidget(i);
+        const QString caption = w->findChild<QLabel*>(QStringLiteral("Caption"))->text();
+        width = std::max(width, fm.horizontalAdvance(caption) + 50);
+        m_list->item(i)->setSizeHint(QSize(0, h));
+    }
+    const int listHeight = fittedRows * h + fittedRows;
+    resize(width + 12, std::min(listHeight + 52, kMaxFormHeight));
+    m_rememberedWidth = this->width();
+    m_rememberedHeight = this->height();
+    m_program.events().setTag(m_number);
+    m_program.Event_Add(10, 50);
+}
+
+int SideForm::rowsBeyondList() const {
+    int rows = 0;
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QListWidgetItem* item = m_list->item(i);
+        if (item->isHidden())
+            continue;
+        const int h = item->sizeHint().height();
+        rows += h > 0 ? h : m_list->sizeHintForRow(i);
+    }
+    return rows - m_list->maximumViewportSize().height();
+}
+
+void SideForm::Side_Form_Fit() {
+    if (!m_main)
+        return;
+    if (QLayout* l = layout())
+        l->activate(); // the list's size below is the form's present size
+    const int fitted = this->height();
+    const int beyond = rowsBeyondList();
+    int height = fitted;
+    // While the list shows a scroll bar, the form grows until every row shows (as growing it a
+    // pixel at a time would end), but not past the tallest form.
+    if (beyond > 0 && height < kMaxFormHeight)
+        height = std::min(kMaxFormHeight, height + beyond);
+    height += 2;
+    // Never taller than the main window's client area.
+    height = std::min(height, m_main->height());
+    int width = this->width();
+    // Rows still cut off keep their scroll bar: widen the form by it so that it covers no text.
+    if (beyond - (height - fitted) > 0)
+        width += m_list->verticalScrollBar()->sizeHint().width();
+    width = std::min(width, m_main->width());
+    resize(width, height);
+    m_rememberedWidth = width;
+    m_rememberedHeight = height;
+    followMainWindow();
+}
+
+void SideForm::followMainWindow() {
+    if (!m_main || !isVisible())
+        return;
+    const QRect g = m_main->geometry();
+    const int width = this->width() >= g.width() ? g.width() : std::max(m_rememberedWidth, 1);
+    const int height = this->height() >= g.height() ? g.height() : std::max(m_rememberedHeight, 1);
+    setGeometry(g.x() + g.width() - width, g.y(), width, height);
+}
+
+void SideForm::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    emit closed();
+}
+
+} // namespace vodash

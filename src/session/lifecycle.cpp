@@ -1,0 +1,345 @@
+#include "session/lifecycle.h"
+
+#include "features/gls.h"
+#include "shell/program.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLink)
+
+namespace vodash {
+
+SerialPorts systemSerialPorts() {
+    return {ComPort_List,
+            [](const QString& port) { return std::make_unique<SerialTransport>(port); }};
+}
+
+LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth,
+                             SerialPorts ports)
+    : m_program(program), m_bluetooth(std::move(bluetooth)),
+      m_conversation(program.scheduler(), program.Flags, program.STS, program.Device, *this,
+                     program.paths().temperatureFile),
+      m_ports(std::move(ports)) {
+    m_failure = program.scheduler().createTimer([this] { Transport_Failed(); }, true);
+    // With automatic connection, the port error's OK is the moment to try again: the user has
+    // read why the port would not open.
+    connect(&program.messages(), &MessageModel::answered, this, [this](int kind, int button) {
+        if (kind == 5 && button == MsgOK && m_portErrorShown) {
+            m_portErrorShown = false;
+            const bool retry = m_program.STS.CON_Auto ||
+                               (m_program.STS.CON_BGnd && m_program.Flags.Link_Interrupted);
+            if (retry && !m_shutdown && !m_program.Flags.Link_Active)
+                m_program.Event_Add(5, 1000);
+        }
+    });
+    ProgramHooks& h = program.Hooks;
+    h.Link_Start = [this] { Link_Start(); };
+    h.Link_Connect = [this] { Link_Connect(); };
+    h.Link_Stop = [this] { Link_Stop(); };
+    h.Link_Lost = [this] { Link_Lost(); };
+    h.Link_Reset = [this] { Link_Reset(); };
+    h.RC_Queue_Add = [this](int command) { m_conversation.queue().RC_Queue_Add(command); };
+}
+
+LinkLifecycle::~LinkLifecycle() {
+    m_conversation.stop();
+    m_conversation.engine().setTransport(nullptr);
+    ProgramHooks& h = m_program.Hooks;
+    h.Link_Start = nullptr;
+    h.Link_Connect = nullptr;
+    h.Link_Stop = nullptr;
+    h.Link_Lost = nullptr;
+    h.Link_Reset = nullptr;
+    h.RC_Queue_Add = nullptr;
+}
+
+Transport* LinkLifecycle::transport() const {
+    if (m_serial)
+        return m_serial.get();
+    return m_socket.get();
+}
+
+void LinkLifecycle::Link_Start() {
+    if (m_shutdown)
+        return;
+    m_portErrorShown = false;
+    setState(LinkState::Connecting);
+    m_program.MSG_Show(true, 22, QStringLiteral("MSG_Connect_Start"), m_program.color(Msg_Action));
+    m_program.Event_Add(6, 100);
+    m_program.call("Connection_Dialog_Close", m_program.Hooks.Connection_Dialog_Close);
+}
+
+void LinkLifecycle::Link_Connect() {
+    if (m_shutdown)
+        return;
+    if (m_program.STS.CON_Type) {
+        Link_Start_Bluetooth();
+        return;
+    }
+    const QString port = m_program.STS.CON_Port;
+    if (!ComPort_Present(port, m_ports.list())) {
+        m_reason = port.isEmpty() ? QStringLiteral("no serial port chosen")
+                                  : QStringLiteral("%1 is not present").arg(port);
+        Link_Failed();
+        return;
+    }
+    if (m_serial && m_serialPort == port)
+        return; // already open: polling goes on until the connecting message runs out
+    Link_Reset();
+    Link_Close();
+    m_serial = m_ports.make(port);
+    m_serialPort = port;
+    if (!m_serial || !m_serial->open()) {
+        const auto* serial = dynamic_cast<const SerialTransport*>(m_serial.get());
+        m_reason =
+            serial ? openFailureText(*serial) : QStringLiteral("%1 cannot be opened").arg(port);
+        portOpenError();
+        Link_Failed();
+        return;
+    }
+    watch(m_serial.get());
+    startScript(m_serial.get());
+}
+
+void LinkLifecycle::watch(Transport* transport) {
+    QPointer<Transport> guard(transport);
+    connect(transport, &Transport::failed, this, [this, guard] {
+        // Acted on from a timer of its own: stopping the link frees the transport, which must
+        // not happen inside the transport's own signal.
+        if (guard && guard == this->transport())
+            m_failure->start(0);
+    });
+}
+
+void LinkLifecycle::Transport_Failed() {
+    Transport* t = transport();
+    if (!t || m_shutdown)
+        return;
+    const QString why = t->errorString();
+    m_reason = why.isEmpty() ? QStringLiteral("the line was lost")
+                             : QStringLiteral("the line was lost (%1)").arg(why);
+    qCWarning(lcLink).noquote() << "link:" << m_reason;
+    ProgramFlags& f = m_program.Flags;
+    if (!f.Link_Active) {
+        Link_Failed(); // an attempt under way lost its port
+        return;
+    }
+    // A line lost while the link is up is a broken link, as when the controller falls silent:
+    // the interruption is shown once and the reconnection rules take over.
+    Link_Stop();
+    f.Link_Interrupted = true;
+    m_program.MSG_Show(true, 23, QStringLiteral("MSG_Connect_Interrupt"),
+                       m_program.color(Msg_Error));
+}
+
+void LinkLifecycle::Link_Start_Bluetooth() {
+    if (!m_bluetooth || !m_bluetooth->BT_Available())
+        return; // the connecting message will run out
+    const QList<PairedDevice> paired = m_bluetooth->BT_Paired();
+    if (BT_Index(paired, m_program.STS.CON_Addr) < 0) {
+        m_program.MSG_Show(true, 7, QStringLiteral("MSG_NotPaired_Devices"),
+                           m_program.color(Msg_Warning));
+        return;
+    }
+    if (!m_socket) {
+        m_socket = m_bluetooth->BT_Socket_Create(m_program.STS.CON_Addr);
+        if (!m_socket) {
+            m_reason = QStringLiteral("no Bluetooth connection could be made");
+            Link_Failed();
+            return;
+        }
+        // Once per socket: a later attempt that finds this socket connects it again.
+        BluetoothSocketTransport* socket = m_socket.get();
+        QObject::connect(socket, &BluetoothSocketTransport::connected, this, [this, socket] {
+            if (socket == m_socket.get())
+                startScript(socket);
+        });
+        QObject::connect(socket, &BluetoothSocketTransport::connectFailed, this,
+                         [this, socket](const QString& reason) {
+                             qCWarning(lcLink) << "Bluetooth connect failed:" << reason;
+                             if (socket == m_socket.get()) {
+                                 m_reason = reason;
+                                 Link_Failed();
+                             }
+                         });
+        watch(socket);
+    }
+    // The socket connects in the background; the window stays responsive meanwhile.
+    m_socket->connectToService();
+}
+
+void LinkLifecycle::startScript(Transport* transport) {
+    m_conversation.Connect_Start(transport);
+}
+
+void LinkLifecycle::Link_Up() {
+    ProgramFlags& f = m_program.Flags;
+    f.Link_Active = true;
+    f.Link_Interrupted = false;
+    m_reason.clear();
+    setState(LinkState::Up);
+    emit connectEnabledChanged(false);
+    m_program.call("SideForms_CloseAll", m_program.Hooks.SideForms_CloseAll);
+    if (m_program.STS.CON_BGnd && f.Link_Behind) {
+        f.Link_Behind = false;
+        emit windowToTop();
+    }
+    m_program.call("FuelMix_Reset", m_program.Hooks.FuelMix_Reset);
+    m_program.Event_Add(8, 100);
+}
+
+void LinkLifecycle::Link_Reset() {
+    m_program.Flags.Link_Active = false;
+    emit connectEnabledChanged(true);
+    m_conversation.stop();
+    m_program.call("IND_LinkReset", m_program.Hooks.IND_LinkReset);
+    m_conversation.engine().Timeout_Count = 0;
+    m_program.call("RC_Idle", m_program.Hooks.RC_Idle);
+}
+
+void LinkLifecycle::Link_Close() {
+    m_conversation.engine().setTransport(nullptr);
+    m_failure->stop();
+    // The link may stop from inside a transport's own signal (an answer that asks for a new
+    // connection, a failing port): transports are closed now and freed once that has returned.
+    auto release = [this](Transport* t) {
+        t->disconnect(this);
+        t->close();
+        t->setParent(this);
+        t->deleteLater();
+    };
+    if (m_socket)
+        release(m_socket.release());
+    if (m_serial)
+        release(m_serial.release());
+    m_serialPort.clear();
+}
+
+void LinkLifecycle::Link_Stop() {
+    Link_Reset();
+    Link_Close();
+    if (m_state != LinkState::Off)
+        setState(LinkState::Down);
+}
+
+void LinkLifecycle::Link_Shutdown() {
+    m_shutdown = true;
+    Link_Stop();
+}
+
+void LinkLifecycle::setState(LinkState state) {
+    m_state = state;
+    emit linkStateChanged(state, m_reason);
+}
+
+QString LinkLifecycle::openFailureText(const SerialTransport& port) const {
+    const QString name = port.portName();
+    switch (port.openFailure()) {
+    case OpenFailure::NotPresent:
+        return QStringLiteral("%1 is not present").arg(name);
+    case OpenFailure::InUse:
+        return QStringLiteral("%1 is in use by another program").arg(name);
+    case OpenFailure::NoPermission:
+        return QStringLiteral("%1: permission denied").arg(name);
+    default:
+        break;
+    }
+    const QString why = port.errorString();
+    return why.isEmpty() ? QStringLiteral("%1 cannot be opened").arg(name)
+                         : QStringLiteral("%1 cannot be opened (%2)").arg(name, why);
+}
+
+void LinkLifecycle::Link_Failed() {
+    Link_Stop();
+    // A port that is there but would not open has said why, with the remedy, in a message
+    // that stays until it is read: the short failure message must not replace it.
+    if (!m_program.Flags.Link_Interrupted && !m_portErrorShown)
+        m_program.Event_Add(7, 100);
+}
+
+void LinkLifecycle::Link_Lost() {
+    if (m_shutdown)
+        return;
+    Link_Stop();
+    ProgramFlags& f = m_program.Flags;
+    if (!f.Link_Interrupted) {
+        m_program.Event_Add(7, 100);
+        return;
+    }
+    const STS_Record& s = m_program.STS;
+    if (!s.CON_BGnd && !s.CON_Auto)
+        return;
+    if (s.CON_BGnd && !f.Link_Behind) {
+        f.Link_Behind = true;
+        emit windowToBottom();
+    }
+    m_program.Event_Add(5, 1000);
+}
+
+void LinkLifecycle::Event_Add(int stage, int delayMs) {
+    m_program.Event_Add(stage, delayMs);
+}
+
+void LinkLifecycle::MSG_Show(const QString& key, int kind, ColItem color) {
+    m_program.MSG_Show(true, kind, key, m_program.color(color));
+}
+
+bool LinkLifecycle::closingMessageShown() const {
+    const int kind = m_program.messages().MSG_Kind();
+    return kind == 20 || kind == 21;
+}
+
+void LinkLifecycle::ComPort_Error() {
+    // The frame engine met a port that no longer works: the same as the port reporting it.
+    if (transport() && !m_failure->isActive())
+        m_failure->start(0);
+}
+
+void LinkLifecycle::portOpenError() {
+    QString text = m_program.lang().Lang_Text(QStringLiteral("MSG_ERR_ComPort"));
+    if (!m_reason.isEmpty())
+        text += u'\n' + m_reason;
+    const auto* port = dynamic_cast<const SerialTransport*>(m_serial.get());
+    if (port && port->openFailure() == OpenFailure::NoPermission)
+        text += QStringLiteral(". Add your user to the group that owns the device (usually "
+                               "\"dialout\": sudo usermod -aG dialout $USER) and log in again.");
+    else if (port && port->openFailure() == OpenFailure::InUse)
+        text += QStringLiteral(". Close the other program, then press OK.");
+    m_portErrorShown = true;
+    m_program.MSG_Show(false, 5, text, 0xFFFF0000);
+}
+
+void LinkLifecycle::Exchange_Progress(int value) {
+    emit exchangeProgress(value);
+}
+
+void LinkLifecycle::Plain_Message(const QString& text) {
+    emit plainMessage(text);
+}
+
+void LinkLifecycle::IND_Identity() {
+    m_program.call("IND_Identity", m_program.Hooks.IND_Identity);
+}
+
+void LinkLifecycle::Config_Changed() {
+    GLS_ConfigChanged(m_program.Device, m_program.STS);
+    m_program.call("Config_Changed", m_program.Hooks.Config_Changed);
+}
+
+void LinkLifecycle::General_Decoded(quint8 statusByte) {
+    ++m_generalAnswers;
+    ProgramHooks& h = m_program.Hooks;
+    m_program.call("RC_Update", h.RC_Update);
+    m_program.call("RefreshValues", h.RefreshValues);
+    if (m_program.Flags.Link_Active)
+        m_program.call("IND_Status", h.IND_Status, int(statusByte));
+    if (h.OSC_Recording && h.OSC_Recording())
+        m_program.call("OSC_Sample", h.OSC_Sample);
+}
+
+bool LinkLifecycle::RC_Strip_Exists() const {
+    return m_program.Hooks.RC_Strip_Exists && m_program.Hooks.RC_Strip_Exists();
+}
+
+} // namespace vodash

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "protocol/conversation.h"
+#include "protocol/conversation_host.h"
+#include "transport/bluetooth.h"
+#include "transport/serial_transport.h"
+
+#include <QObject>
+
+#include <functional>
+
+#include <memory>
+
+namespace vodash {
+
+class Program;
+
+// What the user should know about the link at a glance.
+enum class LinkState { Off, Connecting, Up, Down };
+
+// How serial ports are listed and opened; the program uses the machine's own.
+struct SerialPorts {
+    std::function<QStringList()> list;
+    std::function<std::unique_ptr<Transport>(const QString& port)> make;
+};
+SerialPorts systemSerialPorts();
+
+// When the device link starts, how it opens over the chosen transport, when it counts as up,
+// and what follows when it fails, is cancelled or breaks: a message, nothing more, or a new
+// attempt, with the main window sent behind the others until the link is back.
+class LinkLifecycle final : public QObject, public ConversationHost {
+    Q_OBJECT
+public:
+    // bluetooth may be null: the machine then has no Bluetooth the program can use.
+    LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth,
+                  SerialPorts ports = systemSerialPorts());
+    ~LinkLifecycle() override;
+
+    void Link_Start() override;
+    void Link_Connect();
+    void Link_Reset();
+    void Link_Close();
+    void Link_Failed();
+    void Link_Lost();
+    // The program is closing: the link stops and nothing starts it again.
+    void Link_Shutdown();
+    // The close was called off (the settings could not be saved): the link may start again.
+    void Link_Resume() { m_shutdown = false; }
+
+    LinkState state() const { return m_state; }
+    // Why the last attempt or the last link failed, in the user's words; empty when unknown.
+    QString failureReason() const { return m_reason; }
+
+    Conversation& conversation() { return m_conversation; }
+    Transport* transport() const;
+    BluetoothStack* bluetooth() const { return m_bluetooth.get(); }
+    QStringList portList() const { return m_ports.list ? m_ports.list() : QStringList(); }
+
+    // ConversationHost
+    void Link_Up() override;
+    void Link_Stop() override;
+    void Event_Add(int stage, int delayMs) override;
+    void MSG_Show(const QString& key, int kind, ColItem color) override;
+    bool closingMessageShown() const override;
+    void ComPort_Error() override;
+    void Exchange_Progress(int value) override;
+    void Plain_Message(const QString& text) override;
+    void IND_Identity() override;
+    void Config_Changed() override;
+    void General_Decoded(quint8 statusByte) override;
+    bool RC_Strip_Exists() const override;
+
+    // How many general-data answers were decoded since the program started.
+    quint64 generalAnswers() const { return m_generalAnswers; }
+
+signals:
+    void connectEnabledChanged(bool enabled);
+    void exchangeProgress(int value);
+    void plainMessage(const QString& text);
+    void windowToBottom();
+    void windowToTop();
+    void linkStateChanged(LinkState state, const QString& reason);
+
+private:
+    void Link_Start_Bluetooth();
+    void startScript(Transport* transport);
+    void watch(Transport* transport);
+    void Transport_Failed();
+    void portOpenError();
+    void setState(LinkState state);
+    QString openFailureText(const SerialTransport& port) const;
+
+    Program& m_program;
+    std::unique_ptr<BluetoothStack> m_bluetooth;
+    Conversation m_conversation;
+    SerialPorts m_ports;
+    std::unique_ptr<Transport> m_serial;
+    QString m_serialPort;
+    std::unique_ptr<BluetoothSocketTransport> m_socket;
+    quint64 m_generalAnswers = 0;
+    LinkState m_state = LinkState::Off;
+    QString m_reason;
+    bool m_shutdown = false;
+    bool m_portErrorShown = false;
+    std::unique_ptr<Timer> m_failure; // acts on a transport failure outside its signal
+};
+
+} // namespace vodash

@@ -1,0 +1,217 @@
+#include "shell/message_model.h"
+
+#include "shell/program.h"
+
+#include <QLoggingCategory>
+
+// Every message shown, for logs and end-to-end checks ("vodash.messages.info=true").
+Q_LOGGING_CATEGORY(lcMessages, "vodash.messages", QtWarningMsg)
+
+namespace vodash {
+
+MessageKindInfo messageKindInfo(int kind) {
+    MessageKindInfo info;
+    switch (kind) {
+    case 2:
+    case 6:
+    case 21:
+    case 23:
+    case 24:
+        info.ticks = 10;
+        break;
+    case 3:
+    case 7:
+        info.ticks = 20;
+        break;
+    case 4:
+    case 8:
+    case 20:
+        info.ticks = 30;
+        break;
+    case 22:
+        info.ticks = 200;
+        break;
+    default:
+        info.ticks = 0;
+        break;
+    }
+    switch (kind) {
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        info.buttons = {MsgOK};
+        break;
+    case 9:
+    case 25:
+    case 26:
+    case 27:
+    case 29:
+    case 30:
+    case 31:
+        info.buttons = {MsgYes, MsgNo};
+        break;
+    case 22:
+        info.buttons = {MsgCancel};
+        break;
+    default:
+        break;
+    }
+    return info;
+}
+
+MessageModel::MessageModel(Program& program) : m_program(program) {}
+MessageModel::~MessageModel() = default;
+
+void MessageModel::MSG_Show(bool isKey, int kind, const QString& text, Argb color) {
+    // Once the program is closing, only the closing message, a failed save's report and the
+    // question about unsaved recordings may take the screen: nothing may undo the close.
+    if (m_program.Flags.Program_Closing && kind != 21 && kind != 5 && kind != 31) {
+        qCInfo(lcMessages).noquote() << "closing: not shown: kind" << kind << text;
+        return;
+    }
+    MSG_Close();
+    ++m_serial;
+    m_kind = kind;
+    m_text = isKey ? m_program.lang().Lang_Text(text) : text;
+    m_color = color;
+    qCInfo(lcMessages).noquote() << "kind" << kind << m_text;
+    const MessageKindInfo info = messageKindInfo(kind);
+    m_buttons = info.buttons;
+    m_max = m_value = info.ticks;
+    if (info.ticks > 0) {
+        m_timer = m_program.scheduler().createTimer([this] { MSG_Tick(); });
+        m_timer->start(100);
+    }
+    emit shown();
+}
+
+void MessageModel::MSG_Close() {
+    if (m_timer)
+        m_timer->stop();
+    m_timer.reset();
+    const bool wasVisible = m_kind != 0;
+    m_kind = 0;
+    m_buttons.clear();
+    m_max = m_value = 0;
+    if (wasVisible)
+        emit closed();
+}
+
+void MessageModel::queueRemoval() {
+    m_removeSerial = m_serial;
+    m_program.Event_Add(3, 100);
+}
+
+void MessageModel::MSG_CloseQueued() {
+    if (m_kind != 0 && m_serial == m_removeSerial)
+        MSG_Close();
+}
+
+void MessageModel::MSG_Tick() {
+    if (m_value != 0) {
+        --m_value;
+        emit countdownChanged(m_value);
+        return;
+    }
+    expired();
+}
+
+void MessageModel::expired() {
+    if (m_timer)
+        m_timer->stop();
+    queueRemoval();
+    switch (m_kind) {
+    case 20:
+        m_program.Event_Add(4, 100);
+        break;
+    case 21:
+        m_program.call("CloseMainWindow", m_program.Hooks.CloseMainWindow);
+        break;
+    case 22:
+    case 23:
+        m_program.call("Link_Lost", m_program.Hooks.Link_Lost);
+        break;
+    case 24:
+        if (m_program.STS.CON_Auto)
+            m_program.Event_Add(5, 1000);
+        break;
+    default:
+        break;
+    }
+}
+
+void MessageModel::MSG_Button(int button) {
+    const int kind = m_kind;
+    if (kind == 0)
+        return; // a late click on a message already gone answers nothing
+    // An answered message no longer counts down: its time-out action must not follow the answer.
+    if (m_timer)
+        m_timer->stop();
+    ProgramHooks& h = m_program.Hooks;
+    if (button == MsgYes) {
+        switch (kind) {
+        case 25:
+            m_program.call("Align_FitBoth", h.Align_FitBoth);
+            break;
+        case 26:
+            m_program.call("ClearLayoutFile", h.ClearLayoutFile);
+            break;
+        case 27:
+            m_program.call("DLG_Open", h.DLG_Open, 2);
+            break;
+        case 29:
+            m_program.call("DLG_Open", h.DLG_Open, 5);
+            break;
+        case 30:
+            m_program.call("Editor_Answer", h.Editor_Answer);
+            break;
+        default:
+            break;
+        }
+    } else if (button == MsgNo) {
+        switch (kind) {
+        case 27:
+            m_program.call("ResetToDefault", h.ResetToDefault);
+            break;
+        case 29:
+            m_program.call("DLG_Open", h.DLG_Open, 4);
+            break;
+        case 31:
+            m_program.call("OSC_DeleteFile", h.OSC_DeleteFile);
+            break;
+        default:
+            break;
+        }
+    } else if (button == MsgCancel && kind == 22) {
+        m_program.call("Link_Stop", h.Link_Stop);
+    }
+    queueRemoval();
+    if (kind == 31) {
+        if (button == MsgYes)
+            m_program.Event_Add(19, 100);
+        else if (button == MsgNo && !m_program.Flags.Program_Running)
+            m_program.Event_Add(4, 100);
+        m_program.call("OSC_EnableButtons", h.OSC_EnableButtons);
+    }
+    emit answered(kind, button);
+}
+
+QString MessageModel::buttonText(int button) const {
+    switch (button) {
+    case MsgOK:
+        return QStringLiteral("OK");
+    case MsgYes:
+        return m_program.lang().cached(QStringLiteral("Yes"));
+    case MsgNo:
+        return m_program.lang().cached(QStringLiteral("No"));
+    case MsgCancel:
+        return m_program.lang().cached(QStringLiteral("Cancel"));
+    case MsgSet:
+        return m_program.lang().cached(QStringLiteral("Set"));
+    default:
+        return {};
+    }
+}
+
+} // namespace vodash

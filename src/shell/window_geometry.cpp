@@ -1,0 +1,96 @@
+#include "shell/window_geometry.h"
+
+#include "settings/settings.h"
+
+#include <algorithm>
+
+namespace vodash {
+
+int edgeState(const QRect& w, const QPoint& p, int border) {
+    const int left = w.x(), top = w.y(), right = w.x() + w.width(), bottom = w.y() + w.height();
+    const bool onLeft = p.x() >= left && p.x() < left + border;
+    const bool onRight = p.x() <= right && p.x() > right - border;
+    const bool onTop = p.y() >= top && p.y() < top + border;
+    const bool onBottom = p.y() <= bottom && p.y() > bottom - border;
+    if (onLeft)
+        return onTop ? 2 : onBottom ? 3 : 1;
+    if (onRight)
+        return onTop ? 5 : onBottom ? 6 : 4;
+    if (onTop)
+        return 7;
+    if (onBottom)
+        return 8;
+    return 0;
+}
+
+QRect resizeStep(int state, const QRect& w, const QPoint& m) {
+    int left = w.x(), top = w.y(), width = w.width(), height = w.height();
+    auto moveLeft = [&] {
+        width = left + width - m.x();
+        left = m.x();
+    };
+    auto moveRight = [&] { width = m.x() - left + 2; };
+    auto moveTop = [&] {
+        height = top + height - m.y();
+        top = m.y();
+    };
+    auto moveBottom = [&] { height = m.y() - top + 2; };
+    switch (state) {
+    case 1:
+    case 2:
+    case 3:
+        moveLeft();
+        break;
+    case 4:
+    case 6:
+        moveRight();
+        break;
+    case 5:
+    case 7:
+        moveTop();
+        break;
+    case 8:
+        moveBottom();
+        break;
+    default:
+        break;
+    }
+    switch (state) {
+    case 2:
+        moveTop();
+        break;
+    case 3:
+        moveBottom();
+        break;
+    case 5:
+        moveRight();
+        break;
+    case 6:
+        moveBottom();
+        break;
+    default:
+        break;
+    }
+    return QRect(left, top, width, height);
+}
+
+QRect sizeCheck(const QRect& w) {
+    return QRect(w.x(), w.y(), std::max(kMinWindowWidth, w.width()),
+                 std::max(kMinWindowHeight, w.height()));
+}
+
+QRect restoredGeometry(int posX, int posY, int width, int height, const QRect& workArea) {
+    // The place comes from the settings file: held to what a window can have, so that neither
+    // the centring nor the rectangle's edges can overflow.
+    posX = std::clamp(posX, kMinWindowCoordinate, kMaxWindowCoordinate);
+    posY = std::clamp(posY, kMinWindowCoordinate, kMaxWindowCoordinate);
+    width = std::clamp(width, 0, kMaxWindowExtent);
+    height = std::clamp(height, 0, kMaxWindowExtent);
+    if (posX == 0 && posY == 0) {
+        posX = workArea.left() + (workArea.width() - width) / 2;
+        posY = workArea.top() + (workArea.height() - height) / 2;
+    }
+    return QRect(posX, posY, width, height);
+}
+
+} // namespace vodash

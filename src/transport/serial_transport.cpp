@@ -1,0 +1,168 @@
+#include "transport/serial_transport.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLink)
+
+namespace vodash {
+
+QStringList ComPort_Filter(const QStringList& names) {
+    QStringList out;
+    for (const QString& name : names)
+        if (!name.startsWith(QStringLiteral("rfcomm"))) // a Bluetooth serial port
+            out << name;
+    return out;
+}
+
+QStringList ComPort_List() {
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        names << info.portName();
+    return ComPort_Filter(names);
+}
+
+bool ComPort_Present(const QString& port, const QStringList& listed) {
+    for (const QString& p : listed)
+        if (p.compare(port, Qt::CaseInsensitive) == 0)
+            return true;
+    return port.contains(u'/') && QFileInfo::exists(port);
+}
+
+OpenFailure openFailureOf(int serialPortError, const QString& port) {
+    switch (QSerialPort::SerialPortError(serialPortError)) {
+    case QSerialPort::NoError:
+        return OpenFailure::None;
+    case QSerialPort::DeviceNotFoundError:
+        return OpenFailure::NotPresent;
+    case QSerialPort::PermissionError: {
+        // The same error stands for "not allowed" and "held by another program" (its lock
+        // file, or a port opened for exclusive use): the device's own access rights tell them
+        // apart.
+        const QFileInfo device(port.contains(u'/') ? port : QStringLiteral("/dev/") + port);
+        if (!device.exists())
+            return OpenFailure::NotPresent;
+        return device.isReadable() && device.isWritable() ? OpenFailure::InUse
+                                                          : OpenFailure::NoPermission;
+    }
+    default:
+        return OpenFailure::Other;
+    }
+}
+
+SerialTransport::SerialTransport(QString port, QObject* parent)
+    : Transport(parent), m_port(std::move(port)) {}
+
+SerialTransport::~SerialTransport() {
+    close();
+}
+
+bool SerialTransport::open() {
+    close();
+    m_serial = std::make_unique<QSerialPort>();
+    // A bare name ("ttyUSB0") is one of the system's ports; a path opens that device itself.
+    m_serial->setPortName(m_port);
+    m_failed = false;
+    m_emptyReads = 0;
+    m_openFailure = OpenFailure::None;
+    if (!m_serial->open(QIODevice::ReadWrite)) {
+        m_status = ComPort_OpenFailed;
+        m_openFailure = openFailureOf(int(m_serial->error()), m_port);
+        m_error = m_serial->errorString();
+        qCWarning(lcLink) << "cannot open" << m_port << m_error;
+        return false;
+    }
+    const bool configured =
+        m_serial->setBaudRate(QSerialPort::Baud9600) && m_serial->setDataBits(QSerialPort::Data8) &&
+        m_serial->setParity(QSerialPort::NoParity) && m_serial->setStopBits(QSerialPort::OneStop) &&
+        m_serial->clear(QSerialPort::AllDirections);
+    if (!configured) {
+        m_status = ComPort_OpenFailed;
+        m_error = m_serial->errorString();
+        m_serial->close();
+        return false;
+    }
+    m_status = ComPort_Ok;
+    m_error.clear();
+    QObject::connect(m_serial.get(), &QSerialPort::readyRead, this, [this] {
+        if (!m_serial)
+            return;
+        const QByteArray chunk = m_serial->readAll();
+        if (!chunk.isEmpty()) {
+            m_emptyReads = 0;
+            emit received(chunk);
+        }
+    });
+    QObject::connect(m_serial.get(), &QSerialPort::errorOccurred, this, [this] { onError(); });
+    return true;
+}
+
+void SerialTransport::onError() {
+    if (!m_serial || m_failed)
+        return;
+    const QSerialPort::SerialPortError e = m_serial->error();
+    switch (e) {
+    case QSerialPort::NoError:
+    case QSerialPort::TimeoutError:
+        return;
+    case QSerialPort::WriteError:
+        m_status = ComPort_WriteFailed;
+        break;
+    case QSerialPort::ReadError:
+        // A read that found nothing after a wake-up is reported as a read error too, with
+        // whatever the last system error was; the port goes on working. A device that is no
+        // longer there, or reads that keep failing with nothing received between them, make
+        // it a failure.
+        if (devicePresent() && ++m_emptyReads < kEmptyReadsTolerated) {
+            qCDebug(lcLink) << "serial port" << m_port << "read came back empty; still there";
+            m_serial->clearError();
+            return;
+        }
+        m_status = ComPort_ReadFailed;
+        break;
+    default:
+        m_status = ComPort_StateFailed;
+        break; // the device went away, and the like
+    }
+    m_error = m_serial->errorString();
+    // A port that went away keeps reporting the same error at every call: say it once. The
+    // port stays as it is until its owner closes it; listeners act outside this emission.
+    m_failed = true;
+    qCWarning(lcLink) << "serial port" << m_port << m_error;
+    emit failed();
+}
+
+bool SerialTransport::devicePresent() const {
+    // A bare name is one of the system's ports; a link (such as /dev/serial/by-id/...) counts
+    // only while its device is there.
+    return QFileInfo::exists(m_port.contains(u'/') ? m_port : QStringLiteral("/dev/") + m_port);
+}
+
+void SerialTransport::close() {
+    if (m_serial) {
+        m_serial->disconnect(this);
+        if (m_serial->isOpen())
+            m_serial->close();
+        // The port may be closed from inside one of its own signals (an answer that stops the
+        // link): it is freed once that signal has returned, never under it.
+        QSerialPort* port = m_serial.release();
+        port->setParent(this);
+        port->deleteLater();
+    }
+}
+
+bool SerialTransport::isOpen() const {
+    return m_serial && m_serial->isOpen();
+}
+
+bool SerialTransport::write(const QByteArray& bytes) {
+    if (!isOpen() || m_serial->write(bytes) != bytes.size()) {
+        m_status = ComPort_WriteFailed;
+        return false;
+    }
+    return true;
+}
+
+} // namespace vodash

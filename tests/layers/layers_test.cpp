@@ -1,0 +1,117 @@
+// Each folder of src/ may include only the folders below it. The table is the agreed order of
+// the layers; an include against it fails here, with the file and the line that made it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder (with "/ui" for its widgets) and the folders it may include besides itself.
+const std::map<std::string, std::set<std::string>>& allowedIncludes() {
+    static const std::map<std::string, std::set<std::string>> table{
+        {"core", {}},
+        {"settings", {"core"}},
+        {"settings/ui", {"settings", "core"}},
+        {"display", {"settings", "core"}},
+        {"editor", {"core"}},
+        {"features", {"display", "settings", "core"}},
+        {"link", {"core"}},
+        {"transport", {"core"}},
+        {"protocol", {"link", "features", "display", "settings", "core"}},
+        {"shell", {"features", "display", "settings", "core"}},
+        {"session",
+         {"shell", "protocol", "link", "transport", "features", "display", "settings", "core"}},
+        {"display/ui",
+         {"display", "editor", "features", "protocol", "shell", "settings/ui", "settings", "core"}},
+        {"app",
+         {"session", "shell", "display/ui", "display", "editor", "features", "protocol", "link",
+          "transport", "settings/ui", "settings", "core"}},
+    };
+    return table;
+}
+
+// "display/ui/elements.h" -> "display/ui"; "display/rendering.h" -> "display".
+std::string layerOf(const std::string& relative) {
+    const auto first = relative.find('/');
+    if (first == std::string::npos)
+        return {};
+    const std::string folder = relative.substr(0, first);
+    if (relative.compare(first + 1, 3, "ui/") == 0)
+        return folder + "/ui";
+    return folder;
+}
+
+TEST(Layers, EveryIncludeInSourcesFollowsTheAllowedDirection) {
+    const fs::path src(VODASH_SRC_DIR);
+    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    const auto& table = allowedIncludes();
+    std::vector<std::string> faults;
+    std::set<std::string> unknownFolders;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
+        ++files;
+        const std::string relative = fs::relative(entry.path(), src).generic_string();
+        const std::string from = layerOf(relative);
+        const auto allowed = table.find(from);
+        if (allowed == table.end()) {
+            unknownFolders.insert(from);
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include))
+                continue;
+            const std::string to = layerOf(m[1].str());
+            if (to.empty() || to == from || allowed->second.count(to))
+                continue;
+            faults.push_back(relative + ":" + std::to_string(number) + ": " + from + " -> " + to);
+        }
+    }
+    EXPECT_GT(files, 50) << "no sources found under " << src;
+    EXPECT_TRUE(unknownFolders.empty())
+        << "folders missing from the layer table: " << *unknownFolders.begin();
+    for (const auto& fault : faults)
+        ADD_FAILURE() << "include against the layers: " << fault;
+}
+
+TEST(Layers, TheTableHasNoCycle) {
+    const auto& table = allowedIncludes();
+    // A layer may only name layers that are themselves in the table and never reach back.
+    std::map<std::string, int> state; // 0 new, 1 on the path, 2 done
+    std::function<bool(const std::string&)> cyclic = [&](const std::string& layer) {
+        if (state[layer] == 1)
+            return true;
+        if (state[layer] == 2)
+            return false;
+        state[layer] = 1;
+        const auto it = table.find(layer);
+        if (it != table.end())
+            for (const auto& below : it->second)
+                if (cyclic(below))
+                    return true;
+        state[layer] = 2;
+        return false;
+    };
+    for (const auto& [layer, below] : table) {
+        for (const auto& name : below)
+            EXPECT_TRUE(table.count(name)) << layer << " names unknown layer " << name;
+        EXPECT_FALSE(cyclic(layer)) << "cycle through " << layer;
+    }
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+// The connection lifecycle in virtual time: the shell's real stages and messages, the real
+// conversation, and the controller simulator on a loopback line.
+#include "core/manual_scheduler.h"
+#include "ecu-sim/ecu_simulator.h"
+#include "ecu-sim/loopback_transport.h"
+#include "fakes/fake_bluetooth.h"
+#include "session/lifecycle.h"
+#include "shell/program.h"
+#include "test_support.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vodash;
+using namespace vodash::test;
+
+namespace {
+
+struct Lifecycle : ::testing::Test {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ManualClock wall;
+    Program program{clock, wall, Paths_Resolve(dir.path() + "/opt/V/P/vodash", dir.path()),
+                    [] { return QStringLiteral("en"); }};
+    sim::EcuSimulator ecu{clock, sim::SimOptions{}};
+    bool portPresent = true;
+    QPointer<sim::LoopbackTransport> line; // the serial line the link opened last
+    FakeBluetooth* bluetooth = nullptr;
+    std::unique_ptr<LinkLifecycle> link;
+    std::vector<QString> shown; // "kind@time text"
+    int toBottom = 0, toTop = 0;
+    std::vector<qint64> requestTimes;
+
+    void SetUp() override {
+        program.STS.CON_Type = false;
+        program.STS.CON_Port = "ttyECU";
+        auto bt = std::make_unique<FakeBluetooth>(ecu, clock);
+        bluetooth = bt.get();
+        SerialPorts ports{[this] { return portPresent ? QStringList{"ttyECU"} : QStringList{}; },
+                          [this](const QString&) -> std::unique_ptr<Transport> {
+                              auto t = std::make_unique<sim::LoopbackTransport>(
+                                  ecu, clock, Transport::Kind::Serial);
+                              line = t.get();
+                              return t;
+                          }};
+        link = std::make_unique<LinkLifecycle>(program, std::move(bt), ports);
+        QObject::connect(&program.messages(), &MessageModel::shown, [this] {
+            shown.push_back(QString("%1@%2 %3")
+                                .arg(program.messages().MSG_Kind())
+                                .arg(clock.nowMs())
+                                .arg(program.messages().text()));
+        });
+        QObject::connect(link.get(), &LinkLifecycle::windowToBottom, [this] { ++toBottom; });
+        QObject::connect(link.get(), &LinkLifecycle::windowToTop, [this] { ++toTop; });
+        QObject::connect(&ecu, &sim::EcuSimulator::requestReceived,
+                         [this](const QByteArray&) { requestTimes.push_back(clock.nowMs()); });
+    }
+    std::vector<int> kinds() const {
+        std::vector<int> k;
+        for (const QString& s : shown)
+            k.push_back(s.section('@', 0, 0).toInt());
+        return k;
+    }
+    qint64 timeOf(size_t i) const {
+        return shown[i].section('@', 1).section(' ', 0, 0).toLongLong();
+    }
+};
+
+} // namespace
+
+TEST_F(Lifecycle, ConnectsPollsAndSaysSo) {
+    link->Link_Start();
+    clock.advance(3000);
+    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_EQ(kinds(), (std::vector<int>{22, 2}));
+    EXPECT_EQ(shown[1].section(' ', 1), "Connection to device successful");
+    EXPECT_GT(ecu.requestCount(0x26), 5);
+}
+
+TEST_F(Lifecycle, MissingPortFailsAndRetriesEveryTwoPointFourSecondsWithAutoConnect) {
+    for (bool autoConnect : {true, false}) {
+        SCOPED_TRACE(autoConnect ? "auto" : "by hand");
+        shown.clear();
+        program.STS.CON_Auto = autoConnect;
+        portPresent = false;
+        const qint64 start = clock.nowMs();
+        link->Link_Start();
+        clock.advance(7300);
+        std::vector<qint64> attempts, failures;
+        for (size_t i = 0; i < shown.size(); ++i)
+            (kinds()[i] == 22 ? attempts : failures).push_back(timeOf(i) - start);
+        if (autoConnect) {
+            EXPECT_EQ(attempts, (std::vector<qint64>{0, 2400, 4800, 7200}));
+            EXPECT_EQ(failures, (std::vector<qint64>{200, 2600, 5000}));
+        } else {
+            EXPECT_EQ(attempts, std::vector<qint64>{0});
+            EXPECT_EQ(failures, std::vector<qint64>{200});
+        }
+        program.STS.CON_Auto = false;
+        clock.advance(10000);
+    }
+}
+
+TEST_F(Lifecycle, ControllerThatNeverAnswersFailsAfterTwentySeconds) {
+    ecu.setSilent(true);
+    link->Link_Start();
+    clock.advance(19000);
+    EXPECT_EQ(kinds(), std::vector<int>{22});
+    EXPECT_GT(requestTimes.size(), 50u); // the size request, again and again
+    clock.advance(2000);
+    EXPECT_EQ(kinds(), (std::vector<int>{22, 24}));
+    EXPECT_NEAR(double(timeOf(1)), 20100 + 100 + 100, 1.0);
+    const size_t sent = requestTimes.size();
+    clock.advance(5000);
+    EXPECT_EQ(requestTimes.size(), sent); // stopped
+}
+
+TEST_F(Lifecycle, CancelStopsAllSendingAtOnce) {
+    ecu.setSilent(true);
+    link->Link_Start();
+    clock.advance(3000);
+    const size_t sent = requestTimes.size();
+    ASSERT_GT(sent, 5u);
+    program.messages().MSG_Button(MsgCancel);
+    clock.advance(30000);
+    EXPECT_EQ(requestTimes.size(), sent);
+    EXPECT_FALSE(program.messages().visible());
+    EXPECT_EQ(kinds(), std::vector<int>{22});
+}
+
+TEST_F(Lifecycle, BrokenLinkReconnectsAsTheSettingsAsk) {
+    struct Case {
+        bool autoConnect, background;
+        bool reconnects;
+        int behind;
+    };
+    for (Case c : {Case{true, true, true, 1}, Case{true, false, true, 0},
+                   Case{false, true, true, 1}, Case{false, false, false, 0}}) {
+        SCOPED_TRACE(
+            QString("auto %1, background %2").arg(c.autoConnect).arg(c.background).toStdString());
+        program.Flags = ProgramFlags{};
+        program.STS.CON_Auto = c.autoConnect;
+        program.STS.CON_BGnd = c.background;
+        toBottom = toTop = 0;
+        ecu.setSilent(false);
+        link->Link_Start();
+        clock.advance(3000);
+        ASSERT_TRUE(program.Flags.Link_Active);
+        shown.clear();
+        ecu.setSilent(true); // the controller goes away ...
+        clock.advance(3300 + 1100);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].section(' ', 1), "Connection interrupted");
+        EXPECT_TRUE(program.Flags.Link_Interrupted);
+        clock.advance(45000); // ... for two more attempts, which fail silently
+        for (int k : kinds())
+            EXPECT_NE(k, 24);
+        ecu.setSilent(false); // ... and comes back
+        clock.advance(25000);
+        EXPECT_EQ(program.Flags.Link_Active, c.reconnects);
+        EXPECT_EQ(toBottom, c.behind);
+        EXPECT_EQ(toTop, c.behind);
+        link->Link_Stop();
+        program.Flags.Link_Interrupted = false;
+        program.STS.CON_Auto = program.STS.CON_BGnd = false;
+        clock.advance(5000);
+    }
+}
+
+TEST_F(Lifecycle, BluetoothSituations) {
+    program.STS.CON_Type = true;
+    struct Case {
+        const char* what;
+        bool on;
+        QString address;
+        bool connects;
+        std::vector<int> kinds; // within 25 s
+    };
+    const Case cases[] = {
+        {"paired, address in another case", true, "00:11:22:aa:bb:cc", true, {22, 2}},
+        {"not paired", true, "00:11:22:33:44:55", true, {22, 7}},
+        {"radio off", false, "00:11:22:AA:BB:CC", true, {22, 24}},
+        {"socket refused", true, "00:11:22:AA:BB:CC", false, {22, 24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        program.Flags = ProgramFlags{};
+        bluetooth->on = c.on;
+        bluetooth->socketsConnect = c.connects;
+        program.STS.CON_Addr = c.address;
+        link->Link_Start();
+        clock.advance(25000);
+        EXPECT_EQ(kinds(), c.kinds);
+        link->Link_Stop();
+        clock.advance(5000);
+    }
+}
+
+TEST_F(Lifecycle, LineLostWhileUpIsOneInterruptionAndHealsWhenTheDeviceIsBack) {
+    program.STS.CON_Auto = true;
+    link->Link_Start();
+    clock.advance(3000);
+    ASSERT_TRUE(program.Flags.Link_Active);
+    ASSERT_TRUE(line);
+    shown.clear();
+    // Unplugged: the port goes and with it the device path.
+    portPresent = false;
+    line->setDisconnected(true);
+    const size_t sent = requestTimes.size();
+    clock.advance(10000);
+    EXPECT_FALSE(program.Flags.Link_Active);
+    EXPECT_TRUE(program.Flags.Link_Interrupted);
+    EXPECT_EQ(requestTimes.size(), sent); // nothing is sent into a port that is gone
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].section(' ', 1), "Connection interrupted");
+    const std::vector<int> k = kinds();
+    EXPECT_EQ(std::count(k.begin(), k.end(), 23), 1);
+    EXPECT_EQ(std::count(k.begin(), k.end(), 5), 0); // no port error per send
+    EXPECT_EQ(link->state(), LinkState::Down);       // a new attempt found no port
+    EXPECT_EQ(link->failureReason(), "ttyECU is not present");
+    // Plugged in again under the same name: polling resumes.
+    portPresent = true;
+    clock.advance(25000);
+    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_EQ(link->state(), LinkState::Up);
+    EXPECT_GT(requestTimes.size(), sent + 5);
+}
+
+TEST_F(Lifecycle, AFailingLineDuringAnAttemptFailsTheAttempt) {
+    ecu.setSilent(true);
+    link->Link_Start();
+    clock.advance(1000);
+    ASSERT_TRUE(line);
+    line->setDisconnected(true);
+    clock.advance(500);
+    EXPECT_EQ(kinds(), (std::vector<int>{22, 24}));
+    EXPECT_EQ(link->state(), LinkState::Down);
+}
+
+TEST_F(Lifecycle, ShutdownStopsTheLinkAndEveryLaterAttempt) {
+    program.STS.CON_Auto = true;
+    portPresent = false;
+    link->Link_Start();
+    clock.advance(1000);
+    link->Link_Shutdown();
+    shown.clear();
+    const size_t sent = requestTimes.size();
+    link->Link_Start(); // a retry that was already queued
+    link->Link_Connect();
+    clock.advance(30000);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(requestTimes.size(), sent);
+    EXPECT_EQ(link->transport(), nullptr);
+}
+
+TEST_F(Lifecycle, BluetoothSocketFoundAgainStartsTheScriptOnce) {
+    program.STS.CON_Type = true;
+    program.STS.CON_Addr = "00:11:22:AA:BB:CC";
+    link->Link_Start();
+    clock.advance(100);
+    // The connect step finds its socket again before it has connected.
+    link->Link_Connect();
+    link->Link_Connect();
+    clock.advance(3000);
+    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_EQ(bluetooth->socketsMade, 1);
+    EXPECT_EQ(ecu.requestCount(0x21), 1); // one size request: one script
+}

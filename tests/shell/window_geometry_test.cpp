@@ -1,0 +1,67 @@
+#include "shell/window_geometry.h"
+
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace vodash;
+
+TEST(WindowGeometry, EdgeStatesAroundTheWindow) {
+    const QRect w(100, 100, 400, 300); // right edge at x 500, bottom at y 400
+    struct Case {
+        QPoint p;
+        int state;
+    };
+    const Case cases[] = {
+        {{250, 250}, 0}, {{100, 250}, 1}, {{103, 250}, 1}, {{104, 250}, 0},
+        {{101, 101}, 2}, {{101, 399}, 3}, {{499, 250}, 4}, {{499, 101}, 5},
+        {{499, 399}, 6}, {{250, 100}, 7}, {{250, 399}, 8}, {{50, 250}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(edgeState(w, c.p), c.state) << c.p.x() << "," << c.p.y();
+}
+
+TEST(WindowGeometry, ResizeStepsMoveTheEdgesOfTheirState) {
+    const QRect w(100, 100, 400, 300);
+    EXPECT_EQ(resizeStep(1, w, {80, 0}), QRect(80, 100, 420, 300));
+    EXPECT_EQ(resizeStep(4, w, {600, 0}), QRect(100, 100, 502, 300));
+    EXPECT_EQ(resizeStep(7, w, {0, 50}), QRect(100, 50, 400, 350));
+    EXPECT_EQ(resizeStep(8, w, {0, 500}), QRect(100, 100, 400, 402));
+    EXPECT_EQ(resizeStep(2, w, {80, 50}), QRect(80, 50, 420, 350));
+    EXPECT_EQ(resizeStep(6, w, {600, 500}), QRect(100, 100, 502, 402));
+    EXPECT_EQ(resizeStep(5, w, {600, 50}), QRect(100, 50, 502, 350));
+    EXPECT_EQ(resizeStep(3, w, {80, 500}), QRect(80, 100, 420, 402));
+}
+
+TEST(WindowGeometry, WindowNeverSmallerThan300By200) {
+    const QRect dragged = resizeStep(4, QRect(0, 0, 400, 300), {118, 0});
+    EXPECT_EQ(dragged.width(), 120);
+    EXPECT_EQ(sizeCheck(dragged), QRect(0, 0, 300, 300));
+    EXPECT_EQ(sizeCheck(QRect(5, 5, 10, 10)), QRect(5, 5, 300, 200));
+}
+
+TEST(WindowGeometry, OpensCentredOnlyWhenBothPositionsAreZero) {
+    const QRect work(0, 0, 1280, 800);
+    EXPECT_EQ(restoredGeometry(0, 0, 800, 600, work), QRect(240, 100, 800, 600));
+    EXPECT_EQ(restoredGeometry(0, 5, 800, 600, work), QRect(0, 5, 800, 600));
+    EXPECT_EQ(restoredGeometry(0, 0, 800, 600, QRect(100, 50, 1000, 700)),
+              QRect(200, 100, 800, 600));
+}
+
+// A place no window can have (the settings file is the user's to edit) opens as the nearest one
+// that can, without overflowing the rectangle's edges.
+TEST(WindowGeometry, AnAbsurdSavedPlaceIsHeldToWhatAWindowCanHave) {
+    const QRect work(0, 0, 1280, 800);
+    constexpr int big = std::numeric_limits<int>::max();
+    constexpr int small = std::numeric_limits<int>::min();
+    EXPECT_EQ(
+        restoredGeometry(big, big, big, big, work),
+        QRect(kMaxWindowCoordinate, kMaxWindowCoordinate, kMaxWindowExtent, kMaxWindowExtent));
+    EXPECT_EQ(restoredGeometry(small, small, small, small, work),
+              QRect(kMinWindowCoordinate, kMinWindowCoordinate, 0, 0));
+    // Centring a window larger than the work area stays in range too.
+    EXPECT_EQ(restoredGeometry(0, 0, big, 600, work),
+              QRect((1280 - kMaxWindowExtent) / 2, 100, kMaxWindowExtent, 600));
+}
