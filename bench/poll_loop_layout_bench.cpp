@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     app.exec();
     const int boxes = window.dashboard()->pages().boxCount();
     const long general = long(lifecycle.generalAnswers());
-    program.Hooks.Link_Stop();
+    lifecycle.Link_Stop();
     sim.terminate();
     sim.waitForFinished(3000);
 

@@ -40,7 +40,7 @@ void BM_RefreshDefaultLayout(benchmark::State& state) {
         ++step;
         for (int c = 1; c <= kChannelCount; ++c)
             ch[c].Value = (ch[c].Max / 2 + (step * 37 + c * 11) % std::max(1, ch[c].Max / 4));
-        program.Hooks.RefreshValues();
+        window.dashboard()->pages().RefreshValues();
     }
     state.SetLabel("29 boxes");
 }

@@ -2,6 +2,7 @@
 
 #include "app/logo_window.h"
 #include "app/main_window.h"
+#include "app/pending_capabilities.h"
 #include "app/signal_watcher.h"
 #include "core/clock.h"
 #include "core/scheduler.h"
@@ -22,6 +23,8 @@
 namespace {
 // The exit status of a start that found the program already running on the same folder.
 constexpr int kAlreadyRunning = 3;
+// The exit status of a program built without one of its capabilities.
+constexpr int kIncomplete = 70;
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -75,6 +78,12 @@ int main(int argc, char* argv[]) {
     MainWindow window(program, workArea);
     window.setLogo(logo);
     window.attachLink(link);
+    PendingCapabilities pending(program);
+    // Every capability the shell's stages and answers reach is in place before anything runs.
+    if (const QStringList missing = program.Links.missing(); !missing.isEmpty()) {
+        std::fprintf(stderr, "vodash: not built in: %s\n", qPrintable(missing.join(u", ")));
+        return kIncomplete;
+    }
     window.show();
 
     SignalWatcher watcher;

@@ -207,10 +207,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
         },
         true);
 
-    ProgramHooks& h = program.Hooks;
-    h.Startup_Finish = [this] { Startup_Finish(); };
-    h.Relayout = [this] { Relayout(); };
-    h.CloseMainWindow = [this] { close(); };
+    m_provision = program.Links.window.provide(*this);
 
     // The program's flags start clear; the style is loaded when the window is created.
     program.Flags = ProgramFlags{};
@@ -248,21 +245,14 @@ void MainWindow::attachLink(LinkLifecycle& link) {
                                       d.Sel_Current(kind),
                                       [&d](int k, int index) { d.Sel_Commit(k, index); });
         });
-    ProgramHooks& h = m_program.Hooks;
-    h.Side_Form_Fit = [this](int number) {
-        for (SideForm* f : sideForms())
-            if (f->number() == number && f->isVisible())
-                f->Side_Form_Fit();
-    };
-    h.SideForms_Follow = [this] {
-        for (SideForm* f : sideForms())
-            f->followMainWindow();
-    };
-    h.SideForms_CloseAll = [this] {
-        for (SideForm* f : sideForms())
-            if (f->isVisible())
-                f->close();
-    };
+    // The conversation's follow-ups: the boxes, the strip and the band show them.
+    Dashboard& d = *m_dashboard;
+    connect(&link, &LinkLifecycle::generalDecoded, &d, &Dashboard::General_Decoded);
+    connect(&link, &LinkLifecycle::identityChanged, &d, &Dashboard::IND_Identity);
+    connect(&link, &LinkLifecycle::configChanged, &d, &Dashboard::Config_Changed);
+    connect(&link, &LinkLifecycle::linkReset, &d, &Dashboard::Link_Reset);
+    connect(&link, &LinkLifecycle::linkUp, this, &MainWindow::sideFormsClose);
+    connect(&link, &LinkLifecycle::linkUp, &d, &Dashboard::FuelMix_Reset);
 
     // These reports are plain boxes, but never modal: a box that blocked here would stall the
     // conversation or let its timers run behind it.
@@ -273,6 +263,32 @@ void MainWindow::attachLink(LinkLifecycle& link) {
         box->setModal(false);
         box->show();
     });
+}
+
+void MainWindow::Side_Form_Fit(int number) {
+    for (SideForm* f : sideForms())
+        if (f->number() == number && f->isVisible())
+            f->Side_Form_Fit();
+}
+
+void MainWindow::Selection_Close() {
+    if (m_selectionForm)
+        m_selectionForm->close();
+}
+
+void MainWindow::CloseMainWindow() {
+    close();
+}
+
+void MainWindow::sideFormsFollow() {
+    for (SideForm* f : sideForms())
+        f->followMainWindow();
+}
+
+void MainWindow::sideFormsClose() {
+    for (SideForm* f : sideForms())
+        if (f->isVisible())
+            f->close();
 }
 
 std::vector<SideForm*> MainWindow::sideForms() const {
@@ -310,7 +326,8 @@ void MainWindow::showEvent(QShowEvent* e) {
 void MainWindow::FormShow() {
     restoreWindow();
     m_program.Lang_CacheTexts();
-    m_program.call("Link_Reset", m_program.Hooks.Link_Reset);
+    if (m_link)
+        m_link->Link_Reset();
     Label_Header->setText(m_program.paths().baseName + QStringLiteral(" v ") +
                           QString::fromLatin1(kVersion) + u' ' + QString::fromLatin1(kVersionDate));
     m_program.Event_Add(1, 1000);
@@ -402,11 +419,11 @@ void MainWindow::applyTexts() {
 
 void MainWindow::Startup_Finish() {
     Font_ApplyTree(this, m_program.STS);
-    m_program.call("RC_Build", m_program.Hooks.RC_Build);
+    m_dashboard->RC_Build(m_program.STS.RC_Width);
     Button_Settings->setEnabled(true);
     // The Bluetooth manager is the link's, made with it at start.
     if (m_program.STS.CON_Auto)
-        m_program.call("Link_Start", m_program.Hooks.Link_Start);
+        m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Start(); });
     activateWindow();
     const int page = m_program.STS.Page_Index;
     TabControl->setCurrentIndex(page >= 0 && page < TabControl->count() ? page : 0);
@@ -417,7 +434,7 @@ void MainWindow::Startup_Finish() {
     QCoreApplication::sendPostedEvents(TabControl, QEvent::LayoutRequest);
     if (layout())
         layout()->activate();
-    m_program.call("Layout_Startup", m_program.Hooks.Layout_Startup);
+    m_dashboard->Layout_Startup();
     m_program.Wait_Hide();
     if (m_logo) {
         m_logo->close();
@@ -426,11 +443,11 @@ void MainWindow::Startup_Finish() {
     }
     m_program.Flags.Program_Running = true;
     if (!resizing())
-        m_program.call("RC_Idle", m_program.Hooks.RC_Idle);
+        m_dashboard->RC_Idle();
 }
 
 void MainWindow::Button_ConnectClick() {
-    m_program.call("Link_Start", m_program.Hooks.Link_Start);
+    m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Start(); });
 }
 
 void MainWindow::Button_SettingsClick() {
@@ -471,7 +488,7 @@ void MainWindow::Button_CloseClick() {
     m_closeRequested = true;
     m_program.Flags.Program_Running = false;
     beginClosing();
-    if (m_program.Hooks.OSC_Recording && m_program.Hooks.OSC_Recording()) {
+    if (m_program.oscRecording()) {
         m_program.MSG_Show(true, 31, QStringLiteral("MSG_OSC_Save"), m_program.color(Msg_Warning));
         return;
     }
@@ -515,8 +532,8 @@ void MainWindow::requestClose() {
 
 void MainWindow::Relayout() {
     sizeCheck();
-    m_program.call("Align_Rescale", m_program.Hooks.Align_Rescale);
-    m_program.call("Align_FitAll", m_program.Hooks.Align_FitAll);
+    m_dashboard->Align_Rescale();
+    m_dashboard->Align_Refit();
 }
 
 void MainWindow::sizeCheck() {
@@ -525,8 +542,8 @@ void MainWindow::sizeCheck() {
         if (g != geometry())
             setGeometry(g);
     }
-    m_program.call("SideForms_Follow", m_program.Hooks.SideForms_Follow);
-    m_program.call("Align_Rescale", m_program.Hooks.Align_Rescale);
+    sideFormsFollow();
+    m_dashboard->Align_Rescale();
 }
 
 WindowPlace MainWindow::currentPlace() const {
@@ -541,8 +558,7 @@ WindowPlace MainWindow::currentPlace() const {
     p.top = g.y();
     p.width = g.width();
     p.height = g.height();
-    p.rcWidth = m_program.Hooks.RC_CurrentWidth ? m_program.Hooks.RC_CurrentWidth()
-                                                : double(m_program.STS.RC_Width);
+    p.rcWidth = m_dashboard ? m_dashboard->RC_CurrentWidth() : double(m_program.STS.RC_Width);
     return p;
 }
 
@@ -551,7 +567,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    m_program.call("Link_Stop", m_program.Hooks.Link_Stop);
+    m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Stop(); });
     if (!m_program.Settings_Write(currentPlace()) && !m_saveFailedOnce) {
         // Closing now would lose the settings without the user knowing: stay open and say so.
         // A second Close goes through.
@@ -566,7 +582,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    m_program.call("SaveLayout", m_program.Hooks.SaveLayout);
+    m_dashboard->SaveLayout();
     m_closing = true;
     if (m_closeDeadline)
         m_closeDeadline->stop();
@@ -585,8 +601,7 @@ void MainWindow::moveEvent(QMoveEvent* e) {
     if (windowState() == Qt::WindowNoState)
         m_normalPlace = geometry();
     // However the window was moved (the window system's move included), the side forms follow.
-    if (m_program.Hooks.SideForms_Follow)
-        m_program.Hooks.SideForms_Follow();
+    sideFormsFollow();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
@@ -599,15 +614,14 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
         // follows once the size has stopped changing.
         m_resizeSettle->start(kResizeSettleMs);
     }
-    if (m_program.Hooks.SideForms_Follow)
-        m_program.Hooks.SideForms_Follow();
+    sideFormsFollow();
     if (m_message && m_message->isVisible())
         m_message->place();
     if (m_busy)
         m_busy->place();
     // The boxes follow every change of the page size, however it came about.
-    if (m_program.Hooks.Align_Rescale)
-        m_program.Hooks.Align_Rescale();
+    if (m_dashboard)
+        m_dashboard->Align_Rescale();
 }
 
 void MainWindow::changeEvent(QEvent* e) {
@@ -640,9 +654,8 @@ bool MainWindow::resizing() const {
 }
 
 bool MainWindow::edgesMayResize() const {
-    const bool editorOpen = m_program.Hooks.Editor_IsOpen && m_program.Hooks.Editor_IsOpen();
-    return !editorOpen && !m_program.STS.Full_Screen && windowState() == Qt::WindowNoState &&
-           !(m_resizeTimer && m_resizeTimer->isActive());
+    return !m_program.editorOpen() && !m_program.STS.Full_Screen &&
+           windowState() == Qt::WindowNoState && !(m_resizeTimer && m_resizeTimer->isActive());
 }
 
 void MainWindow::updateEdgeCursor(const QPoint& global) {

@@ -32,7 +32,7 @@ class Program;
 
 // The borderless main window: header with the exchange bar, title and buttons, five tab pages
 // and the bottom strip. It assembles the parts; the rules live in the models.
-class MainWindow : public QWidget {
+class MainWindow final : public QWidget, public WindowLink {
     Q_OBJECT
 public:
     // How long a termination may take before the window closes without waiting further.
@@ -59,8 +59,13 @@ public:
     // SIGTERM/SIGINT: the Close button's path; a second request closes at once.
     void requestClose();
 
-    void Startup_Finish(); // stage 1
-    void Relayout();       // stage 2
+    // WindowLink
+    void Startup_Finish() override; // stage 1
+    void Relayout() override;       // stage 2
+    void Side_Form_Fit(int number) override;
+    void Selection_Close() override;
+    void CloseMainWindow() override;
+
     void sizeCheck();
     void applyTexts();
     WindowPlace currentPlace() const;
@@ -98,6 +103,8 @@ protected:
 
 private:
     void FormShow();
+    void sideFormsFollow();
+    void sideFormsClose();
     void restoreWindow();
     void setMaxLook(bool maximised);
     QColor iconColor() const;
@@ -139,6 +146,7 @@ private:
     bool m_closeRequested = false;
     bool m_saveFailedOnce = false;
     bool m_maximisedLook = false;
+    LinkSlot<WindowLink>::Provision m_provision;
 };
 
 } // namespace vodash

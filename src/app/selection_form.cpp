@@ -18,7 +18,6 @@ SelectionForm::SelectionForm(Program& program, QWidget* mainWindow)
         if (checked && !m_filling && m_commit)
             m_commit(m_kind, id);
     });
-    program.Hooks.Selection_Close = [this] { close(); };
 }
 
 void SelectionForm::openList(int kind, const QString& header, const QStringList& entries,

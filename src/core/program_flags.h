@@ -11,6 +11,7 @@ struct ProgramFlags {
     bool Discovery_Pending = false; // stop at the next answer and start Bluetooth discovery
     bool Program_Running = false;   // false while starting and while closing
     bool Program_Closing = false;   // a termination was asked for: nothing may undo it
+    bool RC_Strip_Built = false;    // the remote-control strip is on screen (gas level smoothing)
 };
 
 } // namespace vodash

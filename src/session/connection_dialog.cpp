@@ -12,17 +12,14 @@ ConnectionDialog::ConnectionDialog(Program& program, LinkLifecycle& link)
     m_items[RowScan].accessory = MoreAccessory;
     if (BluetoothStack* bt = m_link.bluetooth())
         connect(bt, &BluetoothStack::discoveryFinished, this, &ConnectionDialog::discoveryEnd);
-    program.Hooks.Discovery_Start = [this] { BT_Discovery_Start(); };
-    program.Hooks.Connection_Dialog_Close = [this] {
+    connect(&link, &LinkLifecycle::discoveryRequested, this, &ConnectionDialog::BT_Discovery_Start);
+    connect(&link, &LinkLifecycle::connectStarting, this, [this] {
         if (m_open)
             emit closeRequested();
-    };
+    });
 }
 
-ConnectionDialog::~ConnectionDialog() {
-    m_program.Hooks.Discovery_Start = nullptr;
-    m_program.Hooks.Connection_Dialog_Close = nullptr;
-}
+ConnectionDialog::~ConnectionDialog() = default;
 
 QString ConnectionDialog::text(const char* key) const {
     return m_program.lang().Lang_Text(QString::fromLatin1(key));

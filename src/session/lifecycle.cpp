@@ -33,25 +33,20 @@ LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> b
                 m_program.Event_Add(5, 1000);
         }
     });
-    ProgramHooks& h = program.Hooks;
-    h.Link_Start = [this] { Link_Start(); };
-    h.Link_Connect = [this] { Link_Connect(); };
-    h.Link_Stop = [this] { Link_Stop(); };
-    h.Link_Lost = [this] { Link_Lost(); };
-    h.Link_Reset = [this] { Link_Reset(); };
-    h.RC_Queue_Add = [this](int command) { m_conversation.queue().RC_Queue_Add(command); };
+    m_provision = program.Links.session.provide(*this);
 }
 
 LinkLifecycle::~LinkLifecycle() {
     m_conversation.stop();
     m_conversation.engine().setTransport(nullptr);
-    ProgramHooks& h = m_program.Hooks;
-    h.Link_Start = nullptr;
-    h.Link_Connect = nullptr;
-    h.Link_Stop = nullptr;
-    h.Link_Lost = nullptr;
-    h.Link_Reset = nullptr;
-    h.RC_Queue_Add = nullptr;
+}
+
+void LinkLifecycle::Discovery_Start() {
+    emit discoveryRequested();
+}
+
+void LinkLifecycle::RC_Queue_Add(int command) {
+    m_conversation.queue().RC_Queue_Add(command);
 }
 
 Transport* LinkLifecycle::transport() const {
@@ -67,7 +62,7 @@ void LinkLifecycle::Link_Start() {
     setState(LinkState::Connecting);
     m_program.MSG_Show(true, 22, QStringLiteral("MSG_Connect_Start"), m_program.color(Msg_Action));
     m_program.Event_Add(6, 100);
-    m_program.call("Connection_Dialog_Close", m_program.Hooks.Connection_Dialog_Close);
+    emit connectStarting();
 }
 
 void LinkLifecycle::Link_Connect() {
@@ -180,12 +175,11 @@ void LinkLifecycle::Link_Up() {
     m_reason.clear();
     setState(LinkState::Up);
     emit connectEnabledChanged(false);
-    m_program.call("SideForms_CloseAll", m_program.Hooks.SideForms_CloseAll);
     if (m_program.STS.CON_BGnd && f.Link_Behind) {
         f.Link_Behind = false;
         emit windowToTop();
     }
-    m_program.call("FuelMix_Reset", m_program.Hooks.FuelMix_Reset);
+    emit linkUp();
     m_program.Event_Add(8, 100);
 }
 
@@ -193,9 +187,8 @@ void LinkLifecycle::Link_Reset() {
     m_program.Flags.Link_Active = false;
     emit connectEnabledChanged(true);
     m_conversation.stop();
-    m_program.call("IND_LinkReset", m_program.Hooks.IND_LinkReset);
     m_conversation.engine().Timeout_Count = 0;
-    m_program.call("RC_Idle", m_program.Hooks.RC_Idle);
+    emit linkReset();
 }
 
 void LinkLifecycle::Link_Close() {
@@ -319,27 +312,23 @@ void LinkLifecycle::Plain_Message(const QString& text) {
 }
 
 void LinkLifecycle::IND_Identity() {
-    m_program.call("IND_Identity", m_program.Hooks.IND_Identity);
+    emit identityChanged();
 }
 
 void LinkLifecycle::Config_Changed() {
     GLS_ConfigChanged(m_program.Device, m_program.STS);
-    m_program.call("Config_Changed", m_program.Hooks.Config_Changed);
+    emit configChanged();
 }
 
 void LinkLifecycle::General_Decoded(quint8 statusByte) {
     ++m_generalAnswers;
-    ProgramHooks& h = m_program.Hooks;
-    m_program.call("RC_Update", h.RC_Update);
-    m_program.call("RefreshValues", h.RefreshValues);
-    if (m_program.Flags.Link_Active)
-        m_program.call("IND_Status", h.IND_Status, int(statusByte));
-    if (h.OSC_Recording && h.OSC_Recording())
-        m_program.call("OSC_Sample", h.OSC_Sample);
+    emit generalDecoded(statusByte);
+    if (m_program.oscRecording())
+        m_program.use(m_program.Links.oscilloscope, [](OscilloscopeLink& o) { o.OSC_Sample(); });
 }
 
 bool LinkLifecycle::RC_Strip_Exists() const {
-    return m_program.Hooks.RC_Strip_Exists && m_program.Hooks.RC_Strip_Exists();
+    return m_program.Flags.RC_Strip_Built;
 }
 
 } // namespace vodash

@@ -2,6 +2,7 @@
 
 #include "protocol/conversation.h"
 #include "protocol/conversation_host.h"
+#include "shell/links.h"
 #include "transport/bluetooth.h"
 #include "transport/serial_transport.h"
 
@@ -28,7 +29,7 @@ SerialPorts systemSerialPorts();
 // When the device link starts, how it opens over the chosen transport, when it counts as up,
 // and what follows when it fails, is cancelled or breaks: a message, nothing more, or a new
 // attempt, with the main window sent behind the others until the link is back.
-class LinkLifecycle final : public QObject, public ConversationHost {
+class LinkLifecycle final : public QObject, public ConversationHost, public SessionLink {
     Q_OBJECT
 public:
     // bluetooth may be null: the machine then has no Bluetooth the program can use.
@@ -37,11 +38,13 @@ public:
     ~LinkLifecycle() override;
 
     void Link_Start() override;
-    void Link_Connect();
+    void Link_Connect() override;
     void Link_Reset();
     void Link_Close();
     void Link_Failed();
-    void Link_Lost();
+    void Link_Lost() override;
+    void Discovery_Start() override;
+    void RC_Queue_Add(int command) override;
     // The program is closing: the link stops and nothing starts it again.
     void Link_Shutdown();
     // The close was called off (the settings could not be saved): the link may start again.
@@ -80,6 +83,15 @@ signals:
     void windowToBottom();
     void windowToTop();
     void linkStateChanged(LinkState state, const QString& reason);
+    // The follow-ups of the conversation, for the display, its indicators and the window.
+    void linkUp();    // side forms close, fuel-mix pictures start afresh
+    void linkReset(); // the status line shows "No connect", the strip its idle pattern
+    void identityChanged();
+    void configChanged();
+    void generalDecoded(quint8 statusByte); // lamps, boxes, status indicators, in that order
+    // A connection attempt starts (the connection dialog closes); discovery is asked for.
+    void connectStarting();
+    void discoveryRequested();
 
 private:
     void Link_Start_Bluetooth();
@@ -103,6 +115,7 @@ private:
     bool m_shutdown = false;
     bool m_portErrorShown = false;
     std::unique_ptr<Timer> m_failure; // acts on a transport failure outside its signal
+    LinkSlot<SessionLink>::Provision m_provision;
 };
 
 } // namespace vodash

@@ -126,11 +126,11 @@ void MessageModel::expired() {
         m_program.Event_Add(4, 100);
         break;
     case 21:
-        m_program.call("CloseMainWindow", m_program.Hooks.CloseMainWindow);
+        m_program.use(m_program.Links.window, [](WindowLink& w) { w.CloseMainWindow(); });
         break;
     case 22:
     case 23:
-        m_program.call("Link_Lost", m_program.Hooks.Link_Lost);
+        m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Lost(); });
         break;
     case 24:
         if (m_program.STS.CON_Auto)
@@ -148,23 +148,22 @@ void MessageModel::MSG_Button(int button) {
     // An answered message no longer counts down: its time-out action must not follow the answer.
     if (m_timer)
         m_timer->stop();
-    ProgramHooks& h = m_program.Hooks;
     if (button == MsgYes) {
         switch (kind) {
         case 25:
-            m_program.call("Align_FitBoth", h.Align_FitBoth);
+            m_program.use(m_program.Links.layout, [](LayoutLink& l) { l.Align_FitBoth(); });
             break;
         case 26:
-            m_program.call("ClearLayoutFile", h.ClearLayoutFile);
+            m_program.use(m_program.Links.layout, [](LayoutLink& l) { l.ClearLayoutFile(); });
             break;
         case 27:
-            m_program.call("DLG_Open", h.DLG_Open, 2);
+            m_program.use(m_program.Links.forms, [](FormsLink& f) { f.DLG_Open(2); });
             break;
         case 29:
-            m_program.call("DLG_Open", h.DLG_Open, 5);
+            m_program.use(m_program.Links.forms, [](FormsLink& f) { f.DLG_Open(5); });
             break;
         case 30:
-            m_program.call("Editor_Answer", h.Editor_Answer);
+            m_program.use(m_program.Links.editor, [](EditorLink& e) { e.Editor_Answer(); });
             break;
         default:
             break;
@@ -172,19 +171,20 @@ void MessageModel::MSG_Button(int button) {
     } else if (button == MsgNo) {
         switch (kind) {
         case 27:
-            m_program.call("ResetToDefault", h.ResetToDefault);
+            m_program.use(m_program.Links.layout, [](LayoutLink& l) { l.ResetToDefault(); });
             break;
         case 29:
-            m_program.call("DLG_Open", h.DLG_Open, 4);
+            m_program.use(m_program.Links.forms, [](FormsLink& f) { f.DLG_Open(4); });
             break;
         case 31:
-            m_program.call("OSC_DeleteFile", h.OSC_DeleteFile);
+            m_program.use(m_program.Links.oscilloscope,
+                          [](OscilloscopeLink& o) { o.OSC_DeleteFile(); });
             break;
         default:
             break;
         }
     } else if (button == MsgCancel && kind == 22) {
-        m_program.call("Link_Stop", h.Link_Stop);
+        m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Stop(); });
     }
     queueRemoval();
     if (kind == 31) {
@@ -192,7 +192,8 @@ void MessageModel::MSG_Button(int button) {
             m_program.Event_Add(19, 100);
         else if (button == MsgNo && !m_program.Flags.Program_Running)
             m_program.Event_Add(4, 100);
-        m_program.call("OSC_EnableButtons", h.OSC_EnableButtons);
+        m_program.use(m_program.Links.oscilloscope,
+                      [](OscilloscopeLink& o) { o.OSC_EnableButtons(); });
     }
     emit answered(kind, button);
 }

@@ -47,18 +47,27 @@ void Program::Wait_Hide() {
     emit busyChanged(false);
 }
 
-void Program::logMissing(const char* name) const {
-    qCDebug(lcApp) << name << "has nothing behind it yet";
+void Program::logGone(const QString& name) const {
+    qCWarning(lcApp) << "the" << name << "is gone; its step is skipped";
+}
+
+bool Program::editorOpen() const {
+    const EditorLink* e = Links.editor.get();
+    return e && e->Editor_IsOpen();
+}
+
+bool Program::oscRecording() const {
+    const OscilloscopeLink* o = Links.oscilloscope.get();
+    return o && o->OSC_Recording();
 }
 
 void Program::runStage(int stage) {
-    ProgramHooks& h = Hooks;
     switch (stage) {
     case 1:
-        call("Startup_Finish", h.Startup_Finish);
+        use(Links.window, [](WindowLink& w) { w.Startup_Finish(); });
         break;
     case 2:
-        call("Relayout", h.Relayout);
+        use(Links.window, [](WindowLink& w) { w.Relayout(); });
         break;
     case 3:
         m_messages.MSG_CloseQueued();
@@ -67,10 +76,10 @@ void Program::runStage(int stage) {
         MSG_Show(true, 21, QStringLiteral("MSG_Close_Program"), color(Msg_Action));
         break;
     case 5:
-        call("Link_Start", h.Link_Start);
+        use(Links.session, [](SessionLink& s) { s.Link_Start(); });
         break;
     case 6:
-        call("Link_Connect", h.Link_Connect);
+        use(Links.session, [](SessionLink& s) { s.Link_Connect(); });
         break;
     case 7:
         Wait_Hide();
@@ -81,34 +90,34 @@ void Program::runStage(int stage) {
         MSG_Show(true, 2, QStringLiteral("MSG_Connect_Successful"), color(Msg_Complite));
         break;
     case 9:
-        call("Discovery_Start", h.Discovery_Start);
+        use(Links.session, [](SessionLink& s) { s.Discovery_Start(); });
         break;
     case 10:
-        call("Side_Form_Fit", h.Side_Form_Fit, m_events.tag());
+        use(Links.window, [this](WindowLink& w) { w.Side_Form_Fit(m_events.tag()); });
         break;
     case 12:
-        call("Editor_Deferred", h.Editor_Deferred);
+        use(Links.editor, [](EditorLink& e) { e.Editor_Deferred(); });
         break;
     case 13:
-        call("Selection_Close", h.Selection_Close);
+        use(Links.window, [](WindowLink& w) { w.Selection_Close(); });
         break;
     case 14:
-        call("RC_Queue_Add", h.RC_Queue_Add, 7);
+        use(Links.session, [](SessionLink& s) { s.RC_Queue_Add(7); });
         break;
     case 15:
-        call("RC_FreeSplitter", h.RC_FreeSplitter);
+        use(Links.layout, [](LayoutLink& l) { l.RC_FreeSplitter(); });
         break;
     case 16:
-        call("DLG_Close", h.DLG_Close);
+        use(Links.forms, [](FormsLink& f) { f.DLG_Close(); });
         break;
     case 17:
-        call("DLG_Open", h.DLG_Open, 4);
+        use(Links.forms, [](FormsLink& f) { f.DLG_Open(4); });
         break;
     case 18:
-        call("OMR_Refresh", h.OMR_Refresh);
+        use(Links.forms, [](FormsLink& f) { f.OMR_Refresh(); });
         break;
     case 19:
-        call("OSC_SaveFile", h.OSC_SaveFile);
+        use(Links.oscilloscope, [](OscilloscopeLink& o) { o.OSC_SaveFile(); });
         break;
     default:
         break; // 11 and unknown stages run nothing

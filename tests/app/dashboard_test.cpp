@@ -6,6 +6,7 @@
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
+#include "fakes/recording_links.h"
 #include "protocol/rc_queue.h"
 #include "protocol/rc_strip.h"
 #include "settings/ini_file.h"
@@ -106,9 +107,9 @@ TEST_F(DashboardFixture, AFitIntoAPageTooSmallForItsBoxesLeavesNoneAboveOrLeftOf
     // The identity line with a car number takes 80 pixels from the pages.
     program->Device.Config.ECU_Name = "ECU";
     program->Device.Config.CAR_Numder = "A 123";
-    program->Hooks.IND_Identity();
+    dash().IND_Identity();
     QCoreApplication::processEvents();
-    program->Hooks.Align_FitAll();
+    dash().Align_Refit();
     for (GenBox* box : pages().GEN_Boxes) {
         SCOPED_TRACE(box->objectName().toStdString());
         EXPECT_GE(box->geometry().top(), 0);
@@ -188,7 +189,7 @@ TEST_F(DashboardFixture, ValuesHoldsAndFuelTextsFollowTheDataFlow) {
     ch[19].Value = 100; // diesel on gas, divided by 10
     for (qint32 v : {2500, 3000, 1200}) {
         ch[1].Value = v;
-        program->Hooks.RefreshValues();
+        pages().RefreshValues();
     }
     EXPECT_EQ(text(rpm, 3)->text(), "1200");
     EXPECT_EQ(text(rpm, 4)->text(), "1200");
@@ -235,7 +236,7 @@ TEST_F(DashboardFixture, ResizingWithDataFlowingKeepsTheLivePictures) {
         EXPECT_TRUE(i->idleDrawing()) << "type " << i->type; // no link: idle pictures
     program->Flags.Link_Active = true;
     program->Device.Channels[1].Value = 2500;
-    program->Hooks.RefreshValues();
+    pages().RefreshValues();
     for (GenImage* i : images)
         EXPECT_FALSE(i->idleDrawing()) << "type " << i->type;
     window->resize(window->size() + QSize(40, 30));
@@ -266,7 +267,7 @@ TEST_F(DashboardFixture, CaptionsFollowTheLevelSensorAndTheConsumptionUnit) {
         program->Device.Config.Cut_Off_Flags = c.cutOff;
         program->STS.GLS_Dim = c.dim;
         program->Device.Channels[15].Max = c.dim ? 200 : 100;
-        program->Hooks.Config_Changed();
+        dash().Config_Changed();
         EXPECT_EQ(text(level, 1)->text(), c.level);
         EXPECT_EQ(text(gas, 2)->text(), c.gas);
         EXPECT_EQ(pages().GEN_Bars[0]->maximum(), c.dim ? 200 : 100);
@@ -278,7 +279,12 @@ TEST_F(DashboardFixture, TheStripQueuesTheModeButtonOnceAndLightsFollowTheMode) 
     writeLayout("");
     start();
     RcQueue queue;
-    program->Hooks.RC_Queue_Add = [&queue](int c) { queue.RC_Queue_Add(c); };
+    test::RecordingLinks session(*program,
+                                 [&queue](const QString& call) {
+                                     if (call.startsWith("RC_Queue_Add "))
+                                         queue.RC_Queue_Add(call.section(' ', 1).toInt());
+                                 },
+                                 {"session"});
     RcStripWidget* strip = dash().strip();
     ASSERT_NE(strip, nullptr);
     const RcGeometry g = RC_Geometry(strip->width());
@@ -289,7 +295,7 @@ TEST_F(DashboardFixture, TheStripQueuesTheModeButtonOnceAndLightsFollowTheMode) 
 
     // Diesel: only the diesel lamp, in its colour; the others in the off colour.
     program->Device.ECU_Mode = 1;
-    program->Hooks.RC_Update();
+    dash().lamps().RC_Update();
     QCoreApplication::processEvents();
     const QImage shot = strip->grab().toImage();
     auto at = [&](int lamp) {
@@ -325,7 +331,7 @@ TEST_F(DashboardFixture, TheSplitterKeepsTheStripBetweenItsLimitsAndIsSaved) {
     mouse(split, QEvent::MouseButtonRelease, QPoint(3, 5));
     EXPECT_EQ(dash().strip()->width(), 72);
     EXPECT_GE(bottom->height(), 69);
-    EXPECT_EQ(program->Hooks.RC_CurrentWidth(), 72.0);
+    EXPECT_EQ(dash().RC_CurrentWidth(), 72.0);
 
     // Left alone, the splitter disappears after five seconds.
     advance(200);
@@ -390,11 +396,11 @@ TEST_F(DashboardFixture, TheStatusBandShowsWhatTheControllerReportsAndGoesWhenNo
     writeLayout("");
     start();
     advance(5000); // "No connect" of the start-up's link reset has had its time
-    program->Hooks.IND_Status(0x20);
+    dash().band().IND_Status(0x20);
     ASSERT_TRUE(dash().bandWidget()->isVisible());
     EXPECT_EQ(dash().bandLabel()->text(), "Cruise control mode");
     EXPECT_EQ(dash().bandWidget()->height(), 40);
-    program->Hooks.IND_Status(0x00);
+    dash().band().IND_Status(0x00);
     advance(2000);
     EXPECT_TRUE(dash().bandLabel()->text().isEmpty());
 }
@@ -415,12 +421,12 @@ TEST_F(DashboardFixture, TheStatusBandNeverHidesABoxAndKeepsItsSize) {
     };
     const std::vector<QRect> before = geometries(pages());
     ASSERT_EQ(hiddenBoxes(), 0);
-    program->Hooks.IND_Status(0x20); // cruise control: shown for as long as the engine runs
+    dash().band().IND_Status(0x20); // cruise control: shown for as long as the engine runs
     QCoreApplication::processEvents();
     EXPECT_EQ(hiddenBoxes(), 0);
     expectNear(geometries(pages()), before, 0);
     const QString style = dash().bandLabel()->styleSheet();
-    program->Hooks.IND_Status(0x21); // "Engine on" for a turn
+    dash().band().IND_Status(0x21); // "Engine on" for a turn
     QCoreApplication::processEvents();
     EXPECT_EQ(dash().bandLabel()->styleSheet().section("font-size", 1),
               style.section("font-size", 1)); // one size for one-line texts
@@ -429,7 +435,7 @@ TEST_F(DashboardFixture, TheStatusBandNeverHidesABoxAndKeepsItsSize) {
     program->Device.Config.ECU_Version = "4.31";
     program->Device.Config.ECU_Date = "2023.05.17";
     program->Device.Config.CAR_Numder = "SIM 001";
-    program->Hooks.IND_Identity();
+    dash().IND_Identity();
     QCoreApplication::processEvents();
     EXPECT_EQ(dash().bandWidget()->height(), 40);
     EXPECT_TRUE(dash().bandLabel()->text().contains(QString("[SIM") + QChar(0x00A0) + "001]"));

@@ -90,7 +90,7 @@ TEST_F(LayoutStartup, ADamagedLayoutIsKeptAsideSaidOnceAndTheDefaultShown) {
 TEST_F(LayoutStartup, AClearedLayoutStartsEmptyAndStaysSo) {
     start();
     ASSERT_EQ(boxes(), 29);
-    program->Hooks.ClearLayoutFile();
+    window->dashboard()->ClearLayoutFile();
     closeByButton();
     EXPECT_TRUE(QFile::exists(paths().layoutFile));
     start();

@@ -105,7 +105,7 @@ TEST_P(LooksFixture, EveryTextKeepsItsContrast) {
     EXPECT_GE(textContrast(box->grab(caption->geometry()).toImage()), kReadableContrast)
         << "caption " << caption->text().toStdString();
     // The band.
-    program->Hooks.IND_Status(0x20);
+    window->dashboard()->band().IND_Status(0x20);
     QCoreApplication::processEvents();
     EXPECT_GE(textContrast(window->dashboard()->bandWidget()->grab().toImage()), kReadableContrast)
         << "band";
@@ -141,11 +141,11 @@ TEST_P(LooksFixture, ReadingsWithoutDataLookMutedAndTheHeaderSaysWhy) {
     for (GenText* t : valueTexts())
         EXPECT_TRUE(t->muted());
     program->Flags.Link_Active = true;
-    program->Hooks.RefreshValues();
+    window->dashboard()->pages().RefreshValues();
     for (GenText* t : valueTexts())
         EXPECT_FALSE(t->muted());
     program->Flags.Link_Active = false;
-    program->Hooks.IND_LinkReset(); // the line is lost
+    window->dashboard()->Link_Reset(); // the line is lost
     for (GenText* t : valueTexts())
         EXPECT_TRUE(t->muted());
     // The header tells the link's state, with the reason for a failed attempt.

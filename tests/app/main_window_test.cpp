@@ -3,6 +3,7 @@
 #include "app/message_overlay.h"
 #include "app/selection_form.h"
 #include "core/manual_scheduler.h"
+#include "fakes/recording_links.h"
 #include "session/lifecycle.h"
 #include "settings/ini_file.h"
 #include "shell/program.h"
@@ -193,14 +194,18 @@ void pressAt(QWidget* target, const QPoint& global) {
 } // namespace
 
 TEST_F(WindowFixture, EdgesResizeOnlyANormalWindowWithTheEditorClosed) {
-    bool editorOpen = true;
-    start([&](Program& p) { p.Hooks.Editor_IsOpen = [&] { return editorOpen; }; });
+    std::unique_ptr<test::RecordingLinks> editor;
+    start([&](Program& p) {
+        editor = std::make_unique<test::RecordingLinks>(
+            p, [](const QString&) {}, QStringList{"editor"});
+        editor->editorOpen = true;
+    });
     advance(1000);
     const QPoint rightEdge =
         window->frameGeometry().topLeft() + QPoint(window->frameGeometry().width() - 2, 200);
     pressAt(window->Panel, rightEdge);
     EXPECT_FALSE(window->resizing());
-    editorOpen = false;
+    editor->editorOpen = false;
     pressAt(window->Panel, rightEdge);
     EXPECT_TRUE(
         window->resizing()); // no window-system resize offscreen: the program follows the pointer

@@ -1,5 +1,6 @@
 #include "core/manual_scheduler.h"
 #include "fakes/fake_bluetooth.h"
+#include "fakes/recording_links.h"
 #include "session/connection_dialog.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
@@ -26,6 +27,11 @@ struct Dialog : ::testing::Test {
     std::unique_ptr<ConnectionDialog> dialog;
     std::vector<int> selections;
     int closeRequests = 0;
+    // The window's side: the selection list closing shows as -13 among the selections.
+    test::RecordingLinks links{program, [this](const QString& name) {
+                                   if (name == "Selection_Close")
+                                       selections.push_back(-13);
+                               }};
 
     void SetUp() override {
         auto stack = std::make_unique<FakeBluetooth>(ecu, clock);
@@ -43,7 +49,6 @@ struct Dialog : ::testing::Test {
                          [this](int k) { selections.push_back(k); });
         QObject::connect(dialog.get(), &ConnectionDialog::closeRequested,
                          [this] { ++closeRequests; });
-        program.Hooks.Selection_Close = [this] { selections.push_back(-13); };
     }
     const ConnectionDialog::Item& row(int r) const { return dialog->items()[size_t(r)]; }
     void scan() {

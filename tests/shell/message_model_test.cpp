@@ -1,4 +1,5 @@
 #include "core/manual_scheduler.h"
+#include "fakes/recording_links.h"
 #include "shell/message_layout.h"
 #include "shell/program.h"
 
@@ -23,18 +24,15 @@ struct MessageFixture : ::testing::Test {
     std::vector<QString> calls;
     MessageModel& msg = program.messages();
 
-    void SetUp() override {
-        ProgramHooks& h = program.Hooks;
-        h.Link_Lost = [this] { calls.push_back("Link_Lost@" + QString::number(clock.nowMs())); };
-        h.Link_Stop = [this] { calls.push_back("Link_Stop"); };
-        h.Link_Start = [this] { calls.push_back("Link_Start@" + QString::number(clock.nowMs())); };
-        h.CloseMainWindow = [this] { calls.push_back("Close@" + QString::number(clock.nowMs())); };
-        h.DLG_Open = [this](int mode) { calls.push_back("DLG_Open " + QString::number(mode)); };
-        h.ResetToDefault = [this] { calls.push_back("ResetToDefault"); };
-        h.OSC_DeleteFile = [this] { calls.push_back("OSC_DeleteFile"); };
-        h.OSC_SaveFile = [this] { calls.push_back("OSC_SaveFile"); };
-        h.OSC_EnableButtons = [this] { calls.push_back("OSC_EnableButtons"); };
-    }
+    // Calls that depend on when they come are stamped with the virtual time.
+    test::RecordingLinks links{program, [this](const QString& name) {
+                                   if (name == "CloseMainWindow")
+                                       calls.push_back("Close@" + QString::number(clock.nowMs()));
+                                   else if (name == "Link_Lost" || name == "Link_Start")
+                                       calls.push_back(name + "@" + QString::number(clock.nowMs()));
+                                   else
+                                       calls.push_back(name);
+                               }};
 };
 
 } // namespace

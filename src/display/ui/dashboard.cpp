@@ -38,7 +38,7 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
               return StatusBand::Colours{program.color(Msg_Warning), program.color(Msg_Action),
                                          program.color(Msg_Complite), program.STS.FNT_Color};
           },
-          [&program] { return program.Hooks.Editor_IsOpen && program.Hooks.Editor_IsOpen(); }) {
+          [&program] { return program.editorOpen(); }) {
     m_tabTimer = program.scheduler().createTimer(
         [this] {
             m_tabTimer->stop();
@@ -71,36 +71,7 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
             m_splitter->raise();
     });
 
-    ProgramHooks& h = program.Hooks;
-    h.RC_Build = [this] { RC_Build(m_program.STS.RC_Width); };
-    h.RC_Update = [this] { m_lamps.RC_Update(); };
-    h.RC_Idle = [this] {
-        if (m_strip)
-            m_lamps.RC_Idle();
-    };
-    h.RC_Strip_Exists = [this] { return m_strip != nullptr; };
-    h.RC_CurrentWidth = [this] { return double(stripWidth()); };
-    h.RC_FreeSplitter = [this] { RC_FreeSplitter(); };
-    h.IND_Status = [this](int status) { m_band.IND_Status(quint8(status)); };
-    h.IND_Identity = [this] {
-        const Config_Record& c = m_program.Device.Config;
-        m_band.IND_Identity(c.ECU_Name, c.ECU_Version, c.ECU_Date, c.CAR_Numder,
-                            m_program.Flags.Link_Active);
-    };
-    h.IND_LinkReset = [this] {
-        m_band.IND_LinkReset(m_program.Flags.Program_Running);
-        m_pages.setLive(false); // the last readings are no longer live
-    };
-    h.Config_Changed = [this] {
-        m_pages.GLS_Captions();
-        m_pages.FCC_Captions();
-    };
-    h.SaveLayout = [this] {
-        // Only a layout that was loaded is written back: a window closed before start-up
-        // finished would otherwise leave an empty file in place of the user's layout.
-        if (m_pages.layoutLoaded())
-            m_pages.SaveLayout();
-    };
+    m_provision = program.Links.layout.provide(*this);
     connect(&program, &Program::textsChanged, this, [this] {
         m_pages.SetCaptions();
         m_pages.GLS_Captions();
@@ -117,18 +88,75 @@ Dashboard::~Dashboard() {
     m_places.bottom->removeEventFilter(this);
     delete m_splitter;
     delete m_strip;
-    ProgramHooks& h = m_program.Hooks;
-    h.RC_Build = nullptr;
-    h.RC_Update = nullptr;
-    h.RC_Idle = nullptr;
-    h.RC_Strip_Exists = nullptr;
-    h.RC_CurrentWidth = nullptr;
-    h.RC_FreeSplitter = nullptr;
-    h.IND_Status = nullptr;
-    h.IND_Identity = nullptr;
-    h.IND_LinkReset = nullptr;
-    h.Config_Changed = nullptr;
-    h.SaveLayout = nullptr;
+    m_program.Flags.RC_Strip_Built = false;
+}
+
+void Dashboard::Layout_Startup() {
+    m_pages.Layout_Startup();
+}
+
+void Dashboard::Align_Rescale() {
+    m_pages.Align_Rescale();
+}
+
+void Dashboard::Align_Refit() {
+    m_pages.Align_Refit();
+}
+
+void Dashboard::Align_FitBoth() {
+    m_pages.Align_FitBoth();
+}
+
+void Dashboard::ClearLayoutFile() {
+    m_pages.ClearLayoutFile();
+}
+
+void Dashboard::ResetToDefault() {
+    m_pages.ResetToDefault();
+}
+
+void Dashboard::SaveLayout() {
+    // Only a layout that was loaded is written back: a window closed before start-up finished
+    // would otherwise leave an empty file in place of the user's layout.
+    if (m_pages.layoutLoaded())
+        m_pages.SaveLayout();
+}
+
+double Dashboard::RC_CurrentWidth() const {
+    return double(stripWidth());
+}
+
+void Dashboard::RC_Idle() {
+    if (m_strip)
+        m_lamps.RC_Idle();
+}
+
+void Dashboard::General_Decoded(quint8 statusByte) {
+    m_lamps.RC_Update();
+    m_pages.RefreshValues();
+    if (m_program.Flags.Link_Active)
+        m_band.IND_Status(statusByte);
+}
+
+void Dashboard::IND_Identity() {
+    const Config_Record& c = m_program.Device.Config;
+    m_band.IND_Identity(c.ECU_Name, c.ECU_Version, c.ECU_Date, c.CAR_Numder,
+                        m_program.Flags.Link_Active);
+}
+
+void Dashboard::Link_Reset() {
+    m_band.IND_LinkReset(m_program.Flags.Program_Running);
+    m_pages.setLive(false); // the last readings are no longer live
+    RC_Idle();
+}
+
+void Dashboard::Config_Changed() {
+    m_pages.GLS_Captions();
+    m_pages.FCC_Captions();
+}
+
+void Dashboard::FuelMix_Reset() {
+    m_pages.FuelMix_Reset();
 }
 
 int Dashboard::stripWidth() const {
@@ -148,11 +176,14 @@ void Dashboard::RC_Build(int width) {
                                 m_places.bottom);
     m_strip->setLampColours(m_program.color(RC_Petrol), m_program.color(RC_Gas),
                             m_program.color(RC_LowLevel), m_program.color(RC_Led_Off));
-    m_strip->onPress = [this] { m_program.call("RC_Queue_Add", m_program.Hooks.RC_Queue_Add, 1); };
+    m_strip->onPress = [this] {
+        m_program.use(m_program.Links.session, [](SessionLink& s) { s.RC_Queue_Add(1); });
+    };
     m_strip->resize(w, h);
     placeStrip();
     m_strip->show();
     m_strip->raise();
+    m_program.Flags.RC_Strip_Built = true;
     m_lamps.RC_Lights({true, true, true, true, true, true, true});
     settleLayouts();
     m_pages.storeReferenceSizes();
@@ -180,8 +211,7 @@ void Dashboard::placeStrip() {
 }
 
 void Dashboard::Panel_BottomMouseDown() {
-    const bool editorOpen = m_program.Hooks.Editor_IsOpen && m_program.Hooks.Editor_IsOpen();
-    if (!m_pages.layoutLoaded() || editorOpen || m_splitter || !m_strip)
+    if (!m_pages.layoutLoaded() || m_program.editorOpen() || m_splitter || !m_strip)
         return;
     m_splitter = new RcSplitter(m_places.bottom);
     m_stripExtents = m_pages.stripExtents();

@@ -3,6 +3,7 @@
 #include "display/status_band.h"
 #include "display/ui/display_pages.h"
 #include "protocol/rc_strip.h"
+#include "shell/links.h"
 
 #include <QFont>
 #include <QObject>
@@ -21,9 +22,10 @@ class RcStripWidget;
 class RcSplitter;
 
 // The display part of the main window: the boxes of the pages and the strip, the
-// remote-control strip with its splitter, the status band and the page swipes. It fills in the
-// program's display hooks, so the conversation and the window reach it through them.
-class Dashboard : public QObject {
+// remote-control strip with its splitter, the status band and the page swipes. The window calls
+// it directly and connects the conversation's follow-ups to it; the shell's stages and message
+// answers reach it as the program's layout link.
+class Dashboard final : public QObject, public LayoutLink {
     Q_OBJECT
 public:
     // The status band's row, kept at the bottom of the window.
@@ -42,7 +44,28 @@ public:
 
     void RC_Build(int width);
     void Panel_BottomMouseDown();
-    void RC_FreeSplitter();
+
+    // LayoutLink
+    void RC_FreeSplitter() override;
+    void Align_FitBoth() override;
+    void ClearLayoutFile() override;
+    void ResetToDefault() override;
+
+    // What the window asks: start-up, size changes, closing.
+    void Layout_Startup();
+    void Align_Rescale();
+    void Align_Refit();
+    void SaveLayout();
+    double RC_CurrentWidth() const; // the strip's width, saved with the settings
+    void RC_Idle();
+
+    // The conversation's follow-ups.
+    void General_Decoded(quint8 statusByte); // lamps, boxes, then the status indicators
+    void IND_Identity();
+    void Link_Reset(); // "No connect", muted readings, the strip's idle pattern
+    void Config_Changed();
+    void FuelMix_Reset();
+
     // The page swipes: left shows the next page, right the previous one (none during a drag).
     void swipe(bool left);
     bool dragMode = false;
@@ -74,6 +97,7 @@ private:
     QLabel* m_bandText = nullptr;
     bool m_pressed = false;
     QPoint m_pressAt;
+    LinkSlot<LayoutLink>::Provision m_provision;
 };
 
 } // namespace vodash

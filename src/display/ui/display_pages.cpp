@@ -59,35 +59,19 @@ QRect setRect(const PropertyList& p, int set) {
 } // namespace
 
 DisplayPages::DisplayPages(Program& program, DisplayPlaces places)
-    : m_program(program), m_places(std::move(places)) {
-    ProgramHooks& h = program.Hooks;
-    h.RefreshValues = [this] { RefreshValues(); };
-    h.Layout_Startup = [this] { Layout_Startup(); };
-    h.Align_Rescale = [this] { Align_Rescale(); };
-    h.Align_FitAll = [this] { Align_Refit(); };
-    h.FuelMix_Reset = [this] { FuelMix_Reset(); };
-    h.ResetToDefault = [this] { ResetToDefault(); };
-    h.ClearLayoutFile = [this] {
-        QFile::remove(m_program.paths().layoutFile);
-        ClearLayout();
-    };
-    h.Align_FitBoth = [this] {
-        Align_FitPage(m_places.tabs->currentIndex() + 1);
-        Align_FitPage(0);
-        storeReferenceSizes();
-    };
+    : m_program(program), m_places(std::move(places)) {}
+
+DisplayPages::~DisplayPages() = default;
+
+void DisplayPages::ClearLayoutFile() {
+    QFile::remove(m_program.paths().layoutFile);
+    ClearLayout();
 }
 
-DisplayPages::~DisplayPages() {
-    ProgramHooks& h = m_program.Hooks;
-    h.RefreshValues = nullptr;
-    h.Layout_Startup = nullptr;
-    h.Align_Rescale = nullptr;
-    h.Align_FitAll = nullptr;
-    h.FuelMix_Reset = nullptr;
-    h.ResetToDefault = nullptr;
-    h.ClearLayoutFile = nullptr;
-    h.Align_FitBoth = nullptr;
+void DisplayPages::Align_FitBoth() {
+    Align_FitPage(m_places.tabs->currentIndex() + 1);
+    Align_FitPage(0);
+    storeReferenceSizes();
 }
 
 QWidget* DisplayPages::container(int page) const {

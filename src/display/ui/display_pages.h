@@ -53,6 +53,8 @@ public:
     void DeleteBox(int number);
     void ReloadLayout();
     void ResetToDefault();
+    // The layout file goes and the pages empty ("clear the layout?" answered Yes).
+    void ClearLayoutFile();
     void SetCaptions();
     // The texts a refresh shows, taken from the language once per load or language change.
     void cacheTexts();
@@ -81,6 +83,8 @@ public:
     // The refit after a size change (maximise, restore, the end of an edge drag).
     void Align_Refit();
     void Align_FitPage(int page); // page 0: the bottom strip
+    // The page shown and the strip fitted, and taken as the new reference sizes.
+    void Align_FitBoth();
     void Align_CenterOne();
     void Align_Rescale();
     // The boxes as they stand now are what later window sizes are scaled from.

@@ -1,0 +1,50 @@
+#include "app/pending_capabilities.h"
+
+#include "shell/program.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPending, "vodash.pending", QtWarningMsg)
+
+namespace vodash {
+
+namespace {
+void notInThisVersion(const char* what) {
+    qCInfo(lcPending) << what << "is not part of this version";
+}
+} // namespace
+
+PendingCapabilities::PendingCapabilities(Program& program)
+    : m_editor(program.Links.editor.provide(*this)),
+      m_oscilloscope(program.Links.oscilloscope.provide(*this)),
+      m_forms(program.Links.forms.provide(*this)) {}
+
+void PendingCapabilities::Editor_Deferred() {
+    notInThisVersion("the layout editor");
+}
+void PendingCapabilities::Editor_Answer() {
+    notInThisVersion("the layout editor");
+}
+void PendingCapabilities::OSC_SaveFile() {
+    notInThisVersion("the oscilloscope");
+}
+void PendingCapabilities::OSC_DeleteFile() {
+    notInThisVersion("the oscilloscope");
+}
+void PendingCapabilities::OSC_EnableButtons() {
+    notInThisVersion("the oscilloscope");
+}
+void PendingCapabilities::OSC_Sample() {
+    notInThisVersion("the oscilloscope");
+}
+void PendingCapabilities::DLG_Open(int form) {
+    qCInfo(lcPending) << "form" << form << "is not part of this version";
+}
+void PendingCapabilities::DLG_Close() {
+    notInThisVersion("the settings forms");
+}
+void PendingCapabilities::OMR_Refresh() {
+    notInThisVersion("the optimal-mode form");
+}
+
+} // namespace vodash
