@@ -203,7 +203,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     m_resizeSettle = program.scheduler().createTimer(
         [this] {
             m_systemResize = false;
-            m_program.Event_Add(2, 100);
+            m_program.Event_Add(Stage::Relayout, 100);
         },
         true);
 
@@ -330,7 +330,7 @@ void MainWindow::FormShow() {
         m_link->Link_Reset();
     Label_Header->setText(m_program.paths().baseName + QStringLiteral(" v ") +
                           QString::fromLatin1(kVersion) + u' ' + QString::fromLatin1(kVersionDate));
-    m_program.Event_Add(1, 1000);
+    m_program.Event_Add(Stage::StartupFinish, 1000);
     Button_Settings->setEnabled(false);
     m_program.Wait_Show();
 }
@@ -481,7 +481,7 @@ void MainWindow::Button_MaxClick() {
         showMaximized();
         m_tag = 2;
     }
-    m_program.Event_Add(2, 100);
+    m_program.Event_Add(Stage::Relayout, 100);
 }
 
 void MainWindow::Button_CloseClick() {
@@ -489,10 +489,11 @@ void MainWindow::Button_CloseClick() {
     m_program.Flags.Program_Running = false;
     beginClosing();
     if (m_program.oscRecording()) {
-        m_program.MSG_Show(true, 31, QStringLiteral("MSG_OSC_Save"), m_program.color(Msg_Warning));
+        m_program.MSG_Show(true, MsgKind::OscilloscopeSave, QStringLiteral("MSG_OSC_Save"),
+                           m_program.color(Msg_Warning));
         return;
     }
-    m_program.Event_Add(4, 100);
+    m_program.Event_Add(Stage::ProgramCloses, 100);
     armCloseDeadline();
 }
 
@@ -503,7 +504,10 @@ void MainWindow::beginClosing() {
     if (m_link)
         m_link->Link_Shutdown();
     // A start-up or a refit still waiting is not worth the wait either.
-    m_program.events().Event_Drop({1, 2, 5, 6, 7, 8, 9});
+    m_program.events().Event_Drop({int(Stage::StartupFinish), int(Stage::Relayout),
+                                   int(Stage::LinkStart), int(Stage::LinkConnect),
+                                   int(Stage::ConnectFailed), int(Stage::ConnectSucceeded),
+                                   int(Stage::DiscoveryStart)});
 }
 
 void MainWindow::armCloseDeadline() {
@@ -632,7 +636,7 @@ void MainWindow::changeEvent(QEvent* e) {
     const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(e)->oldState();
     if ((windowState() & Qt::WindowMinimized) || (old & Qt::WindowMinimized))
         return;
-    m_program.Event_Add(2, 100);
+    m_program.Event_Add(Stage::Relayout, 100);
 }
 
 void MainWindow::showBusy(bool on) {
@@ -732,7 +736,7 @@ void MainWindow::startResize(int state) {
                 m_resizeTimer->stop();
                 Panel->unsetCursor();
                 unsetCursor();
-                m_program.Event_Add(2, 100);
+                m_program.Event_Add(Stage::Relayout, 100);
             }
         });
     m_resizeTimer->start(10);

@@ -37,8 +37,8 @@ void PendingCapabilities::OSC_EnableButtons() {
 void PendingCapabilities::OSC_Sample() {
     notInThisVersion("the oscilloscope");
 }
-void PendingCapabilities::DLG_Open(int form) {
-    qCInfo(lcPending) << "form" << form << "is not part of this version";
+void PendingCapabilities::DLG_Open(DialogMode mode) {
+    qCInfo(lcPending) << "the file dialog (mode" << int(mode) << ") is not part of this version";
 }
 void PendingCapabilities::DLG_Close() {
     notInThisVersion("the settings forms");

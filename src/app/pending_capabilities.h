@@ -23,7 +23,7 @@ public:
     bool OSC_Recording() const override { return false; }
     void OSC_Sample() override;
 
-    void DLG_Open(int form) override;
+    void DLG_Open(DialogMode mode) override;
     void DLG_Close() override;
     void OMR_Refresh() override;
 

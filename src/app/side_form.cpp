@@ -143,7 +143,7 @@ void SideForm::Forms_Fit(int minWidth, int fittedRows, int extraRowHeight) {
     m_rememberedWidth = this->width();
     m_rememberedHeight = this->height();
     m_program.events().setTag(m_number);
-    m_program.Event_Add(10, 50);
+    m_program.Event_Add(Stage::SideFormFit, 50);
 }
 
 int SideForm::rowsBeyondList() const {

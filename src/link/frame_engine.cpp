@@ -182,7 +182,7 @@ void FrameEngine::Receive_Check() {
         if (m_flags.Reconnect_Pending)
             m_host.Link_Start();
         else
-            m_host.Event_Add(9, 100);
+            m_host.Event_Add(Stage::DiscoveryStart, 100);
         m_flags.Reconnect_Pending = false;
         m_flags.Discovery_Pending = false;
     }

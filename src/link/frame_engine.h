@@ -2,6 +2,7 @@
 
 #include "core/program_flags.h"
 #include "core/scheduler.h"
+#include "core/stages.h"
 #include "core/transport.h"
 
 #include <QPointer>
@@ -22,7 +23,7 @@ public:
     virtual void Link_Stop() = 0;
     virtual void Link_Start() = 0;
     virtual void Link_Interrupted_Show() = 0; // "Connection interrupted", kind 23
-    virtual void Event_Add(int stage, int delayMs) = 0;
+    virtual void Event_Add(Stage stage, int delayMs) = 0;
     virtual void ComPort_Error() = 0;
     virtual void Exchange_Progress(int value) = 0; // the header's exchange bar, 0..10
 };

@@ -130,7 +130,7 @@ bool Commands::Request_Build(int code) {
         m_host.Link_Up();
         return true;
     case 45:
-        m_host.Event_Add(14, 2000);
+        m_host.Event_Add(Stage::ReadConfiguration, 2000);
         return true;
     case 53:
         m_d.Config.GLS_Type = 5;
@@ -198,7 +198,7 @@ void Commands::identityAnswer(const quint8* a) {
     m_d.Config_Length = a[40];
     m_d.Firmware_Number = firmwareNumber(c.ECU_Version);
     if (a[2] < 10 || a[2] > 18)
-        m_host.MSG_Show(QStringLiteral("MSG_Old_Version"), 20, Msg_Warning);
+        m_host.MSG_Show(QStringLiteral("MSG_Old_Version"), MsgKind::OldVersion, Msg_Warning);
 }
 
 void Commands::carNumberAnswer(const quint8* a) {

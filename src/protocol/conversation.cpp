@@ -64,9 +64,9 @@ void Conversation::Link_Start() {
     m_host.Link_Start();
 }
 void Conversation::Link_Interrupted_Show() {
-    m_host.MSG_Show(QStringLiteral("MSG_Connect_Interrupt"), 23, Msg_Error);
+    m_host.MSG_Show(QStringLiteral("MSG_Connect_Interrupt"), MsgKind::Interrupted, Msg_Error);
 }
-void Conversation::Event_Add(int stage, int delayMs) {
+void Conversation::Event_Add(Stage stage, int delayMs) {
     m_host.Event_Add(stage, delayMs);
 }
 void Conversation::ComPort_Error() {

@@ -39,7 +39,7 @@ public:
     void Link_Stop() override;
     void Link_Start() override;
     void Link_Interrupted_Show() override;
-    void Event_Add(int stage, int delayMs) override;
+    void Event_Add(Stage stage, int delayMs) override;
     void ComPort_Error() override;
     void Exchange_Progress(int value) override;
 

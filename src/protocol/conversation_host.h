@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/stages.h"
 #include "settings/settings.h"
 
 #include <QString>
@@ -14,8 +15,8 @@ public:
     virtual void Link_Up() = 0;
     virtual void Link_Stop() = 0;
     virtual void Link_Start() = 0;
-    virtual void Event_Add(int stage, int delayMs) = 0;
-    virtual void MSG_Show(const QString& key, int kind, ColItem color) = 0;
+    virtual void Event_Add(Stage stage, int delayMs) = 0;
+    virtual void MSG_Show(const QString& key, MsgKind kind, ColItem color) = 0;
     // A message of kind 20 or 21 is up: the program is closing and the conversation stops.
     virtual bool closingMessageShown() const = 0;
     virtual void ComPort_Error() = 0;

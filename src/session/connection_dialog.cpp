@@ -98,7 +98,7 @@ void ConnectionDialog::ListBoxItemClick(int row) {
         if (m_program.Flags.Link_Active)
             m_program.Flags.Discovery_Pending = true; // after the next answer stops the link
         else
-            m_program.Event_Add(9, 100);
+            m_program.Event_Add(Stage::DiscoveryStart, 100);
         return;
     default:
         BT_Pair(row);
@@ -288,7 +288,7 @@ void ConnectionDialog::Sel_Commit(int kind, int index) {
             m_link.Link_Start();
         }
     }
-    m_program.Event_Add(13, 100); // the selection list closes
+    m_program.Event_Add(Stage::SelectionClose, 100); // the selection list closes
 }
 
 } // namespace vodash

@@ -24,13 +24,13 @@ LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> b
     m_failure = program.scheduler().createTimer([this] { Transport_Failed(); }, true);
     // With automatic connection, the port error's OK is the moment to try again: the user has
     // read why the port would not open.
-    connect(&program.messages(), &MessageModel::answered, this, [this](int kind, int button) {
-        if (kind == 5 && button == MsgOK && m_portErrorShown) {
+    connect(&program.messages(), &MessageModel::answered, this, [this](MsgKind kind, int button) {
+        if (kind == MsgKind::Error && button == MsgOK && m_portErrorShown) {
             m_portErrorShown = false;
             const bool retry = m_program.STS.CON_Auto ||
                                (m_program.STS.CON_BGnd && m_program.Flags.Link_Interrupted);
             if (retry && !m_shutdown && !m_program.Flags.Link_Active)
-                m_program.Event_Add(5, 1000);
+                m_program.Event_Add(Stage::LinkStart, 1000);
         }
     });
     m_provision = program.Links.session.provide(*this);
@@ -45,8 +45,8 @@ void LinkLifecycle::Discovery_Start() {
     emit discoveryRequested();
 }
 
-void LinkLifecycle::RC_Queue_Add(int command) {
-    m_conversation.queue().RC_Queue_Add(command);
+void LinkLifecycle::RC_Queue_Add(RcCommand command) {
+    m_conversation.queue().RC_Queue_Add(int(command));
 }
 
 Transport* LinkLifecycle::transport() const {
@@ -60,8 +60,9 @@ void LinkLifecycle::Link_Start() {
         return;
     m_portErrorShown = false;
     setState(LinkState::Connecting);
-    m_program.MSG_Show(true, 22, QStringLiteral("MSG_Connect_Start"), m_program.color(Msg_Action));
-    m_program.Event_Add(6, 100);
+    m_program.MSG_Show(true, MsgKind::Connecting, QStringLiteral("MSG_Connect_Start"),
+                       m_program.color(Msg_Action));
+    m_program.Event_Add(Stage::LinkConnect, 100);
     emit connectStarting();
 }
 
@@ -124,7 +125,7 @@ void LinkLifecycle::Transport_Failed() {
     // the interruption is shown once and the reconnection rules take over.
     Link_Stop();
     f.Link_Interrupted = true;
-    m_program.MSG_Show(true, 23, QStringLiteral("MSG_Connect_Interrupt"),
+    m_program.MSG_Show(true, MsgKind::Interrupted, QStringLiteral("MSG_Connect_Interrupt"),
                        m_program.color(Msg_Error));
 }
 
@@ -133,7 +134,7 @@ void LinkLifecycle::Link_Start_Bluetooth() {
         return; // the connecting message will run out
     const QList<PairedDevice> paired = m_bluetooth->BT_Paired();
     if (BT_Index(paired, m_program.STS.CON_Addr) < 0) {
-        m_program.MSG_Show(true, 7, QStringLiteral("MSG_NotPaired_Devices"),
+        m_program.MSG_Show(true, MsgKind::Notice, QStringLiteral("MSG_NotPaired_Devices"),
                            m_program.color(Msg_Warning));
         return;
     }
@@ -180,7 +181,7 @@ void LinkLifecycle::Link_Up() {
         emit windowToTop();
     }
     emit linkUp();
-    m_program.Event_Add(8, 100);
+    m_program.Event_Add(Stage::ConnectSucceeded, 100);
 }
 
 void LinkLifecycle::Link_Reset() {
@@ -248,7 +249,7 @@ void LinkLifecycle::Link_Failed() {
     // A port that is there but would not open has said why, with the remedy, in a message
     // that stays until it is read: the short failure message must not replace it.
     if (!m_program.Flags.Link_Interrupted && !m_portErrorShown)
-        m_program.Event_Add(7, 100);
+        m_program.Event_Add(Stage::ConnectFailed, 100);
 }
 
 void LinkLifecycle::Link_Lost() {
@@ -257,7 +258,7 @@ void LinkLifecycle::Link_Lost() {
     Link_Stop();
     ProgramFlags& f = m_program.Flags;
     if (!f.Link_Interrupted) {
-        m_program.Event_Add(7, 100);
+        m_program.Event_Add(Stage::ConnectFailed, 100);
         return;
     }
     const STS_Record& s = m_program.STS;
@@ -267,20 +268,20 @@ void LinkLifecycle::Link_Lost() {
         f.Link_Behind = true;
         emit windowToBottom();
     }
-    m_program.Event_Add(5, 1000);
+    m_program.Event_Add(Stage::LinkStart, 1000);
 }
 
-void LinkLifecycle::Event_Add(int stage, int delayMs) {
+void LinkLifecycle::Event_Add(Stage stage, int delayMs) {
     m_program.Event_Add(stage, delayMs);
 }
 
-void LinkLifecycle::MSG_Show(const QString& key, int kind, ColItem color) {
+void LinkLifecycle::MSG_Show(const QString& key, MsgKind kind, ColItem color) {
     m_program.MSG_Show(true, kind, key, m_program.color(color));
 }
 
 bool LinkLifecycle::closingMessageShown() const {
-    const int kind = m_program.messages().MSG_Kind();
-    return kind == 20 || kind == 21;
+    const MsgKind kind = m_program.messages().MSG_Kind();
+    return kind == MsgKind::OldVersion || kind == MsgKind::ProgramCloses;
 }
 
 void LinkLifecycle::ComPort_Error() {
@@ -300,7 +301,7 @@ void LinkLifecycle::portOpenError() {
     else if (port && port->openFailure() == OpenFailure::InUse)
         text += QStringLiteral(". Close the other program, then press OK.");
     m_portErrorShown = true;
-    m_program.MSG_Show(false, 5, text, 0xFFFF0000);
+    m_program.MSG_Show(false, MsgKind::Error, text, 0xFFFF0000);
 }
 
 void LinkLifecycle::Exchange_Progress(int value) {

@@ -44,7 +44,7 @@ public:
     void Link_Failed();
     void Link_Lost() override;
     void Discovery_Start() override;
-    void RC_Queue_Add(int command) override;
+    void RC_Queue_Add(RcCommand command) override;
     // The program is closing: the link stops and nothing starts it again.
     void Link_Shutdown();
     // The close was called off (the settings could not be saved): the link may start again.
@@ -62,8 +62,8 @@ public:
     // ConversationHost
     void Link_Up() override;
     void Link_Stop() override;
-    void Event_Add(int stage, int delayMs) override;
-    void MSG_Show(const QString& key, int kind, ColItem color) override;
+    void Event_Add(Stage stage, int delayMs) override;
+    void MSG_Show(const QString& key, MsgKind kind, ColItem color) override;
     bool closingMessageShown() const override;
     void ComPort_Error() override;
     void Exchange_Progress(int value) override;

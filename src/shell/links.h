@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/stages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,12 +26,12 @@ public:
 class SessionLink {
 public:
     virtual ~SessionLink() = default;
-    virtual void Link_Start() = 0;              // stage 5, header Connect button
-    virtual void Link_Connect() = 0;            // stage 6
-    virtual void Link_Stop() = 0;               // Cancel on the connecting message
-    virtual void Link_Lost() = 0;               // end of the connecting/interrupted messages
-    virtual void Discovery_Start() = 0;         // stage 9
-    virtual void RC_Queue_Add(int command) = 0; // stage 14
+    virtual void Link_Start() = 0;                    // stage 5, header Connect button
+    virtual void Link_Connect() = 0;                  // stage 6
+    virtual void Link_Stop() = 0;                     // Cancel on the connecting message
+    virtual void Link_Lost() = 0;                     // end of the connecting/interrupted messages
+    virtual void Discovery_Start() = 0;               // stage 9
+    virtual void RC_Queue_Add(RcCommand command) = 0; // stage 14
 };
 
 // The boxes and the strip.
@@ -66,9 +68,9 @@ public:
 class FormsLink {
 public:
     virtual ~FormsLink() = default;
-    virtual void DLG_Open(int form) = 0; // stage 17 and message answers
-    virtual void DLG_Close() = 0;        // stage 16
-    virtual void OMR_Refresh() = 0;      // stage 18
+    virtual void DLG_Open(DialogMode mode) = 0; // stage 17 and message answers
+    virtual void DLG_Close() = 0;               // stage 16
+    virtual void OMR_Refresh() = 0;             // stage 18
 };
 
 // One capability's place in the program: empty until the capability provides itself, and

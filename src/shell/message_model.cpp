@@ -63,11 +63,12 @@ MessageKindInfo messageKindInfo(int kind) {
 MessageModel::MessageModel(Program& program) : m_program(program) {}
 MessageModel::~MessageModel() = default;
 
-void MessageModel::MSG_Show(bool isKey, int kind, const QString& text, Argb color) {
+void MessageModel::MSG_Show(bool isKey, MsgKind kind, const QString& text, Argb color) {
     // Once the program is closing, only the closing message, a failed save's report and the
     // question about unsaved recordings may take the screen: nothing may undo the close.
-    if (m_program.Flags.Program_Closing && kind != 21 && kind != 5 && kind != 31) {
-        qCInfo(lcMessages).noquote() << "closing: not shown: kind" << kind << text;
+    if (m_program.Flags.Program_Closing && kind != MsgKind::ProgramCloses &&
+        kind != MsgKind::Error && kind != MsgKind::OscilloscopeSave) {
+        qCInfo(lcMessages).noquote() << "closing: not shown: kind" << int(kind) << text;
         return;
     }
     MSG_Close();
@@ -75,8 +76,8 @@ void MessageModel::MSG_Show(bool isKey, int kind, const QString& text, Argb colo
     m_kind = kind;
     m_text = isKey ? m_program.lang().Lang_Text(text) : text;
     m_color = color;
-    qCInfo(lcMessages).noquote() << "kind" << kind << m_text;
-    const MessageKindInfo info = messageKindInfo(kind);
+    qCInfo(lcMessages).noquote() << "kind" << int(kind) << m_text;
+    const MessageKindInfo info = messageKindInfo(int(kind));
     m_buttons = info.buttons;
     m_max = m_value = info.ticks;
     if (info.ticks > 0) {
@@ -90,8 +91,8 @@ void MessageModel::MSG_Close() {
     if (m_timer)
         m_timer->stop();
     m_timer.reset();
-    const bool wasVisible = m_kind != 0;
-    m_kind = 0;
+    const bool wasVisible = m_kind != MsgKind::None;
+    m_kind = MsgKind::None;
     m_buttons.clear();
     m_max = m_value = 0;
     if (wasVisible)
@@ -100,11 +101,11 @@ void MessageModel::MSG_Close() {
 
 void MessageModel::queueRemoval() {
     m_removeSerial = m_serial;
-    m_program.Event_Add(3, 100);
+    m_program.Event_Add(Stage::MessageClose, 100);
 }
 
 void MessageModel::MSG_CloseQueued() {
-    if (m_kind != 0 && m_serial == m_removeSerial)
+    if (m_kind != MsgKind::None && m_serial == m_removeSerial)
         MSG_Close();
 }
 
@@ -122,19 +123,19 @@ void MessageModel::expired() {
         m_timer->stop();
     queueRemoval();
     switch (m_kind) {
-    case 20:
-        m_program.Event_Add(4, 100);
+    case MsgKind::OldVersion:
+        m_program.Event_Add(Stage::ProgramCloses, 100);
         break;
-    case 21:
+    case MsgKind::ProgramCloses:
         m_program.use(m_program.Links.window, [](WindowLink& w) { w.CloseMainWindow(); });
         break;
-    case 22:
-    case 23:
+    case MsgKind::Connecting:
+    case MsgKind::Interrupted:
         m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Lost(); });
         break;
-    case 24:
+    case MsgKind::ConnectFailed:
         if (m_program.STS.CON_Auto)
-            m_program.Event_Add(5, 1000);
+            m_program.Event_Add(Stage::LinkStart, 1000);
         break;
     default:
         break;
@@ -142,27 +143,29 @@ void MessageModel::expired() {
 }
 
 void MessageModel::MSG_Button(int button) {
-    const int kind = m_kind;
-    if (kind == 0)
+    const MsgKind kind = m_kind;
+    if (kind == MsgKind::None)
         return; // a late click on a message already gone answers nothing
     // An answered message no longer counts down: its time-out action must not follow the answer.
     if (m_timer)
         m_timer->stop();
     if (button == MsgYes) {
         switch (kind) {
-        case 25:
+        case MsgKind::FitScreen:
             m_program.use(m_program.Links.layout, [](LayoutLink& l) { l.Align_FitBoth(); });
             break;
-        case 26:
+        case MsgKind::ClearLayout:
             m_program.use(m_program.Links.layout, [](LayoutLink& l) { l.ClearLayoutFile(); });
             break;
-        case 27:
-            m_program.use(m_program.Links.forms, [](FormsLink& f) { f.DLG_Open(2); });
+        case MsgKind::SaveBeforeDefault:
+            m_program.use(m_program.Links.forms,
+                          [](FormsLink& f) { f.DLG_Open(DialogMode::SaveThenDefault); });
             break;
-        case 29:
-            m_program.use(m_program.Links.forms, [](FormsLink& f) { f.DLG_Open(5); });
+        case MsgKind::SaveBeforeLoad:
+            m_program.use(m_program.Links.forms,
+                          [](FormsLink& f) { f.DLG_Open(DialogMode::SaveThenLoad); });
             break;
-        case 30:
+        case MsgKind::EditorQuestion:
             m_program.use(m_program.Links.editor, [](EditorLink& e) { e.Editor_Answer(); });
             break;
         default:
@@ -170,28 +173,29 @@ void MessageModel::MSG_Button(int button) {
         }
     } else if (button == MsgNo) {
         switch (kind) {
-        case 27:
+        case MsgKind::SaveBeforeDefault:
             m_program.use(m_program.Links.layout, [](LayoutLink& l) { l.ResetToDefault(); });
             break;
-        case 29:
-            m_program.use(m_program.Links.forms, [](FormsLink& f) { f.DLG_Open(4); });
+        case MsgKind::SaveBeforeLoad:
+            m_program.use(m_program.Links.forms,
+                          [](FormsLink& f) { f.DLG_Open(DialogMode::LoadLayout); });
             break;
-        case 31:
+        case MsgKind::OscilloscopeSave:
             m_program.use(m_program.Links.oscilloscope,
                           [](OscilloscopeLink& o) { o.OSC_DeleteFile(); });
             break;
         default:
             break;
         }
-    } else if (button == MsgCancel && kind == 22) {
+    } else if (button == MsgCancel && kind == MsgKind::Connecting) {
         m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Stop(); });
     }
     queueRemoval();
-    if (kind == 31) {
+    if (kind == MsgKind::OscilloscopeSave) {
         if (button == MsgYes)
-            m_program.Event_Add(19, 100);
+            m_program.Event_Add(Stage::OscilloscopeSave, 100);
         else if (button == MsgNo && !m_program.Flags.Program_Running)
-            m_program.Event_Add(4, 100);
+            m_program.Event_Add(Stage::ProgramCloses, 100);
         m_program.use(m_program.Links.oscilloscope,
                       [](OscilloscopeLink& o) { o.OSC_EnableButtons(); });
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scheduler.h"
+#include "core/stages.h"
 #include "settings/colors.h"
 
 #include <QObject>
@@ -30,15 +31,15 @@ public:
     ~MessageModel() override;
 
     // isKey: text is a key of the language table; otherwise it is shown as it stands.
-    void MSG_Show(bool isKey, int kind, const QString& text, Argb color);
+    void MSG_Show(bool isKey, MsgKind kind, const QString& text, Argb color);
     void MSG_Close();
     // Stage 3: removes the message whose end or answer queued it, and no other.
     void MSG_CloseQueued();
     void MSG_Tick();
     void MSG_Button(int button);
 
-    int MSG_Kind() const { return m_kind; }
-    bool visible() const { return m_kind != 0; }
+    MsgKind MSG_Kind() const { return m_kind; }
+    bool visible() const { return m_kind != MsgKind::None; }
     QString text() const { return m_text; }
     Argb color() const { return m_color; }
     int countdownMax() const { return m_max; }
@@ -52,14 +53,14 @@ signals:
     void closed();
     void countdownChanged(int value);
     // A button of a message of this kind was pressed (after the answer's own action).
-    void answered(int kind, int button);
+    void answered(vodash::MsgKind kind, int button);
 
 private:
     void expired();
     void queueRemoval();
 
     Program& m_program;
-    int m_kind = 0;
+    MsgKind m_kind = MsgKind::None;
     QString m_text;
     Argb m_color = 0;
     int m_max = 0;

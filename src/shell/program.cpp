@@ -24,7 +24,7 @@ bool Program::Settings_Write(const WindowPlace& place) {
     QString error;
     if (vodash::Settings_Write(STS, Colors, m_paths, place, &error))
         return true;
-    MSG_Show(true, 5, QStringLiteral("MSG_Cannot_Save_File"), color(Msg_Error));
+    MSG_Show(true, MsgKind::Error, QStringLiteral("MSG_Cannot_Save_File"), color(Msg_Error));
     return false;
 }
 
@@ -62,65 +62,68 @@ bool Program::oscRecording() const {
 }
 
 void Program::runStage(int stage) {
-    switch (stage) {
-    case 1:
+    switch (Stage(stage)) {
+    case Stage::StartupFinish:
         use(Links.window, [](WindowLink& w) { w.Startup_Finish(); });
         break;
-    case 2:
+    case Stage::Relayout:
         use(Links.window, [](WindowLink& w) { w.Relayout(); });
         break;
-    case 3:
+    case Stage::MessageClose:
         m_messages.MSG_CloseQueued();
         break;
-    case 4:
-        MSG_Show(true, 21, QStringLiteral("MSG_Close_Program"), color(Msg_Action));
+    case Stage::ProgramCloses:
+        MSG_Show(true, MsgKind::ProgramCloses, QStringLiteral("MSG_Close_Program"),
+                 color(Msg_Action));
         break;
-    case 5:
+    case Stage::LinkStart:
         use(Links.session, [](SessionLink& s) { s.Link_Start(); });
         break;
-    case 6:
+    case Stage::LinkConnect:
         use(Links.session, [](SessionLink& s) { s.Link_Connect(); });
         break;
-    case 7:
+    case Stage::ConnectFailed:
         Wait_Hide();
-        MSG_Show(true, 24, QStringLiteral("MSG_Connect_Failed"), color(Msg_Warning));
+        MSG_Show(true, MsgKind::ConnectFailed, QStringLiteral("MSG_Connect_Failed"),
+                 color(Msg_Warning));
         break;
-    case 8:
+    case Stage::ConnectSucceeded:
         Wait_Hide();
-        MSG_Show(true, 2, QStringLiteral("MSG_Connect_Successful"), color(Msg_Complite));
+        MSG_Show(true, MsgKind::Connected, QStringLiteral("MSG_Connect_Successful"),
+                 color(Msg_Complite));
         break;
-    case 9:
+    case Stage::DiscoveryStart:
         use(Links.session, [](SessionLink& s) { s.Discovery_Start(); });
         break;
-    case 10:
+    case Stage::SideFormFit:
         use(Links.window, [this](WindowLink& w) { w.Side_Form_Fit(m_events.tag()); });
         break;
-    case 12:
+    case Stage::EditorDeferred:
         use(Links.editor, [](EditorLink& e) { e.Editor_Deferred(); });
         break;
-    case 13:
+    case Stage::SelectionClose:
         use(Links.window, [](WindowLink& w) { w.Selection_Close(); });
         break;
-    case 14:
-        use(Links.session, [](SessionLink& s) { s.RC_Queue_Add(7); });
+    case Stage::ReadConfiguration:
+        use(Links.session, [](SessionLink& s) { s.RC_Queue_Add(RcCommand::ReadConfiguration); });
         break;
-    case 15:
+    case Stage::FreeSplitter:
         use(Links.layout, [](LayoutLink& l) { l.RC_FreeSplitter(); });
         break;
-    case 16:
+    case Stage::DialogClose:
         use(Links.forms, [](FormsLink& f) { f.DLG_Close(); });
         break;
-    case 17:
-        use(Links.forms, [](FormsLink& f) { f.DLG_Open(4); });
+    case Stage::DialogOpenLoad:
+        use(Links.forms, [](FormsLink& f) { f.DLG_Open(DialogMode::LoadLayout); });
         break;
-    case 18:
+    case Stage::OptimalModeRefresh:
         use(Links.forms, [](FormsLink& f) { f.OMR_Refresh(); });
         break;
-    case 19:
+    case Stage::OscilloscopeSave:
         use(Links.oscilloscope, [](OscilloscopeLink& o) { o.OSC_SaveFile(); });
         break;
     default:
-        break; // 11 and unknown stages run nothing
+        break; // Stage::Nothing and unknown stages run nothing
     }
 }
 

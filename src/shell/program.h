@@ -40,8 +40,8 @@ public:
     EventQueue& events() { return m_events; }
     MessageModel& messages() { return m_messages; }
 
-    void Event_Add(int stage, qint32 delayMs) { m_events.Event_Add(stage, delayMs); }
-    void MSG_Show(bool isKey, int kind, const QString& text, Argb color) {
+    void Event_Add(Stage stage, qint32 delayMs) { m_events.Event_Add(int(stage), delayMs); }
+    void MSG_Show(bool isKey, MsgKind kind, const QString& text, Argb color) {
         m_messages.MSG_Show(isKey, kind, text, color);
     }
     Argb color(ColItem item) const { return Colors.COL_Colors[item]; }

@@ -547,10 +547,10 @@ TEST_F(DashboardFixture, AFailedSaveSaysSoAndKeepsTheBoxes) {
     EXPECT_TRUE(window->messageOverlay()->isVisible());
     EXPECT_EQ(window->messageOverlay()->label()->text(), "Cannot save file !");
     // It waits for the user's OK: a report that cannot be dismissed would block the window.
-    EXPECT_EQ(program->messages().MSG_Kind(), 5);
+    EXPECT_EQ(program->messages().MSG_Kind(), MsgKind::Error);
     EXPECT_EQ(program->messages().buttons(), std::vector<int>{MsgOK});
     advance(30000);
-    EXPECT_EQ(program->messages().MSG_Kind(), 5);
+    EXPECT_EQ(program->messages().MSG_Kind(), MsgKind::Error);
     EXPECT_EQ(pages().boxCount(), before);
 }
 

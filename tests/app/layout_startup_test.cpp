@@ -62,7 +62,7 @@ TEST_F(LayoutStartup, ADamagedLayoutIsKeptAsideSaidOnceAndTheDefaultShown) {
     const QString kept = "vodash.unreadable-2024.03.09-07_05_03.loc";
     EXPECT_EQ(keptFiles(), QStringList{kept});
     EXPECT_EQ(bytesOf(paths().userDataFolder + kept), kRandom);
-    EXPECT_EQ(message().MSG_Kind(), 5);
+    EXPECT_EQ(message().MSG_Kind(), MsgKind::Error);
     EXPECT_EQ(message().color(), program->color(Msg_Warning));
     EXPECT_TRUE(message().text().contains(kept)) << message().text().toStdString();
     EXPECT_EQ(message().buttons(), std::vector<int>{MsgOK});
@@ -75,7 +75,7 @@ TEST_F(LayoutStartup, ADamagedLayoutIsKeptAsideSaidOnceAndTheDefaultShown) {
     EXPECT_EQ(written.sections().size(), 29);
     start();
     EXPECT_EQ(boxes(), 29);
-    EXPECT_EQ(message().MSG_Kind(), 0);
+    EXPECT_EQ(message().MSG_Kind(), MsgKind::None);
     EXPECT_EQ(keptFiles().size(), 1);
     closeByButton();
 
@@ -95,7 +95,7 @@ TEST_F(LayoutStartup, AClearedLayoutStartsEmptyAndStaysSo) {
     EXPECT_TRUE(QFile::exists(paths().layoutFile));
     start();
     EXPECT_EQ(boxes(), 0);
-    EXPECT_EQ(message().MSG_Kind(), 0);
+    EXPECT_EQ(message().MSG_Kind(), MsgKind::None);
     EXPECT_TRUE(keptFiles().isEmpty());
     closeByButton();
     EXPECT_TRUE(bytesOf(paths().layoutFile).trimmed().isEmpty());
@@ -105,18 +105,19 @@ TEST_F(LayoutStartup, TheNoticeWaitsForAMessageAlreadyShown) {
     writeLayout(kRandom);
     open();
     // An automatic connection puts up its message before the layout is loaded.
-    program->MSG_Show(true, 22, "MSG_Connect_Start", program->color(Msg_Action));
+    program->MSG_Show(true, MsgKind::Connecting, "MSG_Connect_Start", program->color(Msg_Action));
     advance(1000);
     EXPECT_EQ(boxes(), 29);
-    EXPECT_EQ(message().MSG_Kind(), 22);
+    EXPECT_EQ(message().MSG_Kind(), MsgKind::Connecting);
     advance(1000);
-    EXPECT_EQ(message().MSG_Kind(), 22);
-    program->MSG_Show(true, 2, "MSG_Connect_Successful", program->color(Msg_Complite));
+    EXPECT_EQ(message().MSG_Kind(), MsgKind::Connecting);
+    program->MSG_Show(true, MsgKind::Connected, "MSG_Connect_Successful",
+                      program->color(Msg_Complite));
     program->messages().MSG_Close();
     advance(500);
-    EXPECT_EQ(message().MSG_Kind(), 5);
+    EXPECT_EQ(message().MSG_Kind(), MsgKind::Error);
     EXPECT_TRUE(message().text().contains("vodash.unreadable-")) << message().text().toStdString();
     program->messages().MSG_Close();
     advance(5000);
-    EXPECT_EQ(message().MSG_Kind(), 0); // said once
+    EXPECT_EQ(message().MSG_Kind(), MsgKind::None); // said once
 }

@@ -110,7 +110,8 @@ TEST_P(LooksFixture, EveryTextKeepsItsContrast) {
     EXPECT_GE(textContrast(window->dashboard()->bandWidget()->grab().toImage()), kReadableContrast)
         << "band";
     // A message: its panel is opaque, so nothing but the panel is behind its text.
-    program->MSG_Show(true, 24, "MSG_Connect_Failed", program->color(Msg_Warning));
+    program->MSG_Show(true, MsgKind::ConnectFailed, "MSG_Connect_Failed",
+                      program->color(Msg_Warning));
     QCoreApplication::processEvents();
     MessageOverlay* m = window->messageOverlay();
     EXPECT_GE(textContrast(m->label()->grab().toImage()), kReadableContrast) << "message";

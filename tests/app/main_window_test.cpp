@@ -165,7 +165,7 @@ TEST_F(WindowFixture, FailedSettingsWriteKeepsTheWindowOpenOnceAndSaysSo) {
     QDir().mkpath(program->paths().settingsFile);
     window->close();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(program->messages().MSG_Kind(), 5);
+    EXPECT_EQ(program->messages().MSG_Kind(), MsgKind::Error);
     EXPECT_EQ(program->messages().text(), "Cannot save file !");
     window->close();
     EXPECT_FALSE(window->isVisible());
@@ -174,7 +174,8 @@ TEST_F(WindowFixture, FailedSettingsWriteKeepsTheWindowOpenOnceAndSaysSo) {
 TEST_F(WindowFixture, MessageOverlayIsCentredInFrontWithItsButtons) {
     start();
     advance(1000);
-    program->MSG_Show(true, 27, "MSG_GEN_Save_Location", program->color(Msg_Warning));
+    program->MSG_Show(true, MsgKind::SaveBeforeDefault, "MSG_GEN_Save_Location",
+                      program->color(Msg_Warning));
     QCoreApplication::processEvents();
     MessageOverlay* m = window->messageOverlay();
     ASSERT_TRUE(m->isVisible());
@@ -248,7 +249,7 @@ TEST_F(WindowFixture, TextsFollowTheLanguageFile) {
     });
     EXPECT_EQ(window->Button_Settings->toolTip(), "Einstellungen");
     EXPECT_EQ(window->Button_Close->toolTip(), "Close");
-    program->MSG_Show(true, 26, "MSG_GEN_Cleaning", program->color(Msg_Warning));
+    program->MSG_Show(true, MsgKind::ClearLayout, "MSG_GEN_Cleaning", program->color(Msg_Warning));
     QCoreApplication::processEvents();
     EXPECT_EQ(window->messageOverlay()->button(0)->text(), "Ja");
     EXPECT_EQ(window->messageOverlay()->button(1)->text(), "No");
@@ -297,7 +298,7 @@ TEST_F(WindowFixture, ATallMessageKeepsItsButtonInsideThePanel) {
     window->resize(400, 300);
     QCoreApplication::processEvents();
     // The port error with its remedy, the longest text the program shows.
-    program->MSG_Show(false, 5,
+    program->MSG_Show(false, MsgKind::Error,
                       "COM port error\n/dev/ttyUSB0: permission denied. Add your user to the group "
                       "that owns the device (usually \"dialout\": sudo usermod -aG dialout $USER) "
                       "and log in again.",

@@ -53,7 +53,7 @@ TEST(CancelE2E, CancelWhileConnectingStopsAllSending) {
     runEvents(2500); // start-up, the size answer, then the identity request again and again
     QByteArray log = sim.readAllStandardError();
     ASSERT_GE(requestsIn(log), 4) << log.toStdString();
-    ASSERT_EQ(program.messages().MSG_Kind(), 22);
+    ASSERT_EQ(program.messages().MSG_Kind(), MsgKind::Connecting);
     QPushButton* cancel = window.messageOverlay()->button(0);
     ASSERT_TRUE(cancel->isVisible());
     cancel->click();
@@ -96,7 +96,7 @@ struct SerialLineE2E : ::testing::Test {
         window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
         window->attachLink(*link);
         QObject::connect(&program->messages(), &MessageModel::shown,
-                         [this] { kinds.push_back(program->messages().MSG_Kind()); });
+                         [this] { kinds.push_back(int(program->messages().MSG_Kind())); });
     }
     void TearDown() override {
         window.reset();
@@ -182,7 +182,7 @@ TEST_F(SerialLineE2E, APortHeldByAnotherProgramSaysSoUntilReadThenTriesAgain) {
     EXPECT_FALSE(text.contains("dialout")) << text.toStdString(); // not a permission problem
     // The reason stays readable: no failure message replaces it, however long it waits.
     waitFor([] { return false; }, 3000);
-    EXPECT_EQ(program->messages().MSG_Kind(), 5);
+    EXPECT_EQ(program->messages().MSG_Kind(), MsgKind::Error);
     EXPECT_EQ(count(24), 0);
     // The other program lets go; the user presses OK and the next attempt connects.
     other.close();

@@ -36,12 +36,12 @@ public:
         calls.push_back("Link_Stop");
     }
     void Link_Start() override { calls.push_back("Link_Start"); }
-    void Event_Add(int stage, int delay) override {
-        calls.push_back(QString("Event_Add %1 %2").arg(stage).arg(delay));
+    void Event_Add(Stage stage, int delay) override {
+        calls.push_back(QString("Event_Add %1 %2").arg(int(stage)).arg(delay));
     }
-    void MSG_Show(const QString& key, int kind, ColItem) override {
-        messages.push_back(key + ' ' + QString::number(kind));
-        lastKind = kind;
+    void MSG_Show(const QString& key, MsgKind kind, ColItem) override {
+        messages.push_back(key + ' ' + QString::number(int(kind)));
+        lastKind = int(kind);
     }
     bool closingMessageShown() const override { return lastKind == 20 || lastKind == 21; }
     void ComPort_Error() override { calls.push_back("ComPort_Error"); }

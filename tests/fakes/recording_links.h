@@ -53,7 +53,7 @@ public:
     void Link_Stop() override { m_record("Link_Stop"); }
     void Link_Lost() override { m_record("Link_Lost"); }
     void Discovery_Start() override { m_record("Discovery_Start"); }
-    void RC_Queue_Add(int c) override { m_record("RC_Queue_Add " + QString::number(c)); }
+    void RC_Queue_Add(RcCommand c) override { m_record("RC_Queue_Add " + QString::number(int(c))); }
     void RC_FreeSplitter() override { m_record("RC_FreeSplitter"); }
     void Align_FitBoth() override { m_record("Align_FitBoth"); }
     void ClearLayoutFile() override { m_record("ClearLayoutFile"); }
@@ -66,7 +66,7 @@ public:
     void OSC_EnableButtons() override { m_record("OSC_EnableButtons"); }
     bool OSC_Recording() const override { return recording; }
     void OSC_Sample() override { m_record("OSC_Sample"); }
-    void DLG_Open(int form) override { m_record("DLG_Open " + QString::number(form)); }
+    void DLG_Open(DialogMode mode) override { m_record("DLG_Open " + QString::number(int(mode))); }
     void DLG_Close() override { m_record("DLG_Close"); }
     void OMR_Refresh() override { m_record("OMR_Refresh"); }
 

@@ -34,8 +34,8 @@ struct RecordingHost : FrameHost {
     void Link_Stop() override { calls.push_back("Link_Stop"); }
     void Link_Start() override { calls.push_back("Link_Start"); }
     void Link_Interrupted_Show() override { calls.push_back("Interrupted"); }
-    void Event_Add(int stage, int delay) override {
-        calls.push_back(QString("Event_Add %1 %2").arg(stage).arg(delay));
+    void Event_Add(Stage stage, int delay) override {
+        calls.push_back(QString("Event_Add %1 %2").arg(int(stage)).arg(delay));
     }
     void ComPort_Error() override { calls.push_back("ComPort_Error"); }
     void Exchange_Progress(int v) override { progress = v; }

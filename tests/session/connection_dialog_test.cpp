@@ -102,8 +102,8 @@ TEST_F(Dialog, ChoosingAPortConnectsAndClosesTheList) {
     EXPECT_FALSE(program.STS.CON_Type);
     EXPECT_EQ(program.STS.CON_Port, "ttyUSB0");
     EXPECT_EQ(row(2).detail, "COM port ttyUSB0");
-    EXPECT_EQ(program.messages().MSG_Kind(), 22); // connecting
-    EXPECT_EQ(closeRequests, 1);                  // the connection closes the dialog
+    EXPECT_EQ(program.messages().MSG_Kind(), MsgKind::Connecting); // connecting
+    EXPECT_EQ(closeRequests, 1); // the connection closes the dialog
     clock.advance(200);
     EXPECT_EQ(selections.back(), -13); // the list closes right after the connecting step
     clock.advance(3000);
@@ -175,7 +175,7 @@ TEST_F(Dialog, PairingWatchConnectsOnceTheDeviceIsPaired) {
     EXPECT_EQ(row(4).caption, "Pairing completed");
     EXPECT_TRUE(program.STS.CON_Type);
     EXPECT_EQ(program.STS.CON_Name, "Truck");
-    EXPECT_EQ(program.messages().MSG_Kind(), 22);
+    EXPECT_EQ(program.messages().MSG_Kind(), MsgKind::Connecting);
 }
 
 TEST_F(Dialog, PairingThatNeverCompletesEndsInAnError) {

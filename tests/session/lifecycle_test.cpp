@@ -48,7 +48,7 @@ struct Lifecycle : ::testing::Test {
         link = std::make_unique<LinkLifecycle>(program, std::move(bt), ports);
         QObject::connect(&program.messages(), &MessageModel::shown, [this] {
             shown.push_back(QString("%1@%2 %3")
-                                .arg(program.messages().MSG_Kind())
+                                .arg(int(program.messages().MSG_Kind()))
                                 .arg(clock.nowMs())
                                 .arg(program.messages().text()));
         });

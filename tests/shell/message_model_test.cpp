@@ -70,7 +70,7 @@ TEST(MessageKinds, DurationsAndButtons) {
 }
 
 TEST_F(MessageFixture, TenTickMessageEndsAfterOnePointOneSecondsAndIsRemoved) {
-    program.MSG_Show(true, 21, "MSG_Close_Program", program.color(Msg_Action));
+    program.MSG_Show(true, MsgKind::ProgramCloses, "MSG_Close_Program", program.color(Msg_Action));
     EXPECT_EQ(msg.text(), "The program closes");
     clock.advance(1099);
     EXPECT_TRUE(calls.empty());
@@ -100,7 +100,7 @@ TEST_F(MessageFixture, TimedOutMessagesActByKind) {
         calls.clear();
         program.STS.CON_Auto = c.autoConnect;
         const qint64 start = clock.nowMs();
-        program.MSG_Show(false, c.kind, "x", 0);
+        program.MSG_Show(false, MsgKind(c.kind), "x", 0);
         clock.advance(c.run);
         for (QString& s : calls) // make the times relative to the message
             if (s.contains('@'))
@@ -112,11 +112,11 @@ TEST_F(MessageFixture, TimedOutMessagesActByKind) {
 }
 
 TEST_F(MessageFixture, OldVersionMessageClosesTheProgramThroughStageFour) {
-    program.MSG_Show(true, 20, "MSG_Old_Version", program.color(Msg_Warning));
+    program.MSG_Show(true, MsgKind::OldVersion, "MSG_Old_Version", program.color(Msg_Warning));
     clock.advance(3100);
     // The old-version message ended: it is removed, and the closing message follows.
     clock.advance(200);
-    EXPECT_EQ(msg.MSG_Kind(), 21);
+    EXPECT_EQ(msg.MSG_Kind(), MsgKind::ProgramCloses);
     EXPECT_EQ(msg.text(), "The program closes");
     clock.advance(1100);
     ASSERT_EQ(calls.size(), 1u);
@@ -124,16 +124,17 @@ TEST_F(MessageFixture, OldVersionMessageClosesTheProgramThroughStageFour) {
 }
 
 TEST_F(MessageFixture, SuccessReplacingTheConnectingMessageCancelsItsTimeOut) {
-    program.MSG_Show(true, 22, "MSG_Connect_Start", program.color(Msg_Action));
+    program.MSG_Show(true, MsgKind::Connecting, "MSG_Connect_Start", program.color(Msg_Action));
     clock.advance(5000);
-    program.MSG_Show(true, 2, "MSG_Connect_Successful", program.color(Msg_Complite));
+    program.MSG_Show(true, MsgKind::Connected, "MSG_Connect_Successful",
+                     program.color(Msg_Complite));
     clock.advance(60000);
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(msg.visible());
 }
 
 TEST_F(MessageFixture, OkMessageStaysUntilAnswered) {
-    program.MSG_Show(true, 5, "MSG_Cannot_Save_File", program.color(Msg_Error));
+    program.MSG_Show(true, MsgKind::Error, "MSG_Cannot_Save_File", program.color(Msg_Error));
     EXPECT_EQ(msg.text(), "Cannot save file !");
     clock.advance(600000);
     EXPECT_TRUE(msg.visible());
@@ -161,7 +162,7 @@ TEST_F(MessageFixture, AnswersCallTheirActions) {
     for (const Case& c : cases) {
         calls.clear();
         program.Flags.Program_Running = c.running;
-        program.MSG_Show(false, c.kind, "question", 0);
+        program.MSG_Show(false, MsgKind(c.kind), "question", 0);
         msg.MSG_Button(c.button);
         clock.advance(1000);
         EXPECT_EQ(calls, c.expected) << "kind " << c.kind << " button " << c.button;
@@ -171,14 +172,14 @@ TEST_F(MessageFixture, AnswersCallTheirActions) {
 
 TEST_F(MessageFixture, NoToSaveWhileClosingGoesOnClosing) {
     program.Flags.Program_Running = false;
-    program.MSG_Show(true, 31, "MSG_OSC_Save", program.color(Msg_Warning));
+    program.MSG_Show(true, MsgKind::OscilloscopeSave, "MSG_OSC_Save", program.color(Msg_Warning));
     msg.MSG_Button(MsgNo);
     clock.advance(200);
-    EXPECT_EQ(msg.MSG_Kind(), 21);
+    EXPECT_EQ(msg.MSG_Kind(), MsgKind::ProgramCloses);
 }
 
 TEST_F(MessageFixture, CancelAtTheLastMomentDoesNotAlsoTimeOut) {
-    program.MSG_Show(true, 22, "MSG_Connect_Start", program.color(Msg_Action));
+    program.MSG_Show(true, MsgKind::Connecting, "MSG_Connect_Start", program.color(Msg_Action));
     clock.advance(20050);
     msg.MSG_Button(MsgCancel);
     clock.advance(1000);
@@ -224,21 +225,21 @@ TEST_F(MessageFixture, StageThreeRemovesOnlyTheMessageItWasQueuedFor) {
     };
     for (Case c : {Case{21, 5}, Case{2, 22}, Case{24, 5}}) {
         SCOPED_TRACE(QString("%1 then %2").arg(c.first).arg(c.second).toStdString());
-        msg.MSG_Show(false, c.first, "first", 0);
+        msg.MSG_Show(false, MsgKind(c.first), "first", 0);
         while (msg.countdownRunning())
             clock.advance(100);
-        msg.MSG_Show(false, c.second, "second", 0);
+        msg.MSG_Show(false, MsgKind(c.second), "second", 0);
         clock.advance(500);
-        EXPECT_EQ(msg.MSG_Kind(), c.second);
+        EXPECT_EQ(msg.MSG_Kind(), MsgKind(c.second));
         EXPECT_EQ(msg.text(), "second");
         msg.MSG_Close();
         clock.advance(3000);
         calls.clear();
     }
     // A connecting message that survived keeps its own time-out.
-    msg.MSG_Show(false, 2, "ok", 0);
+    msg.MSG_Show(false, MsgKind::Connected, "ok", 0);
     clock.advance(1100);
-    msg.MSG_Show(false, 22, "connecting", 0);
+    msg.MSG_Show(false, MsgKind::Connecting, "connecting", 0);
     clock.advance(20200);
     EXPECT_EQ(calls, std::vector<QString>{"Link_Lost@" + QString::number(clock.nowMs() - 100)});
 }
@@ -246,14 +247,15 @@ TEST_F(MessageFixture, StageThreeRemovesOnlyTheMessageItWasQueuedFor) {
 TEST_F(MessageFixture, WhileClosingOnlyTheClosingMessagesAreShown) {
     program.Flags.Program_Closing = true;
     for (int kind : {22, 24, 23, 2, 7})
-        msg.MSG_Show(true, kind, "MSG_Connect_Failed", 0);
+        msg.MSG_Show(true, MsgKind(kind), "MSG_Connect_Failed", 0);
     EXPECT_FALSE(msg.visible());
-    msg.MSG_Show(true, 21, "MSG_Close_Program", 0);
-    EXPECT_EQ(msg.MSG_Kind(), 21);
-    msg.MSG_Show(true, 24, "MSG_Connect_Failed", 0);
-    EXPECT_EQ(msg.MSG_Kind(), 21);
-    msg.MSG_Show(true, 5, "MSG_Cannot_Save_File", 0); // a failed save at close is reported
-    EXPECT_EQ(msg.MSG_Kind(), 5);
+    msg.MSG_Show(true, MsgKind::ProgramCloses, "MSG_Close_Program", 0);
+    EXPECT_EQ(msg.MSG_Kind(), MsgKind::ProgramCloses);
+    msg.MSG_Show(true, MsgKind::ConnectFailed, "MSG_Connect_Failed", 0);
+    EXPECT_EQ(msg.MSG_Kind(), MsgKind::ProgramCloses);
+    msg.MSG_Show(true, MsgKind::Error, "MSG_Cannot_Save_File",
+                 0); // a failed save at close is reported
+    EXPECT_EQ(msg.MSG_Kind(), MsgKind::Error);
 }
 
 TEST(MessageLayout, BusyIndicatorIsCentredSquareOfThirtyPercent) {

@@ -177,7 +177,8 @@ void Dashboard::RC_Build(int width) {
     m_strip->setLampColours(m_program.color(RC_Petrol), m_program.color(RC_Gas),
                             m_program.color(RC_LowLevel), m_program.color(RC_Led_Off));
     m_strip->onPress = [this] {
-        m_program.use(m_program.Links.session, [](SessionLink& s) { s.RC_Queue_Add(1); });
+        m_program.use(m_program.Links.session,
+                      [](SessionLink& s) { s.RC_Queue_Add(RcCommand::ModeButton); });
     };
     m_strip->resize(w, h);
     placeStrip();
@@ -224,7 +225,7 @@ void Dashboard::Panel_BottomMouseDown() {
         const double w = splitWidth(narrower);
         m_lamps.setResizing(false);
         RC_Build(int(w));
-        m_program.Event_Add(15, 100);
+        m_program.Event_Add(Stage::FreeSplitter, 100);
     };
     placeStrip();
     m_splitter->show();

@@ -308,7 +308,7 @@ void DisplayPages::DeleteBox(int number) {
 void DisplayPages::ReloadLayout() {
     ClearLayout();
     LoadLayout();
-    m_program.Event_Add(14, 200);
+    m_program.Event_Add(Stage::ReadConfiguration, 200);
 }
 
 void DisplayPages::ResetToDefault() {
@@ -361,7 +361,7 @@ void DisplayPages::showWhenFree(const QString& text) {
             return;
         if (m_noticeTimer)
             m_noticeTimer->stop();
-        m_program.MSG_Show(false, 5, m_notice, m_program.color(Msg_Warning));
+        m_program.MSG_Show(false, MsgKind::Error, m_notice, m_program.color(Msg_Warning));
     };
     if (!m_program.messages().visible()) {
         show();
@@ -904,7 +904,8 @@ bool DisplayPages::SaveBox(int number) {
 }
 
 void DisplayPages::showSaveError() {
-    m_program.MSG_Show(true, 5, QStringLiteral("MSG_Cannot_Save_File"), m_program.color(Msg_Error));
+    m_program.MSG_Show(true, MsgKind::Error, QStringLiteral("MSG_Cannot_Save_File"),
+                       m_program.color(Msg_Error));
 }
 
 // ---------------------------------------------------------------------------------------------
