@@ -6,7 +6,7 @@
 #include "app/logo_window.h"
 #include "app/message_overlay.h"
 #include "app/selection_form.h"
-#include "display/channels.h"
+#include "data/channels.h"
 #include "display/ui/dashboard.h"
 #include "session/connection_dialog.h"
 #include "session/lifecycle.h"

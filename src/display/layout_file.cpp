@@ -1,5 +1,7 @@
 #include "display/layout_file.h"
 
+#include "display/element_kinds.h"
+
 #include "settings/ini_file.h"
 
 #include <QDir>
@@ -78,28 +80,27 @@ int containerPage(int page) {
 }
 
 bool elementIsImage(int type) {
-    return type == 0 || (type >= 9 && type <= 12) || type == 16 || (type >= 30 && type <= 32);
+    return elementKind(type).registry == Registry::Images;
 }
 
 bool elementIsText(int type) {
-    return (type >= 1 && type <= 5) || type == 14 || type == 15 || type == 17;
+    return elementKind(type).registry == Registry::Texts;
 }
 
 bool elementIsButton(int type) {
-    return type == 6 || type == 18 || (type >= 33 && type <= 35) || (type >= 37 && type <= 39);
+    return elementKind(type).registry == Registry::Buttons;
 }
 
 bool elementIsBar(int type) {
-    return type == 7 || type == 8;
+    return elementKind(type).registry == Registry::Bars;
 }
 
 bool elementBuilt(int type) {
-    return (type >= 0 && type <= 12) || (type >= 14 && type <= 18) || (type >= 30 && type <= 39);
+    return elementKind(type).registry != Registry::None && type != int(ElementType::FuelTimer);
 }
 
 bool elementHasColor(int type) {
-    return type == 0 || (type >= 9 && type <= 12) || type == 30 || type == 31 ||
-           elementIsText(type) || elementIsButton(type);
+    return elementKind(type).hasColor;
 }
 
 QString layoutColorText(Argb color) {
@@ -265,9 +266,15 @@ bool Layout_Save(const QString& path, const Layout& layout, QString* error) {
 }
 
 bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error) {
+    return Layout_SaveBoxes(path, {{box, index}}, error);
+}
+
+bool Layout_SaveBoxes(const QString& path, const std::vector<std::pair<LayoutBox, int>>& boxes,
+                      QString* error) {
     IniFile ini;
     ini.load(path);
-    Layout_WriteBox(box, index, ini);
+    for (const auto& [box, index] : boxes)
+        Layout_WriteBox(box, index, ini);
     if (ini.save(path))
         return true;
     if (error)

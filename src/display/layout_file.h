@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace vodash {
@@ -84,6 +85,9 @@ void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini,
 // Whole-file saves; false (with the reason) when the file could not be written.
 bool Layout_Save(const QString& path, const Layout& layout, QString* error = nullptr);
 bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error = nullptr);
+// Several boxes' sections (box, section index) in one write.
+bool Layout_SaveBoxes(const QString& path, const std::vector<std::pair<LayoutBox, int>>& boxes,
+                      QString* error = nullptr);
 
 // What the active layout file holds when the program starts.
 enum class LayoutFileState {

@@ -1,12 +1,13 @@
 #include "display/rendering.h"
 
-#include "display/channels.h"
+#include "data/channels.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace vodash {
 
@@ -30,10 +31,14 @@ QString GLS_CaptionSuffix(int glsType, bool glsDim, const QString& barText) {
     return glsType != 5 && glsDim ? QStringLiteral(", ") + barText : QStringLiteral(", %");
 }
 
-qint32 Max_Step(PropertyList& p, qint32 v) {
-    // A fresh maximum starts from the first value, whatever its sign.
+namespace {
+
+// A held extreme: a new extreme is taken at once and held kHold refreshes; then the shown value
+// moves back toward the reading by the step the caller gives.
+qint32 Hold_Step(PropertyList& p, qint32 v, bool newExtreme,
+                 const std::function<qint32(qint32 held)>& back) {
     const qint64 m = p.readInt(5);
-    if (!p.has(5) || v >= m) {
+    if (newExtreme) {
         p.writeInt(5, v);
         p.writeInt(6, kHold);
         return v;
@@ -43,29 +48,29 @@ qint32 Max_Step(PropertyList& p, qint32 v) {
         p.writeInt(6, hold - 1);
         return qint32(m);
     }
-    // A tenth at a time, but at least one: a small maximum must still come down to the value.
-    const qint32 fallen = qint32(m) - std::max<qint32>(1, tenthOf(qint32(m)));
-    p.writeInt(5, fallen);
-    return fallen;
+    const qint32 moved = back(qint32(m));
+    p.writeInt(5, moved);
+    return moved;
+}
+
+} // namespace
+
+qint32 Max_Step(PropertyList& p, qint32 v) {
+    // A fresh maximum starts from the first value, whatever its sign.
+    const bool newMax = !p.has(5) || v >= p.readInt(5);
+    return Hold_Step(p, v, newMax, [](qint32 m) {
+        // A tenth at a time, but at least one: a small maximum must still come down to the value.
+        return m - std::max<qint32>(1, tenthOf(m));
+    });
 }
 
 qint32 Min_Step(PropertyList& p, qint32 v) {
-    const qint64 m = p.readInt(5); // 65000 for a fresh minimum
-    if (v < m) {
-        p.writeInt(5, v);
-        p.writeInt(6, kHold);
-        return v;
-    }
-    const qint64 hold = p.readInt(6);
-    if (hold - 1 >= 1) {
-        p.writeInt(6, hold - 1);
-        return qint32(m);
-    }
-    // At least one a step, and never past the value: a small minimum must still reach it.
-    const qint32 step = m < 11 ? tenthOf(v) : tenthOf(qint32(m));
-    const qint32 risen = std::min(qint32(m) + std::max<qint32>(1, step), v);
-    p.writeInt(5, risen);
-    return risen;
+    // 65000 for a fresh minimum.
+    return Hold_Step(p, v, v < p.readInt(5), [v](qint32 m) {
+        // At least one a step, and never past the value: a small minimum must still reach it.
+        const qint32 step = m < 11 ? tenthOf(v) : tenthOf(m);
+        return std::min(m + std::max<qint32>(1, step), v);
+    });
 }
 
 qint32 Average_Step(PropertyList& hint, bool pressed, bool dataFlow, qint32 v) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/channels.h"
+#include "data/channels.h"
 #include "features/config_record.h"
 
 #include <vector>

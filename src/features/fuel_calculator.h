@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/property_list.h"
+#include "data/property_list.h"
 
 #include <QString>
 

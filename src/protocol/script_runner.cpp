@@ -2,6 +2,8 @@
 
 #include "protocol/rc_queue.h"
 
+#include <array>
+
 namespace vodash {
 
 ScriptRunner::ScriptRunner(RcQueue& queue, Hooks hooks)
@@ -19,41 +21,36 @@ void ScriptRunner::load(std::initializer_list<int> elements) {
     Script_Pos = 1;
 }
 
+namespace {
+// The four mode scripts (a mode request, then the answer and the end): loaded by number, and
+// queued from the user interface as commands 1 to 4.
+constexpr std::array<std::array<int, 3>, 4> kModeScripts{{
+    {10, 3, 4},
+    {11, 3, 4},
+    {12, 3, 4},
+    {13, 3, 4},
+}};
+} // namespace
+
+void ScriptRunner::loadMode(int index) {
+    const auto& script = kModeScripts[size_t(index)];
+    load({script[0], script[1], script[2]});
+}
+
 void ScriptRunner::Script_Load(int number) {
-    switch (number) {
-    case 0:
-        load({10, 3, 4});
-        break;
-    case 1:
-        load({11, 3, 4});
-        break;
-    case 2:
-        load({12, 3, 4});
-        break;
-    case 3:
-        load({13, 3, 4});
-        break;
-    case 4:
-        load({41, 43, 200, 0, 1});
-        break; // polling, for as long as the link lasts
-    default:
-        break;
-    }
+    if (number >= 0 && number <= 3)
+        loadMode(number);
+    else if (number == 4)
+        load({41, 43, 200, 0, 1}); // polling, for as long as the link lasts
 }
 
 void ScriptRunner::Command_Load(int command) {
     switch (command) {
     case 1:
-        load({10, 3, 4});
-        break;
     case 2:
-        load({11, 3, 4});
-        break;
     case 3:
-        load({12, 3, 4});
-        break;
     case 4:
-        load({13, 3, 4});
+        loadMode(command - 1);
         break;
     case 5:
         load({21, 23, 3, 4});

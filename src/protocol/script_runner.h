@@ -50,6 +50,7 @@ public:
 private:
     static bool valid(int pos) { return pos >= 1 && pos <= kSize; }
     void load(std::initializer_list<int> elements);
+    void loadMode(int index);
     void dispatch();
     void condition(int value);
 

@@ -141,7 +141,7 @@ TEST_F(DashboardFixture, BoxesAreNumberedDenselyAndBuiltOnTheirPages) {
     EXPECT_EQ(fuel->elements[1], (ElementRef{13, 0}));
     EXPECT_EQ(fuel->elements[2], (ElementRef{3, 2}));
     EXPECT_EQ(pages().GEN_Images.size(), 41u);
-    EXPECT_EQ(pages().GEN_Timers.size(), 1u);
+    EXPECT_EQ(pages().model().registry(Registry::Timers).size(), 1u);
     // Unreadable and missing geometry: 30 % / 20 % of the box, positions 4.
     GenText* value = pages().GEN_Texts[0];
     EXPECT_EQ(value->geometry(), QRect(4, 4, 30, 8));
@@ -556,7 +556,7 @@ TEST_F(DashboardFixture, AFailedSaveSaysSoAndKeepsTheBoxes) {
 
 TEST_F(DashboardFixture, OscilloscopeBoxesGetTheirRecordsAndKeepThemInTheFile) {
     start();
-    const std::vector<OSC_Record>& osc = pages().OSC_Records;
+    const std::vector<OSC_Record>& osc = pages().model().OSC_Records;
     ASSERT_EQ(osc.size(), 2u);
     const OSC_Record& first = osc[0];
     EXPECT_EQ(first.Box, 19); // section 20

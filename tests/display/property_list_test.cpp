@@ -1,4 +1,4 @@
-#include "display/property_list.h"
+#include "data/property_list.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

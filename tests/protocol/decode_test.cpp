@@ -1,5 +1,5 @@
 #include "core/program_flags.h"
-#include "display/channels.h"
+#include "data/channels.h"
 #include "features/device_state.h"
 #include "features/gls.h"
 #include "protocol/general_decode.h"

@@ -70,6 +70,22 @@ void paintFuelMix(QPainter& p, QSize size, const FuelColumns& columns, Argb dies
     frame(p, size, accent);
 }
 
+void paintScene(QPainter& p, QSize size, const Scene& scene) {
+    if (const auto* peak = std::get_if<PeakScene>(&scene)) {
+        paintPeakBar(p, size, peak->type, peak->fill, peak->bar, peak->marker, peak->accent);
+    } else if (const auto* trend = std::get_if<TrendScene>(&scene)) {
+        paintTrend(p, size, trend->history ? &*trend->history : nullptr, trend->line, false,
+                   trend->accent);
+    } else if (const auto* range = std::get_if<RangeScene>(&scene)) {
+        paintRangeBar(
+            p, size, range->bar,
+            RangeColours{range->optimal, range->over, range->currentOptimal, range->currentOver},
+            range->accent);
+    } else if (const auto* fuel = std::get_if<FuelScene>(&scene)) {
+        paintFuelMix(p, size, fuel->columns, fuel->diesel, fuel->gas, fuel->accent);
+    }
+}
+
 QPixmap loadPicture(QSize size, const QString& path) {
     if (path.isEmpty() || !QFile::exists(path) || size.isEmpty())
         return QPixmap();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/display_items.h"
 #include "display/rendering.h"
 #include "settings/colors.h"
 
@@ -32,6 +33,9 @@ void paintRangeBar(QPainter& p, QSize size, const std::optional<RangeBar>& bar,
                    const RangeColours& c, Argb accent);
 void paintFuelMix(QPainter& p, QSize size, const FuelColumns& columns, Argb diesel, Argb gas,
                   Argb accent);
+// A drawn element's scene, idle or live, over the element's whole size (a picture file scene is
+// the caller's: it is loaded once per size).
+void paintScene(QPainter& p, QSize size, const Scene& scene);
 // The picture file stretched to the element; a missing file leaves it empty.
 QPixmap loadPicture(QSize size, const QString& path);
 

@@ -1,6 +1,8 @@
 #include "display/ui/elements.h"
 
 #include "core/text_fit.h"
+#include "data/channels.h"
+#include "display/ui/element_paint.h"
 #include "settings/ui/style.h"
 
 #include <QFontMetrics>
@@ -42,21 +44,18 @@ int bestFontSize(QFont font, const QString& text, QSize box, int startSize) {
     });
 }
 
-GenBox::GenBox(int number, int channel, QWidget* container)
-    : QFrame(container), m_number(number), m_channel(channel) {
-    setObjectName(QStringLiteral("BoxP_%1").arg(number));
+GenBox::GenBox(BoxItem& item, QWidget* container)
+    : QFrame(container), props(item.props), elements(item.elements), m_item(item) {
+    setObjectName(QStringLiteral("BoxP_%1").arg(item.number));
     setContentsMargins(4, 4, 4, 4);
     setFrameShape(QFrame::StyledPanel);
     setMouseTracking(true);
     ownFont(this);
 }
 
-GenText::GenText(GenBox* b, int t, int n, const QFont& base) : QWidget(b) {
-    box = b;
-    type = t;
-    number = n;
-    channel = b->channel();
-    setObjectName(QStringLiteral("Name_%1").arg(n));
+GenText::GenText(GenBox* b, ElementItem& item, const QFont& base)
+    : QWidget(b), GenElement(b, item) {
+    setObjectName(QStringLiteral("Name_%1").arg(number));
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     ownFont(this);
@@ -120,15 +119,11 @@ void GenText::paintEvent(QPaintEvent*) {
     p.drawText(rect(), flags, m_text);
 }
 
-GenBar::GenBar(GenBox* b, int t, int n, qint32 max) : QProgressBar(b) {
-    box = b;
-    type = t;
-    number = n;
-    channel = b->channel();
-    setObjectName(QStringLiteral("BarP_%1").arg(n));
+GenBar::GenBar(GenBox* b, ElementItem& item) : QProgressBar(b), GenElement(b, item) {
+    setObjectName(QStringLiteral("BarP_%1").arg(number));
     setTextVisible(false);
-    setOrientation(t == 8 ? Qt::Vertical : Qt::Horizontal);
-    setRange(0, max > 0 ? max : 1);
+    setOrientation(isType(type, ElementType::BarVertical) ? Qt::Vertical : Qt::Horizontal);
+    setRange(0, item.barMax > 0 ? item.barMax : 1);
     setMouseTracking(true);
 }
 
@@ -136,29 +131,33 @@ void GenBar::setPosition(qint32 v) {
     setValue(std::clamp(v, minimum(), maximum()));
 }
 
-GenImage::GenImage(GenBox* b, int t, int n) : QWidget(b) {
-    box = b;
-    type = t;
-    number = n;
-    channel = b->channel();
-    setObjectName(QStringLiteral("Imag_%1").arg(n));
+GenImage::GenImage(GenBox* b, ElementItem& item) : QWidget(b), GenElement(b, item) {
+    setObjectName(QStringLiteral("Imag_%1").arg(number));
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
 }
 
-void GenImage::setDrawing(Drawing drawing, bool idle) {
-    m_drawing = std::move(drawing);
-    m_idle = idle;
+void GenImage::sceneChanged() {
+    if (std::holds_alternative<PictureScene>(item().scene))
+        loadPicture();
     update();
 }
 
-void GenImage::setPicture(QPixmap picture) {
-    if (picture.isNull()) {
-        setDrawing(nullptr);
-        return;
-    }
-    setDrawing(
-        [picture](QPainter& p, QSize size) { p.drawPixmap(QRect(QPoint(0, 0), size), picture); });
+void GenImage::loadPicture() {
+    const auto* picture = std::get_if<PictureScene>(&item().scene);
+    m_picture = picture ? vodash::loadPicture(size(), picture->path) : QPixmap();
+}
+
+void GenImage::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (std::holds_alternative<PictureScene>(item().scene))
+        loadPicture(); // the picture file is stretched to the element
+}
+
+bool GenImage::hasDrawing() const {
+    if (std::holds_alternative<PictureScene>(item().scene))
+        return !m_picture.isNull();
+    return !std::holds_alternative<std::monostate>(item().scene);
 }
 
 void GenImage::setMuted(bool muted) {
@@ -169,12 +168,15 @@ void GenImage::setMuted(bool muted) {
 }
 
 void GenImage::paintEvent(QPaintEvent*) {
-    if (!m_drawing)
+    if (!hasDrawing())
         return;
     QPainter p(this);
     if (m_muted)
         p.setOpacity(0.35);
-    m_drawing(p, size());
+    if (std::holds_alternative<PictureScene>(item().scene))
+        p.drawPixmap(rect(), m_picture);
+    else
+        paintScene(p, size(), item().scene);
 }
 
 void GenImage::wheelEvent(QWheelEvent* e) {
@@ -191,17 +193,15 @@ void GenBar::setMuted(bool muted, Argb mutedColor) {
                         : QString());
 }
 
-GenButton::GenButton(GenBox* b, int t, int n, const QFont& base) : QToolButton(b) {
-    box = b;
-    type = t;
-    number = n;
-    channel = b->channel();
-    setObjectName(QStringLiteral("Butt_%1").arg(n));
+GenButton::GenButton(GenBox* b, ElementItem& item, const QFont& base)
+    : QToolButton(b), GenElement(b, item) {
+    setObjectName(QStringLiteral("Butt_%1").arg(number));
     ownFont(this);
     m_font = base;
-    const bool push = channel == 25 && (t == 33 || t == 34 || t == 35 || t == 38 || t == 39);
-    setCheckable(!push);
-    setAutoRepeat(channel == 25 && t >= 33 && t <= 35);
+    const ElementKind& kind = elementKind(type);
+    const bool oscilloscope = channel == kOscilloscopeChannel;
+    setCheckable(!(oscilloscope && kind.pushButton));
+    setAutoRepeat(oscilloscope && kind.repeats);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     applySheet();
 }
@@ -233,22 +233,9 @@ void GenButton::applySheet() {
     setStyleSheet(sheet);
 }
 
-GenTrack::GenTrack(GenBox* b, int t, int n) : QSlider(Qt::Horizontal, b) {
-    box = b;
-    type = t;
-    number = n;
-    channel = b->channel();
-    setObjectName(QStringLiteral("BarT_%1").arg(n));
+GenTrack::GenTrack(GenBox* b, ElementItem& item) : QSlider(Qt::Horizontal, b), GenElement(b, item) {
+    setObjectName(QStringLiteral("BarT_%1").arg(number));
     hide();
-}
-
-GenTimer::GenTimer(GenBox* b, int n, Scheduler& scheduler) : QObject(b) {
-    box = b;
-    type = 13;
-    number = n;
-    channel = b->channel();
-    setObjectName(QStringLiteral("Timr_%1").arg(n));
-    m_timer = scheduler.createTimer([this] { ++tag; });
 }
 
 } // namespace vodash

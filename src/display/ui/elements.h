@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/scheduler.h"
-#include "display/property_list.h"
+#include "data/property_list.h"
+#include "display/display_items.h"
 #include "settings/colors.h"
 
 #include <QFrame>
@@ -12,8 +12,6 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace vodash {
@@ -27,40 +25,40 @@ int fitFontSize(QFont font, const QString& text, QSize box, int startSize);
 // than the rectangle counts as too tall, so no word sticks out at the sides.
 int bestFontSize(QFont font, const QString& text, QSize box, int startSize);
 
-// What every element of a box carries: its type, the box's channel, its number in the
-// registry of its kind and its property list (owning box, colour, held values, geometry).
+// What every element widget carries: the model item it shows, with its type, the box's channel,
+// its number in the registry of its kind and its property list.
 struct GenElement {
+    GenElement(GenBox* owner, ElementItem& item)
+        : type(item.type), channel(item.channel), number(item.number), box(owner),
+          props(item.props), m_item(&item) {}
     virtual ~GenElement() = default;
-    int type = 0;
-    int channel = 0;
-    int number = -1;
-    GenBox* box = nullptr;
-    PropertyList props;
+    const int type;
+    const int channel;
+    const int number;
+    GenBox* const box;
+    PropertyList& props;
     Argb color() const { return Argb(props.readInt(1)); }
+    ElementItem& item() const { return *m_item; }
+
+private:
+    ElementItem* m_item;
 };
 
-// Mouse and wheel events of boxes and elements: the pages decide what they mean (swipes, the
-// editor's selection); a long press is reported separately.
-struct BoxEvents {
-    std::function<void(GenBox*)> longPress;
-};
-
-// A box: a panel on a page or on the bottom strip holding elements. Its element list and
-// property list are those of the layout it was built from.
+// A box: a panel on a page or on the bottom strip holding elements, the view of a box item.
 class GenBox : public QFrame {
     Q_OBJECT
 public:
-    GenBox(int number, int channel, QWidget* container);
-    int number() const { return m_number; }
-    int channel() const { return m_channel; }
-    int page() const { return int(props.readInt(0)); }
+    GenBox(BoxItem& item, QWidget* container);
+    int number() const { return m_item.number; }
+    int channel() const { return m_item.channel; }
+    int page() const { return m_item.page(); }
+    BoxItem& item() const { return m_item; }
 
-    PropertyList props;
-    std::vector<ElementRef> elements;
+    PropertyList& props;
+    const std::vector<ElementRef>& elements;
 
 private:
-    int m_number;
-    int m_channel;
+    BoxItem& m_item;
 };
 
 // Text elements (captions, values, held values, fuel-mix texts): centred text in the element's
@@ -68,7 +66,7 @@ private:
 class GenText : public QWidget, public GenElement {
     Q_OBJECT
 public:
-    GenText(GenBox* box, int type, int number, const QFont& base);
+    GenText(GenBox* box, ElementItem& item, const QFont& base);
     void setText(const QString& text);
     QString text() const { return m_text; }
     void setWordWrap(bool wrap);
@@ -99,7 +97,7 @@ private:
 class GenBar : public QProgressBar, public GenElement {
     Q_OBJECT
 public:
-    GenBar(GenBox* box, int type, int number, qint32 max);
+    GenBar(GenBox* box, ElementItem& item);
     void setPosition(qint32 v);
     void setMuted(bool muted, Argb mutedColor);
     bool muted() const { return m_muted; }
@@ -109,31 +107,30 @@ private:
 };
 
 // Drawn elements (pictures, peak bars, trends, range bars, the fuel-mix picture, the
-// oscilloscope's parts): each refresh leaves what to draw, and the element draws it over its
-// whole size whenever it is shown, so hidden pages cost no painting.
+// oscilloscope's parts): the element paints its item's scene over its whole size whenever it is
+// shown, so hidden pages cost no painting.
 class GenImage : public QWidget, public GenElement {
     Q_OBJECT
 public:
-    using Drawing = std::function<void(QPainter&, QSize)>;
-    GenImage(GenBox* box, int type, int number);
-    // idle: the picture of an element without data (no link), not a live reading.
-    void setDrawing(Drawing drawing, bool idle = false);
-    bool idleDrawing() const { return m_idle; }
+    GenImage(GenBox* box, ElementItem& item);
+    // The item's scene changed: painted anew (a picture file is loaded at the element's size).
+    void sceneChanged();
+    // The picture of an element without data (no link), not a live reading.
+    bool idleDrawing() const { return item().idle; }
     // Not live: the picture is drawn faded.
     void setMuted(bool muted);
     bool muted() const { return m_muted; }
-    void setPicture(QPixmap picture); // a picture file, stretched to the element
-    bool hasDrawing() const { return bool(m_drawing); }
-    QString hint; // the trend's history
+    bool hasDrawing() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    bool m_idle = false;
+    void loadPicture();
     bool m_muted = false;
-    Drawing m_drawing;
+    QPixmap m_picture;
 };
 
 // Buttons: the averaging toggles (types 6 and 18) stay pressed until clicked again; the
@@ -141,11 +138,10 @@ private:
 class GenButton : public QToolButton, public GenElement {
     Q_OBJECT
 public:
-    GenButton(GenBox* box, int type, int number, const QFont& base);
+    GenButton(GenBox* box, ElementItem& item, const QFont& base);
     void setTextColor(Argb c);
     void setPointSize(int size);
     int pointSize() const { return m_font.pointSize(); }
-    PropertyList hintList; // the averages of types 6 and 18
 
 private:
     void applySheet();
@@ -157,19 +153,7 @@ private:
 class GenTrack : public QSlider, public GenElement {
     Q_OBJECT
 public:
-    GenTrack(GenBox* box, int type, int number);
-};
-
-// The seconds counter that belongs to a button of a fuel-mix box (type 13).
-class GenTimer : public QObject, public GenElement {
-    Q_OBJECT
-public:
-    GenTimer(GenBox* box, int number, Scheduler& scheduler);
-    Timer& timer() { return *m_timer; }
-    qint64 tag = 0;
-
-private:
-    std::unique_ptr<Timer> m_timer;
+    GenTrack(GenBox* box, ElementItem& item);
 };
 
 } // namespace vodash

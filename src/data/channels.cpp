@@ -1,4 +1,4 @@
-#include "display/channels.h"
+#include "data/channels.h"
 
 #include "settings/language.h"
 

@@ -1,0 +1,264 @@
+// Fitting the boxes to the room the window gives: the one-time fit of a layout, the refit and
+// the rescale after size changes, and the relayout of one box's elements.
+#include "display/display_model.h"
+
+#include "display/page_handover.h"
+#include "editor/align.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vodash {
+
+namespace {
+
+QRect setRect(const PropertyList& p, int set) {
+    const int base = 10 * set;
+    return QRect(int(p.readInt(base + 3)), int(p.readInt(base + 4)), int(p.readInt(base + 1)),
+                 int(p.readInt(base + 2)));
+}
+
+} // namespace
+
+void DisplayModel::moveBox(BoxItem& box, QPoint to) {
+    if (box.geometry.topLeft() == to)
+        return;
+    box.geometry.moveTopLeft(to);
+    emit boxGeometryChanged(box.number, false);
+}
+
+void DisplayModel::BoxRelayout(int number, QSize size, bool save) {
+    BoxItem* b = box(number);
+    if (!b)
+        return;
+    const QRect stored = setRect(b->props, 1);
+    std::vector<ElementItem*> items;
+    std::vector<QRect> storedElements;
+    for (const ElementRef& r : b->elements) {
+        ElementItem* e = element(r);
+        if (!e || e->timer)
+            continue; // a timer has no place
+        items.push_back(e);
+        storedElements.push_back(setRect(e->props, 1));
+    }
+    const std::vector<QRect> scaled = vodash::BoxRelayout(size, stored.size(), storedElements);
+    for (size_t i = 0; i < items.size() && i < scaled.size(); ++i)
+        items[i]->geometry = scaled[i];
+    b->geometry.setSize(size);
+    for (ElementItem* e : items)
+        if (elementKind(e->type).registry == Registry::Images &&
+            !isType(e->type, ElementType::Picture) && !dataFlow())
+            drawIdle(*e); // with data flowing the live picture stays: it scales with the element
+                          // until the next answer draws it anew
+    emit boxGeometryChanged(number, true);
+    if (save)
+        SaveBox(number);
+}
+
+QSizeF DisplayModel::stripSize() const {
+    const DisplayAreas a = areas();
+    return QSizeF(a.strip.width() - a.rcStripWidth, a.strip.height());
+}
+
+void DisplayModel::keepStripBoxesClear() {
+    // A layout fitted for a wider window would put strip boxes under the switch unit, where
+    // they would cover it: they move left of it, and shrink only when they must.
+    const int room = int(stripSize().width());
+    if (room <= 0)
+        return;
+    for (const auto& b : m_boxes) {
+        if (!b || b->page() != 0 || b->geometry.right() < room)
+            continue;
+        const int width = std::min(b->geometry.width(), room);
+        moveBox(*b, QPoint(std::max(0, room - width), b->geometry.y()));
+        if (width != b->geometry.width())
+            BoxRelayout(b->number, QSize(width, b->geometry.height()), false);
+    }
+}
+
+void DisplayModel::storeReferenceSizes() {
+    m_refPage = QSizeF(areas().pages);
+    m_refStrip = stripSize();
+    m_refBoxes.assign(m_boxes.size(), QRectF());
+    for (size_t i = 0; i < m_boxes.size(); ++i)
+        if (m_boxes[i])
+            m_refBoxes[i] = QRectF(m_boxes[i]->geometry);
+}
+
+void DisplayModel::Align_Rescale() {
+    if (m_boxes.empty() || m_refPage.isEmpty() || m_refStrip.isEmpty() ||
+        m_refBoxes.size() != m_boxes.size()) {
+        storeReferenceSizes();
+        return;
+    }
+    const QSizeF page(areas().pages);
+    const QSizeF strip = stripSize();
+    if (page.isEmpty() || strip.isEmpty())
+        return; // nothing to scale to (a window being built or hidden)
+    const double sxP = page.width() / m_refPage.width();
+    const double syP = page.height() / m_refPage.height();
+    const double sxS = strip.width() / m_refStrip.width();
+    const double syS = strip.height() / m_refStrip.height();
+    std::vector<BoxItem*> changed;
+    for (size_t i = 0; i < m_boxes.size(); ++i) {
+        BoxItem* b = m_boxes[i].get();
+        if (!b)
+            continue;
+        const bool onStrip = b->page() == 0;
+        const QRectF r = Align_RescaleBox(m_refBoxes[i], onStrip ? sxS : sxP, onStrip ? syS : syP);
+        // Never below one pixel: a box of no size could not be scaled back.
+        const QRect target(r.topLeft().toPoint(), QSize(std::max(1, int(std::lround(r.width()))),
+                                                        std::max(1, int(std::lround(r.height())))));
+        if (target == b->geometry)
+            continue;
+        moveBox(*b, target.topLeft());
+        BoxRelayout(b->number, target.size(), false);
+        changed.push_back(b);
+    }
+    saveBoxes(changed);
+    updatePageHeights();
+}
+
+void DisplayModel::Align_CenterOne() {
+    const DisplayAreas a = areas();
+    for (const auto& b : m_boxes)
+        if (b) {
+            const QRectF r =
+                vodash::Align_CenterOne(QRectF(b->geometry), a.pages.width(), a.pages.height(), 44);
+            moveBox(*b, r.topLeft().toPoint());
+            return;
+        }
+}
+
+void DisplayModel::Align_FitPage(int page) {
+    std::vector<BoxItem*> group;
+    for (const auto& b : m_boxes)
+        if (b && b->page() == page)
+            group.push_back(b.get());
+    if (group.empty())
+        return;
+    std::vector<QRectF> rects;
+    for (BoxItem* b : group)
+        rects.push_back(QRectF(b->geometry));
+    const STS_Record& s = m_ctx.sts;
+    const int gap = Align_Gap(s.GEN_Offset, s.GEN_OffsetD);
+    const DisplayAreas a = areas();
+    const QSizeF area =
+        page == 0
+            ? Align_StripArea(a.strip.width(), a.rcStripWidth, a.strip.height())
+            : Align_PageArea(a.pages.width(), a.pages.height(), a.tabBarHeight, s.GEN_OffsetD);
+    const bool fitted = Align_Fit(rects, area.width(), area.height(), gap, [&](int k) {
+        BoxItem* b = group[size_t(k)];
+        const QRect r = rects[size_t(k)].toRect();
+        moveBox(*b, r.topLeft());
+        BoxRelayout(b->number, r.size(), false);
+    });
+    if (!fitted)
+        return;
+    if (page == 0)
+        Align_Center(rects, a.strip.height(), stripSize().width());
+    else
+        Align_Center(rects, a.firstScroll.height() - 40, a.firstScroll.width());
+    // A group taller or wider than its place after the fit starts at the place's top or left
+    // edge: centred, part of it would lie above or left of the page, where no scrolling
+    // reaches it.
+    double minLeft = 0;
+    double minTop = 0;
+    for (const QRectF& r : rects) {
+        minLeft = std::min(minLeft, r.left());
+        minTop = std::min(minTop, r.top());
+    }
+    for (QRectF& r : rects)
+        r.translate(-minLeft, -minTop);
+    for (size_t k = 0; k < group.size(); ++k) {
+        const QRect r = rects[k].toRect();
+        moveBox(*group[k], r.topLeft());
+        if (r.size() != group[k]->geometry.size())
+            BoxRelayout(group[k]->number, r.size(), false);
+    }
+}
+
+void DisplayModel::Align_FitBoth() {
+    Align_FitPage((m_host ? m_host->shownPage() : 0) + 1);
+    Align_FitPage(0);
+    storeReferenceSizes();
+}
+
+void DisplayModel::Align_FitAll(bool keepPage) {
+    fitEveryPage(keepPage);
+    SaveLayout();
+    ClearLayout();
+    LoadLayout();
+}
+
+void DisplayModel::fitEveryPage(bool keepPage) {
+    m_ctx.sts.Run_Loc[1] = true;
+    const int count = boxCount();
+    if (count == 1) {
+        Align_CenterOne();
+    } else if (count > 1) {
+        const int shown = m_host ? m_host->shownPage() : 0;
+        for (int tab = 0; tab < 5; ++tab) {
+            if (m_host)
+                m_host->showPage(tab, true);
+            Align_FitPage(tab + 1);
+        }
+        const int page = keepPage && shown >= 0 ? shown : 1;
+        if (m_host)
+            m_host->showPage(page, false);
+        m_ctx.sts.Page_Index = page;
+    }
+    if (count > 0)
+        Align_FitPage(0);
+}
+
+void DisplayModel::Align_Refit() {
+    if (m_boxes.empty())
+        return;
+    // Back at the size the boxes were made for, they already stand where they were (the
+    // rescale put them there): a fit would only drift them a little further each time.
+    const QSizeF page(areas().pages);
+    const QSizeF strip = stripSize();
+    auto same = [](QSizeF a, QSizeF b) {
+        return std::abs(a.width() - b.width()) < 0.5 && std::abs(a.height() - b.height()) < 0.5;
+    };
+    if (same(page, m_refPage) && same(strip, m_refStrip))
+        return;
+    // The fit is a view of the reference at this size: the boxes are fitted where they stand
+    // and written, but neither their stored element geometry nor the reference changes, so the
+    // next size change, or coming back, scales from the same boxes. (Reloading the layout just
+    // written would round every element to the pixels of this size, which a small window
+    // would make coarse for good.)
+    fitEveryPage(true);
+    std::vector<BoxItem*> all;
+    for (const auto& b : m_boxes)
+        if (b)
+            all.push_back(b.get());
+    saveBoxes(all);
+    updatePageHeights();
+}
+
+QPoint DisplayModel::stripExtents() const {
+    int right = 0;
+    int bottom = 0;
+    for (const auto& b : m_boxes)
+        if (b && b->page() == 0) {
+            right = std::max(right, b->geometry.right() + 1);
+            bottom = std::max(bottom, b->geometry.bottom() + 1);
+        }
+    return QPoint(right, bottom);
+}
+
+int DisplayModel::pageBottom(int page) const {
+    int bottom = 0;
+    for (const auto& b : m_boxes)
+        if (b && b->page() == page)
+            bottom = std::max(bottom, b->geometry.bottom() + 5);
+    return bottom;
+}
+
+void DisplayModel::updatePageHeights() {
+    emit pageHeightsChanged();
+}
+
+} // namespace vodash

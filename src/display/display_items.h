@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/scheduler.h"
+#include "data/property_list.h"
+#include "display/element_kinds.h"
+#include "display/rendering.h"
+#include "settings/colors.h"
+
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace vodash {
+
+// What a drawn element shows, as the rendering rules decided it at the last refresh. The view
+// paints it over the element's whole size; equal scenes give equal pictures.
+struct PeakScene {
+    int type = 9;
+    Argb fill = 0;
+    PeakBar bar;
+    Argb marker = 0;
+    Argb accent = 0;
+    bool operator==(const PeakScene& o) const {
+        return type == o.type && fill == o.fill && bar.length == o.bar.length &&
+               bar.marker == o.bar.marker && marker == o.marker && accent == o.accent;
+    }
+};
+struct TrendScene {
+    std::optional<TrendHistory> history; // none: the empty picture
+    Argb line = 0;
+    Argb accent = 0;
+    bool operator==(const TrendScene& o) const {
+        const bool sameHistory = history.has_value() == o.history.has_value() &&
+                                 (!history || (history->scale == o.history->scale &&
+                                               history->values == o.history->values));
+        return sameHistory && line == o.line && accent == o.accent;
+    }
+};
+struct RangeScene {
+    std::optional<RangeBar> bar;
+    Argb optimal = 0;
+    Argb over = 0;
+    Argb currentOptimal = 0;
+    Argb currentOver = 0;
+    Argb accent = 0;
+    bool operator==(const RangeScene& o) const {
+        auto same = [](const std::optional<RangeBar>& a, const std::optional<RangeBar>& b) {
+            return a.has_value() == b.has_value() &&
+                   (!a || (a->vertical == b->vertical && a->range == b->range &&
+                           a->marker == b->marker && a->inside == b->inside));
+        };
+        return same(bar, o.bar) && optimal == o.optimal && over == o.over &&
+               currentOptimal == o.currentOptimal && currentOver == o.currentOver &&
+               accent == o.accent;
+    }
+};
+struct FuelScene {
+    FuelColumns columns;
+    Argb diesel = 0;
+    Argb gas = 0;
+    Argb accent = 0;
+    bool operator==(const FuelScene& o) const {
+        return columns.diesel == o.columns.diesel && columns.gas == o.columns.gas &&
+               diesel == o.diesel && gas == o.gas && accent == o.accent;
+    }
+};
+// The program's picture file, stretched to the element.
+struct PictureScene {
+    QString path;
+    bool operator==(const PictureScene&) const = default;
+};
+using Scene =
+    std::variant<std::monostate, PeakScene, TrendScene, RangeScene, FuelScene, PictureScene>;
+
+// What changed on an element since the view last looked: the view applies only that.
+enum ElementChange : int {
+    ChangedText = 1,      // text, word wrap, shown or not
+    ChangedLook = 2,      // muted, colours
+    ChangedScene = 4,     // the picture
+    ChangedBar = 8,       // bar range or position
+    FitTextWanted = 16,   // the text's font is fitted by its kind's rule
+    FitLevelWanted = 32,  // the level value's font: fitted to its text, 4 points larger
+    FitButtonWanted = 64, // the button's caption is fitted
+};
+
+// One element of a box: its place in the box and everything the rendering rules keep for it.
+struct ElementItem {
+    int type = 0;
+    int channel = 0;
+    int number = -1; // in the registry of its kind
+    int box = -1;    // the owning box's number
+    PropertyList props;
+    QRect geometry; // in the box
+
+    // Text elements and buttons.
+    QString text;
+    Argb textColor = 0; // readable on the style's background
+    bool wordWrap = false;
+    bool visible = true;
+    bool muted = false;
+    Argb mutedColor = 0;
+    // Bars.
+    qint32 barMax = 1;
+    qint32 barValue = 0;
+    // Images.
+    Scene scene;
+    bool idle = false; // the picture of an element without data
+    QString hint;      // the trend's history
+    // Buttons.
+    bool checked = false;
+    PropertyList hintList; // the averages of the averaging buttons
+    // Timers: seconds counted while running.
+    qint64 tag = 0;
+    std::unique_ptr<Timer> timer;
+
+    Argb color() const { return Argb(props.readInt(1)); }
+    ElementRef ref() const { return {type, number}; }
+};
+
+// A box: a panel on a page or on the strip, bound to one channel, with its elements.
+struct BoxItem {
+    int number = -1;
+    int channel = 0;
+    PropertyList props;
+    QRect geometry; // in its page container
+    std::vector<ElementRef> elements;
+    int page() const { return int(props.readInt(0)); }
+};
+
+} // namespace vodash

@@ -1,0 +1,372 @@
+#include "display/display_model.h"
+
+#include "display/default_layout.h"
+#include "settings/contrast.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcDisplay, "vodash.display", QtWarningMsg)
+
+namespace vodash {
+
+DisplayModel::DisplayModel(DisplayContext ctx) : m_ctx(ctx) {}
+
+DisplayModel::~DisplayModel() = default;
+
+BoxItem* DisplayModel::box(int number) const {
+    return number >= 0 && size_t(number) < m_boxes.size() ? m_boxes[size_t(number)].get() : nullptr;
+}
+
+ElementItem* DisplayModel::element(const ElementRef& r) const {
+    const Registry reg = elementKind(r.type).registry;
+    if (reg == Registry::None)
+        return nullptr;
+    const auto& list = m_registries[size_t(reg)];
+    return r.index >= 0 && size_t(r.index) < list.size() ? list[size_t(r.index)].get() : nullptr;
+}
+
+int DisplayModel::boxCount() const {
+    return int(
+        std::count_if(m_boxes.begin(), m_boxes.end(), [](const auto& b) { return bool(b); }));
+}
+
+DisplayAreas DisplayModel::areas() const {
+    return m_host ? m_host->displayAreas() : DisplayAreas{};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void DisplayModel::LoadLayout() {
+    const QString path = m_ctx.paths.layoutFile;
+    if (!QFile::exists(path))
+        return;
+    cacheTexts();
+    Layout layout;
+    if (!Layout_Load(path, &layout, m_ctx.sts.FNT_Color)) {
+        qCWarning(lcDisplay) << "layout file could not be read:" << path;
+        return;
+    }
+    for (const LayoutBox& lb : layout.boxes)
+        buildBox(lb);
+    emit built();
+    if (boxCount() > 0) {
+        RefreshValues();
+        SetCaptions();
+        emit fontsWanted();
+    }
+    keepStripBoxesClear();
+    m_live = dataFlow();
+    markLive(); // the new elements
+    updatePageHeights();
+    storeReferenceSizes();
+    emit layoutChanged();
+}
+
+namespace {
+
+void writeGeometry(PropertyList& props, const std::array<Geometry, 3>& set) {
+    for (int s = 1; s <= 2; ++s) {
+        const Geometry& g = set[size_t(s)];
+        props.writeInt(10 * s + 1, g.width);
+        props.writeInt(10 * s + 2, g.height);
+        props.writeInt(10 * s + 3, g.x);
+        props.writeInt(10 * s + 4, g.y);
+    }
+}
+
+QRect shownGeometry(const std::array<Geometry, 3>& set) {
+    const Geometry& g = set[1];
+    return QRect(g.x, g.y, g.width, g.height);
+}
+
+} // namespace
+
+void DisplayModel::buildBox(const LayoutBox& lb) {
+    const int b = int(m_boxes.size());
+    auto box = std::make_unique<BoxItem>();
+    box->number = b;
+    box->channel = lb.channel;
+    box->geometry = shownGeometry(lb.set);
+    box->props.writeInt(0, b);
+    writeGeometry(box->props, lb.set);
+    box->props.writeInt(0, containerPage(lb.page));
+    if (lb.channel == kOscilloscopeChannel) {
+        OSC_Record osc;
+        osc.Exp = lb.expand;
+        osc.Box = b;
+        osc.View = lb.view;
+        osc.Range = lb.range;
+        OSC_Records.push_back(osc);
+    }
+    BoxItem& ref = *box;
+    m_boxes.push_back(std::move(box));
+    for (const LayoutElement& le : lb.elements)
+        buildElement(ref, le);
+}
+
+void DisplayModel::buildElement(BoxItem& box, const LayoutElement& le) {
+    const int type = le.type;
+    const ElementKind& kind = elementKind(type);
+    if (kind.registry == Registry::None)
+        return; // nothing is built for this type
+    auto& list = m_registries[size_t(kind.registry)];
+    auto item = std::make_unique<ElementItem>();
+    ElementItem& e = *item;
+    e.type = type;
+    e.channel = box.channel;
+    e.number = int(list.size());
+    e.box = box.number;
+    list.push_back(std::move(item));
+    if (kind.registry == Registry::Timers) {
+        e.timer = m_ctx.scheduler.createTimer([&e] { ++e.tag; });
+        box.elements.push_back({type, e.number});
+        return;
+    }
+    const Argb background = Style_Background(m_ctx.sts.Style);
+    switch (kind.registry) {
+    case Registry::Texts:
+        e.props.writeInt(1, le.color);
+        e.textColor = readableOn(le.color, background);
+        e.wordWrap = isType(type, ElementType::LongName);
+        break;
+    case Registry::Buttons:
+        e.props.writeInt(1, le.color);
+        e.textColor = readableOn(le.color, background);
+        break;
+    case Registry::Bars:
+        e.barMax = GEN_Channels::valid(box.channel) ? m_ctx.device.Channels[box.channel].Max : 1;
+        if (e.barMax <= 0)
+            e.barMax = 1;
+        break;
+    case Registry::Images:
+        if (isType(type, ElementType::OscScale))
+            e.props.writeInt(5, le.scale);
+        else if (!isType(type, ElementType::Picture))
+            e.props.writeInt(1, le.color != 0 ? le.color : m_ctx.sts.FNT_Color);
+        break;
+    default:
+        break;
+    }
+    e.geometry = shownGeometry(le.set);
+    e.props.writeInt(0, box.number);
+    writeGeometry(e.props, le.set);
+    if (isType(type, ElementType::MinData))
+        e.props.writeInt(5, kFreshMinimum);
+    if (box.channel == kOscilloscopeChannel && !OSC_Records.empty())
+        bindOscilloscope(OSC_Records.back(), int(OSC_Records.size()) - 1, type, e.number, le, e);
+    if (kind.registry == Registry::Images) {
+        if (isType(type, ElementType::Picture))
+            e.scene = PictureScene{m_ctx.paths.logoPicture};
+        else
+            drawIdle(e);
+    }
+    e.visible = !isType(type, ElementType::OscTrack); // the scroll bar waits for a recording
+    box.elements.push_back({type, e.number});
+}
+
+void DisplayModel::bindOscilloscope(OSC_Record& osc, int number, int type, int index,
+                                    const LayoutElement& le, ElementItem& e) {
+    // Buttons, pictures and the scroll bar of an oscilloscope box know their oscilloscope.
+    const Registry reg = elementKind(type).registry;
+    if (reg != Registry::Buttons && reg != Registry::Images && reg != Registry::TrackBars)
+        return;
+    e.props.writeInt(6, number);
+    switch (ElementType(type)) {
+    case ElementType::OscDiagram:
+        osc.Osc = index;
+        break;
+    case ElementType::OscScale:
+        osc.Img.push_back(index);
+        osc.Num.push_back(le.scale);
+        e.props.writeInt(7, qint64(osc.Img.size()) - 1);
+        break;
+    case ElementType::OscScaleButton:
+        osc.Btn.push_back(index);
+        e.props.writeInt(7, qint64(osc.Btn.size()) - 1);
+        break;
+    case ElementType::OscTrack:
+        osc.Track = index;
+        break;
+    case ElementType::OscStart:
+        osc.Start = index;
+        break;
+    case ElementType::OscLoad:
+        osc.Load = index;
+        break;
+    case ElementType::OscShow:
+        osc.Show = index;
+        break;
+    default:
+        break;
+    }
+}
+
+void DisplayModel::ClearLayout() {
+    for (const auto& t : m_registries[size_t(Registry::Timers)])
+        if (t && t->timer)
+            t->timer->stop();
+    emit cleared(); // the views go before the items they show
+    m_boxes.clear();
+    for (auto& list : m_registries)
+        list.clear();
+    OSC_Records.clear();
+    updatePageHeights();
+    emit layoutChanged();
+}
+
+void DisplayModel::DeleteBox(int number) {
+    BoxItem* b = box(number);
+    if (!b)
+        return;
+    emit boxDeleted(number);
+    for (const ElementRef& r : b->elements) {
+        const Registry reg = elementKind(r.type).registry;
+        if (reg == Registry::None)
+            continue;
+        auto& list = m_registries[size_t(reg)];
+        if (r.index >= 0 && size_t(r.index) < list.size() && list[size_t(r.index)]) {
+            if (list[size_t(r.index)]->timer)
+                list[size_t(r.index)]->timer->stop();
+            list[size_t(r.index)].reset();
+        }
+    }
+    m_boxes[size_t(number)].reset();
+    emit layoutChanged();
+}
+
+void DisplayModel::ReloadLayout() {
+    ClearLayout();
+    LoadLayout();
+    emit configurationReadWanted();
+}
+
+void DisplayModel::ResetToDefault() {
+    if (!m_boxes.empty())
+        ClearLayout();
+    QString error;
+    if (!WriteDefaultLayout(m_ctx.paths.layoutFile, m_ctx.sts, &error)) {
+        qCWarning(lcDisplay) << "default layout not written:" << error;
+        emit saveFailed();
+    }
+    LoadLayout();
+    Align_FitAll();
+}
+
+void DisplayModel::ClearLayoutFile() {
+    QFile::remove(m_ctx.paths.layoutFile);
+    ClearLayout();
+}
+
+void DisplayModel::Layout_Startup() {
+    const Paths& paths = m_ctx.paths;
+    // A layout file that is there yet gives not one box is the user's, damaged: it is kept aside
+    // (never written over with an empty layout) and the default layout takes its place.
+    QString kept;
+    if (Layout_FileState(paths.layoutFile) == LayoutFileState::Unreadable) {
+        QString error;
+        kept = Layout_SetAside(paths.layoutFile, m_ctx.clock.now(), &error);
+        if (kept.isEmpty()) {
+            qCWarning(lcDisplay) << "unreadable layout file left as it is:" << error;
+            return; // nothing loaded, so nothing is written over it at close
+        }
+    }
+    if (!QFile::exists(paths.settingsFile) || !QFile::exists(paths.layoutFile)) {
+        QString error;
+        if (!WriteDefaultLayout(paths.layoutFile, m_ctx.sts, &error)) {
+            qCWarning(lcDisplay) << "default layout not written:" << error;
+            emit saveFailed();
+        }
+    }
+    LoadLayout();
+    storeReferenceSizes();
+    if (!m_ctx.sts.Run_Loc[1])
+        Align_FitAll();
+    m_startupDone = true;
+    if (!kept.isEmpty())
+        emit notice(Layout_SetAsideText(kept));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+LayoutBox DisplayModel::toLayoutBox(BoxItem& box, bool storeBack) {
+    auto geometryOf = [storeBack](const QRect& g, PropertyList& p) {
+        std::array<Geometry, 3> set{};
+        set[1] = {g.width(), g.height(), g.x(), g.y()};
+        Geometry two;
+        two.width = p.readInt(21) >= 0 ? int(p.readInt(21)) : g.width();
+        two.height = p.readInt(22) >= 0 ? int(p.readInt(22)) : g.height();
+        two.x = p.readInt(23) >= 0 ? int(p.readInt(23)) : g.x();
+        two.y = p.readInt(24) >= 0 ? int(p.readInt(24)) : g.y();
+        set[2] = two;
+        if (storeBack)
+            writeGeometry(p, set);
+        return set;
+    };
+    LayoutBox lb;
+    lb.channel = box.channel;
+    lb.page = box.page();
+    lb.set = geometryOf(box.geometry, box.props);
+    for (const OSC_Record& o : OSC_Records)
+        if (o.Box == box.number) {
+            lb.expand = o.Exp;
+            lb.view = o.View;
+            lb.range = o.Range;
+        }
+    for (const ElementRef& r : box.elements) {
+        LayoutElement le;
+        le.type = r.type;
+        if (isType(r.type, ElementType::FuelTimer)) {
+            lb.elements.push_back(le);
+            continue;
+        }
+        ElementItem* e = element(r);
+        if (!e)
+            continue;
+        le.color = Argb(e->props.readInt(1));
+        if (isType(r.type, ElementType::OscScale))
+            le.scale = int(e->props.readInt(5));
+        le.set = geometryOf(e->geometry, e->props);
+        lb.elements.push_back(le);
+    }
+    return lb;
+}
+
+bool DisplayModel::SaveLayout() {
+    Layout layout;
+    for (const auto& box : m_boxes)
+        if (box)
+            layout.boxes.push_back(toLayoutBox(*box, true));
+    QString error;
+    if (Layout_Save(m_ctx.paths.layoutFile, layout, &error))
+        return true;
+    qCWarning(lcDisplay) << "layout not saved:" << error;
+    emit saveFailed();
+    return false;
+}
+
+bool DisplayModel::SaveBox(int number) {
+    BoxItem* b = box(number);
+    return b && saveBoxes({b});
+}
+
+bool DisplayModel::saveBoxes(const std::vector<BoxItem*>& boxes) {
+    // One write for every box given, as each box's own section update would give.
+    if (boxes.empty())
+        return true;
+    std::vector<std::pair<LayoutBox, int>> sections;
+    for (BoxItem* b : boxes)
+        sections.emplace_back(toLayoutBox(*b, false), b->number);
+    QString error;
+    if (Layout_SaveBoxes(m_ctx.paths.layoutFile, sections, &error))
+        return true;
+    qCWarning(lcDisplay) << "boxes not saved:" << error;
+    emit saveFailed();
+    return false;
+}
+
+} // namespace vodash

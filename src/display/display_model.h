@@ -1,0 +1,186 @@
+#pragma once
+
+#include "core/clock.h"
+#include "core/program_flags.h"
+#include "core/scheduler.h"
+#include "display/display_items.h"
+#include "display/layout_file.h"
+#include "display/osc_record.h"
+#include "features/device_state.h"
+#include "features/fuel_calculator.h"
+#include "settings/language.h"
+#include "settings/paths.h"
+#include "settings/settings.h"
+
+#include <QObject>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace vodash {
+
+// What the boxes work with: the program's settings, colours, live data, flags and texts.
+struct DisplayContext {
+    Scheduler& scheduler;
+    Clock& clock;
+    const Paths& paths;
+    STS_Record& sts;
+    const ColorTables& colors;
+    DeviceState& device;
+    const ProgramFlags& flags;
+    Language& lang;
+};
+
+// The room the boxes have in the window, as it stands now.
+struct DisplayAreas {
+    QSize pages;          // the tab pages with their tab bar
+    int tabBarHeight = 0; // the tab bar
+    QSize strip;          // the bottom strip (page 0)
+    int rcStripWidth = 0; // the remote-control strip's width on the bottom strip, 0 without
+    QSize firstScroll;    // the first page's scroll box
+};
+
+// What the model asks of the window it is shown in.
+class DisplayHost {
+public:
+    virtual ~DisplayHost() = default;
+    virtual DisplayAreas displayAreas() const = 0;
+    virtual int shownPage() const = 0; // the tab shown, 0 to 4
+    // visit: the fit looks at each page in turn; that is no page change of the user's.
+    virtual void showPage(int tab, bool visit) = 0;
+};
+
+// The boxes of the pages and the strip with their elements, built from the active layout file,
+// refreshed from the controller's values, fitted to the room the window gives and written back.
+// The widgets are views of these items: they show what this model decided.
+class DisplayModel : public QObject {
+    Q_OBJECT
+public:
+    explicit DisplayModel(DisplayContext ctx);
+    ~DisplayModel() override;
+
+    void setHost(DisplayHost* host) { m_host = host; }
+
+    // The registries, in creation order; a deleted item leaves an empty slot.
+    const std::vector<std::unique_ptr<BoxItem>>& boxes() const { return m_boxes; }
+    const std::vector<std::unique_ptr<ElementItem>>& registry(Registry r) const {
+        return m_registries[size_t(r)];
+    }
+    BoxItem* box(int number) const;
+    ElementItem* element(const ElementRef& ref) const;
+    int boxCount() const;
+    // The oscilloscope boxes' records, in the order their boxes were built.
+    std::vector<OSC_Record> OSC_Records;
+
+    // Building and the layout file.
+    void LoadLayout();
+    void ClearLayout();
+    void DeleteBox(int number);
+    void ReloadLayout();
+    void ResetToDefault();
+    void ClearLayoutFile(); // the file goes and the pages empty
+    // Start-up: the default layout when there is none, the load and the one-time fit.
+    void Layout_Startup();
+    bool layoutLoaded() const { return m_startupDone; }
+    // Writers: the whole layout (geometry stored back into the items) and one box's section.
+    // A failure is reported by saveFailed() and leaves the items as they are.
+    bool SaveLayout();
+    bool SaveBox(int number);
+
+    // Captions.
+    void cacheTexts();
+    void SetCaptions();
+    void GLS_Captions();
+    void FCC_Captions();
+
+    // Refreshing.
+    void RefreshValues();
+    void setLive(bool live);
+    bool live() const { return m_live; }
+    void FuelMix_Reset();
+    // A toggle button was pressed or released by the user.
+    void setChecked(const ElementRef& ref, bool checked);
+
+    // Fitting and following the window.
+    // keepPage: the fit visits every page but leaves the user on the page shown (a refit after
+    // a size change); otherwise page 2 is shown afterwards (the first fit of a layout).
+    void Align_FitAll(bool keepPage = false);
+    void Align_Refit();
+    void Align_FitPage(int page); // page 0: the bottom strip
+    void Align_FitBoth();         // the page shown and the strip, then the new reference
+    void Align_CenterOne();
+    void Align_Rescale();
+    void storeReferenceSizes();
+    // A box took a new size: its elements follow from their stored geometry.
+    void BoxRelayout(int number, QSize size, bool save = true);
+    // The right-most right edge and the lowest bottom edge of the strip's boxes.
+    QPoint stripExtents() const;
+    // The height a page scrolls down to: its lowest box and a margin.
+    int pageBottom(int page) const;
+
+signals:
+    void cleared(); // every item is gone
+    void built();   // the items of a load are there (views are made now)
+    void boxDeleted(int number);
+    void boxGeometryChanged(int number, bool resized); // resized: the elements moved too
+    void elementChanged(vodash::ElementRef ref, int changes);
+    void fontsWanted(); // every text and button fits its font anew
+    void pageHeightsChanged();
+    void layoutChanged();
+    void saveFailed();
+    void notice(const QString& text); // a start-up notice for the user
+    void configurationReadWanted();
+
+private:
+    struct RefreshTexts {
+        QString diesel;
+        QString gas;
+        QString litre;
+        AveragingTexts averaging;
+    };
+
+    void buildBox(const LayoutBox& lb);
+    void buildElement(BoxItem& box, const LayoutElement& le);
+    void bindOscilloscope(OSC_Record& osc, int number, int type, int index, const LayoutElement& le,
+                          ElementItem& e);
+    LayoutBox toLayoutBox(BoxItem& box, bool storeBack);
+    bool saveBoxes(const std::vector<BoxItem*>& boxes);
+    bool dataFlow() const;
+    void refreshBox(BoxItem& box);
+    void drawIdle(ElementItem& image);
+    void drawRangeBar(ElementItem& image, qint32 v, bool flow);
+    void setScene(ElementItem& image, Scene scene, bool idle);
+    void setText(ElementItem& e, const QString& text, int extra = 0);
+    void setCaption(ElementItem& e, const QString& text, int fit);
+    // The captions of the boxes on channels first to last: the channel's name and a suffix.
+    void captionsWithSuffix(int first, int last, const QString& suffix);
+    void markLive();
+    void keepStripBoxesClear();
+    void fitEveryPage(bool keepPage);
+    void moveBox(BoxItem& box, QPoint to);
+    void updatePageHeights();
+    QSizeF stripSize() const;
+    DisplayAreas areas() const;
+    Argb color(ColItem item) const { return m_ctx.colors.COL_Colors[item]; }
+
+    DisplayContext m_ctx;
+    DisplayHost* m_host = nullptr;
+    std::vector<std::unique_ptr<BoxItem>> m_boxes;
+    std::array<std::vector<std::unique_ptr<ElementItem>>, kRegistryCount> m_registries;
+    RefreshTexts m_texts;
+    bool m_startupDone = false;
+    bool m_live = false;
+    // What window size changes scale from: every box's geometry (by box number) at the page and
+    // strip sizes of that moment. Scaling always starts here, never from the last scaled
+    // (rounded) geometry, so many small steps equal one big one and a trip through a tiny
+    // window comes back to the same boxes.
+    std::vector<QRectF> m_refBoxes;
+    QSizeF m_refPage;
+    QSizeF m_refStrip;
+};
+
+} // namespace vodash

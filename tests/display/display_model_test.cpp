@@ -1,0 +1,173 @@
+// The display model on its own, as the editor, the oscilloscope and the recorder will use it:
+// no window, no widget, only the room a window would give.
+
+#include "core/manual_scheduler.h"
+#include "display/display_model.h"
+#include "display/layout_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace vodash;
+
+namespace {
+
+struct Model : ::testing::Test, DisplayHost {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ManualClock wall;
+    Paths paths = Paths_Resolve(dir.path() + "/opt/V/P/vodash", dir.path() + "/docs");
+    STS_Record sts;
+    ColorTables colors;
+    DeviceState device;
+    ProgramFlags flags;
+    std::unique_ptr<Language> lang;
+    std::unique_ptr<DisplayModel> model;
+    DisplayAreas room{QSize(1280, 700), 30, QSize(1280, 70), 72, QSize(1276, 664)};
+    int tab = 0;
+    std::map<std::pair<int, int>, int> changes; // (type, index) -> what changed, or-ed
+
+    DisplayAreas displayAreas() const override { return room; }
+    int shownPage() const override { return tab; }
+    void showPage(int t, bool) override { tab = t; }
+
+    void SetUp() override {
+        QDir().mkpath(paths.userDataFolder);
+        Settings_AssignDefaults(sts, colors, paths, QRect(0, 0, 1280, 800));
+        lang = std::make_unique<Language>(sts, paths, [] { return QStringLiteral("en"); });
+        model = std::make_unique<DisplayModel>(
+            DisplayContext{clock, wall, paths, sts, colors, device, flags, *lang});
+        model->setHost(this);
+        QObject::connect(model.get(), &DisplayModel::elementChanged, [this](ElementRef r, int c) {
+            changes[{r.type, r.index}] |= c;
+        });
+    }
+    QByteArray layoutBytes() const {
+        QFile f(paths.layoutFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    std::vector<QRect> geometries() const {
+        std::vector<QRect> out;
+        for (const auto& b : model->boxes())
+            if (b)
+                out.push_back(b->geometry);
+        return out;
+    }
+    // One box on channel 1 (engine speed) on page 1 with the given element types.
+    void loadOneBox(const std::vector<int>& types) {
+        Layout layout;
+        LayoutBox box;
+        box.channel = 1;
+        box.page = 1;
+        box.set[1] = {300, 200, 10, 10};
+        int y = 2;
+        for (int type : types) {
+            LayoutElement e;
+            e.type = type;
+            e.set[1] = {280, 30, 4, y};
+            y += 32;
+            box.elements.push_back(e);
+        }
+        layout.boxes.push_back(box);
+        ASSERT_TRUE(Layout_Save(paths.layoutFile, layout));
+        model->LoadLayout();
+        ASSERT_EQ(model->boxCount(), 1);
+    }
+    int changed(ElementType type) { return changes[{int(type), item(type).number}]; }
+    ElementItem& item(ElementType type) {
+        const BoxItem& box = *model->boxes().front();
+        const int at = findElement(box.elements, int(type));
+        return *model->element({int(type), at});
+    }
+};
+
+} // namespace
+
+TEST_F(Model, TheDefaultLayoutIsFittedIntoTheRoomAndWrittenBackAsItWasLoaded) {
+    model->Layout_Startup();
+    ASSERT_EQ(model->boxCount(), 29);
+    for (const auto& b : model->boxes()) {
+        SCOPED_TRACE(b->number);
+        const QRect g = b->geometry;
+        EXPECT_GE(g.left(), 0);
+        EXPECT_GE(g.top(), 0);
+        if (b->page() == 0)
+            EXPECT_LE(g.right(), room.strip.width() - room.rcStripWidth);
+        else
+            EXPECT_LE(g.right(), room.pages.width());
+    }
+    EXPECT_EQ(tab, 1); // the first fit shows page 2
+    const QByteArray written = layoutBytes();
+    ASSERT_TRUE(model->SaveLayout());
+    EXPECT_EQ(layoutBytes(), written);
+}
+
+TEST_F(Model, ARescaleToAnotherRoomAndBackReturnsEveryBox) {
+    model->Layout_Startup();
+    const std::vector<QRect> before = geometries();
+    const DisplayAreas original = room;
+    for (const QSize pages : {QSize(1600, 900), QSize(300, 200), QSize(1281, 701)}) {
+        room.pages = pages;
+        room.strip.setWidth(pages.width());
+        model->Align_Rescale();
+        EXPECT_NE(geometries(), before);
+    }
+    room = original;
+    model->Align_Rescale();
+    EXPECT_EQ(geometries(), before);
+}
+
+TEST_F(Model, ARefreshShowsTheReadingsAndReportsOnlyWhatChanged) {
+    using T = ElementType;
+    loadOneBox({int(T::CurrentData), int(T::MinData), int(T::MaxData), int(T::BarHorizontal),
+                int(T::RectHorizontal)});
+    // Without a link: the held values say what they are, the pictures are idle and muted.
+    model->RefreshValues();
+    EXPECT_EQ(item(T::MinData).text, "Min");
+    EXPECT_TRUE(item(T::RectHorizontal).idle);
+    EXPECT_TRUE(item(T::CurrentData).muted);
+
+    flags.Link_Active = true;
+    device.Channels[1].Value = 2500;
+    model->RefreshValues();
+    EXPECT_EQ(item(T::CurrentData).text, "2500");
+    EXPECT_EQ(item(T::MaxData).text, "2500");
+    EXPECT_EQ(item(T::BarHorizontal).barValue, 2500);
+    EXPECT_FALSE(item(T::RectHorizontal).idle);
+    EXPECT_FALSE(item(T::CurrentData).muted);
+
+    // The same reading again changes no text and no bar: nothing of them is drawn anew.
+    changes.clear();
+    model->RefreshValues();
+    for (const auto& [ref, what] : changes)
+        EXPECT_EQ(what & (ChangedText | ChangedBar | ChangedLook), 0) << "type " << ref.first;
+
+    device.Channels[1].Value = 1200;
+    changes.clear();
+    model->RefreshValues();
+    EXPECT_EQ(item(T::CurrentData).text, "1200");
+    EXPECT_EQ(item(T::MinData).text, "1200");
+    EXPECT_EQ(item(T::MaxData).text, "2500"); // held
+    EXPECT_TRUE(changed(T::CurrentData) & ChangedText);
+    EXPECT_FALSE(changed(T::MaxData) & ChangedText);
+}
+
+TEST_F(Model, ARelayoutScalesTheElementsFromTheirStoredPlaceAndSavesTheBox) {
+    loadOneBox({int(ElementType::LongName), int(ElementType::CurrentData)});
+    model->BoxRelayout(0, QSize(600, 400));
+    const BoxItem& box = *model->boxes().front();
+    EXPECT_EQ(box.geometry.size(), QSize(600, 400));
+    EXPECT_EQ(item(ElementType::LongName).geometry.width(), 560);
+    // The box's section on disk holds the new size; the stored geometry stays the reference.
+    Layout onDisk;
+    ASSERT_TRUE(Layout_Load(paths.layoutFile, &onDisk, sts.FNT_Color));
+    EXPECT_EQ(onDisk.boxes.front().set[1].width, 600);
+    EXPECT_EQ(box.props.readInt(11), 300);
+}
