@@ -170,6 +170,13 @@ void LinkLifecycle::Link_Start_Bluetooth() {
 }
 
 void LinkLifecycle::startScript(Transport* transport) {
+    if (m_socket && transport == m_socket.get()) {
+        // The engine hears every line alike; the socket is polled beneath it.
+        if (!m_socketReceiver)
+            m_socketReceiver =
+                std::make_unique<BluetoothReceiver>(m_program.scheduler(), *m_socket);
+        transport = m_socketReceiver.get();
+    }
     m_conversation.Connect_Start(transport);
 }
 
@@ -209,6 +216,8 @@ void LinkLifecycle::Link_Close() {
         t->setParent(this);
         t->deleteLater();
     };
+    if (m_socketReceiver)
+        release(m_socketReceiver.release());
     if (m_socket)
         release(m_socket.release());
     if (m_serial)

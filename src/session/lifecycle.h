@@ -3,6 +3,7 @@
 #include "protocol/conversation.h"
 #include "protocol/conversation_host.h"
 #include "transport/bluetooth.h"
+#include "transport/bluetooth_receiver.h"
 #include "transport/serial_transport.h"
 
 #include <QObject>
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<Transport> m_serial;
     QString m_serialPort;
     std::unique_ptr<BluetoothSocketTransport> m_socket;
+    std::unique_ptr<BluetoothReceiver> m_socketReceiver; // what the engine hears the socket by
     quint64 m_generalAnswers = 0;
     LinkState m_state = LinkState::Off;
     QString m_reason;
