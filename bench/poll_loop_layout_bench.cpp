@@ -59,10 +59,11 @@ int main(int argc, char** argv) {
     SystemClock wall;
     Program program(scheduler, wall, paths, [] { return QStringLiteral("en"); });
     program.Settings_Default(QRect(0, 0, 1280, 800));
-    LinkLifecycle lifecycle(program, makeSystemBluetoothStack(),
-                            {ComPort_List, [&](const QString& port) {
-                                 return std::make_unique<bench::TimedPort>(port, clock, sent);
-                             }});
+    LinkLifecycle lifecycle(
+        program, makeSystemBluetoothStack(),
+        {ComPort_List,
+         [&](const QString& port) { return std::make_unique<bench::TimedPort>(port, clock, sent); },
+         ComPort_Exists});
     MainWindow window(program, QRect(0, 0, 1280, 800));
     window.attachLink(lifecycle);
     qint64 pollingSinceNs = -1;

@@ -21,8 +21,11 @@ enum class LinkState { Off, Connecting, Up, Down };
 
 // How serial ports are listed and opened; the program uses the machine's own.
 struct SerialPorts {
-    std::function<QStringList()> list;
+    std::function<QStringList()> list; // for the user to choose from
     std::function<std::unique_ptr<Transport>(const QString& port)> make;
+    // Whether the configured port is there, asked by every connection attempt; without it, a
+    // port is there when it is listed.
+    std::function<bool(const QString& port)> present = {};
 };
 SerialPorts systemSerialPorts();
 

@@ -297,6 +297,14 @@ TEST(SerialPorts, ListNamesAndPresence) {
     EXPECT_FALSE(ComPort_Present("ttyUSB1", {"ttyS0", "ttyUSB0"}));
     EXPECT_TRUE(ComPort_Present("/dev/null", {})); // a device path that exists
     EXPECT_FALSE(ComPort_Present("/dev/no-such-port", {}));
+    // Without the listing, as each connection attempt asks.
+    EXPECT_TRUE(ComPort_Exists("/dev/null"));
+    EXPECT_FALSE(ComPort_Exists("/dev/no-such-port"));
+    EXPECT_TRUE(ComPort_Exists("null")); // a device of /dev by its bare name
+    EXPECT_TRUE(ComPort_Exists("NULL")); // letter case ignored, as in the listing
+    EXPECT_FALSE(ComPort_Exists("no-such-port"));
+    EXPECT_FALSE(ComPort_Exists("rfcomm0")); // Bluetooth's serial ports are not offered
+    EXPECT_FALSE(ComPort_Exists(""));
 }
 
 TEST(SerialPorts, MissingDeviceFailsToOpenWithItsStatus) {
