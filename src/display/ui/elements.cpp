@@ -1,6 +1,7 @@
 #include "display/ui/elements.h"
 
 #include "core/text_fit.h"
+#include "display/ui/bar_value.h"
 #include "settings/ui/style.h"
 
 #include <QFontMetrics>
@@ -133,7 +134,7 @@ GenBar::GenBar(GenBox* b, int t, int n, qint32 max) : QProgressBar(b) {
 }
 
 void GenBar::setPosition(qint32 v) {
-    setValue(std::clamp(v, minimum(), maximum()));
+    setBarValue(*this, std::clamp(v, minimum(), maximum()));
 }
 
 GenImage::GenImage(GenBox* b, int t, int n) : QWidget(b) {
