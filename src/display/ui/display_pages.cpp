@@ -651,8 +651,7 @@ void DisplayPages::refreshBox(GenBox* box) {
             t->setText(valueText(shown));
             if (level) {
                 t->setWordWrap(!usable);
-                t->setPointSize(
-                    fitFontSize(t->textFont(), t->text(), t->size(), m_program.STS.FNT_Size) + 4);
+                t->setPointSize(t->fittedPointSize(m_program.STS.FNT_Size) + 4);
             }
             break;
         }

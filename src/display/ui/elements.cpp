@@ -85,7 +85,16 @@ void GenText::setPointSize(int size) {
     }
 }
 
+int GenText::fittedPointSize(int startSize) {
+    if (!m_fit.valid || m_fit.text != m_text || m_fit.size != size() ||
+        m_fit.startSize != startSize) {
+        m_fit = {m_text, size(), startSize, fitFontSize(m_font, m_text, size(), startSize), true};
+    }
+    return m_fit.result;
+}
+
 void GenText::setBaseFont(const QFont& base) {
+    m_fit.valid = false; // measured in another font
     const int size = m_font.pointSize();
     m_font = base;
     m_font.setPointSize(size);
