@@ -689,9 +689,15 @@ void DisplayPages::refreshBox(GenBox* box) {
             }
             const int size = r.type == 9 ? i->width() : i->height();
             const PeakBar bar = PeakBar_Step(i->props, v, max, size, usable);
-            i->setDrawing([=, this](QPainter& p, QSize sz) {
-                paintPeakBar(p, sz, r.type, i->color(), bar, m_program.color(Max_CurrData), accent);
-            });
+            const Argb held = m_program.color(Max_CurrData);
+            i->setDrawing(
+                [=, this](QPainter& p, QSize sz) {
+                    paintPeakBar(p, sz, r.type, i->color(), bar, m_program.color(Max_CurrData),
+                                 accent);
+                },
+                false,
+                pictureKey(r.type, i->color(), bar.length, bar.marker.has_value(),
+                           bar.marker.value_or(0.0), held, accent));
             break;
         }
         case 11: {
@@ -737,10 +743,17 @@ void DisplayPages::refreshBox(GenBox* box) {
             if (!i)
                 break;
             const FuelColumns cols = Fuel_Picture(i->props, fuelFigures(), i->size());
-            i->setDrawing([=, this](QPainter& p, QSize sz) {
-                paintFuelMix(p, sz, cols, m_program.color(RC_Petrol), m_program.color(RC_Gas),
-                             accent);
-            });
+            const Argb diesel = m_program.color(RC_Petrol);
+            const Argb gas = m_program.color(RC_Gas);
+            i->setDrawing(
+                [=, this](QPainter& p, QSize sz) {
+                    paintFuelMix(p, sz, cols, m_program.color(RC_Petrol), m_program.color(RC_Gas),
+                                 accent);
+                },
+                false,
+                pictureKey(cols.diesel.x(), cols.diesel.y(), cols.diesel.width(),
+                           cols.diesel.height(), cols.gas.x(), cols.gas.y(), cols.gas.width(),
+                           cols.gas.height(), diesel, gas, accent));
             break;
         }
         case 18: {
@@ -792,8 +805,14 @@ void DisplayPages::drawRangeBar(GenImage* i, qint32 v, bool flow) {
     const RangeColours colours{m_program.color(OMR_Optimal), m_program.color(OMR_Over),
                                m_program.color(OMR_CurrOptim), m_program.color(OMR_CurrOver)};
     const Argb accent = Style_Accent(s.Style);
+    QByteArray picture = pictureKey(bar.has_value(), colours.optimal, colours.over,
+                                    colours.currentOptimal, colours.currentOver, accent);
+    if (bar)
+        picture += pictureKey(bar->vertical, bar->inside, bar->range.x(), bar->range.y(),
+                              bar->range.width(), bar->range.height(), bar->marker.x(),
+                              bar->marker.y(), bar->marker.width(), bar->marker.height());
     i->setDrawing([=](QPainter& p, QSize size) { paintRangeBar(p, size, bar, colours, accent); },
-                  !flow);
+                  !flow, picture);
 }
 
 void DisplayPages::drawIdle(GenImage* i) {

@@ -157,9 +157,16 @@ GenImage::GenImage(GenBox* b, int t, int n) : QWidget(b) {
 }
 
 void GenImage::setDrawing(Drawing drawing, bool idle) {
+    setDrawing(std::move(drawing), idle, QByteArray());
+}
+
+void GenImage::setDrawing(Drawing drawing, bool idle, QByteArray picture) {
+    const bool same = m_drawing && !picture.isEmpty() && picture == m_picture && idle == m_idle;
     m_drawing = std::move(drawing);
     m_idle = idle;
-    update();
+    m_picture = std::move(picture);
+    if (!same)
+        update();
 }
 
 void GenImage::setPicture(QPixmap picture) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace vodash {
@@ -120,6 +121,14 @@ private:
     bool m_muted = false;
 };
 
+// The numbers a drawing draws, as bytes: two drawings with the same key draw the same picture.
+template <class... T> QByteArray pictureKey(const T&... parts) {
+    static_assert((std::is_arithmetic_v<T> && ...), "plain numbers only, so no padding enters");
+    QByteArray key;
+    (key.append(reinterpret_cast<const char*>(&parts), qsizetype(sizeof(parts))), ...);
+    return key;
+}
+
 // Drawn elements (pictures, peak bars, trends, range bars, the fuel-mix picture, the
 // oscilloscope's parts): each refresh leaves what to draw, and the element draws it over its
 // whole size whenever it is shown, so hidden pages cost no painting.
@@ -130,6 +139,9 @@ public:
     GenImage(GenBox* box, int type, int number);
     // idle: the picture of an element without data (no link), not a live reading.
     void setDrawing(Drawing drawing, bool idle = false);
+    // The same, with the picture the drawing draws (pictureKey of its numbers): when it is the
+    // picture already shown, nothing is painted again.
+    void setDrawing(Drawing drawing, bool idle, QByteArray picture);
     bool idleDrawing() const { return m_idle; }
     // Not live: the picture is drawn faded.
     void setMuted(bool muted);
@@ -146,6 +158,7 @@ private:
     bool m_idle = false;
     bool m_muted = false;
     Drawing m_drawing;
+    QByteArray m_picture; // empty: not known
 };
 
 // Buttons: the averaging toggles (types 6 and 18) stay pressed until clicked again; the
