@@ -2,7 +2,8 @@
 // (offscreen) connects to the controller simulator over a pseudo-terminal as a user's would,
 // and every general-data answer refreshes all 29 boxes, the strip and the status band. Reports
 // the time the program adds between a taken answer and the next request beyond the 60 ms the
-// frame engine waits by design.
+// frame engine waits by design, and the share of one core the program takes while it polls
+// (from the first general-data answer to the end of the run).
 //   bench_poll_loop_layout [seconds]
 #include "app/main_window.h"
 #include "core/clock.h"
@@ -58,19 +59,29 @@ int main(int argc, char** argv) {
     SystemClock wall;
     Program program(scheduler, wall, paths, [] { return QStringLiteral("en"); });
     program.Settings_Default(QRect(0, 0, 1280, 800));
-    LinkLifecycle lifecycle(program, makeSystemBluetoothStack(),
-                            {ComPort_List, [&](const QString& port) {
-                                 return std::make_unique<bench::TimedPort>(port, clock, sent);
-                             }});
+    LinkLifecycle lifecycle(
+        program, makeSystemBluetoothStack(),
+        {ComPort_List,
+         [&](const QString& port) { return std::make_unique<bench::TimedPort>(port, clock, sent); },
+         ComPort_Exists});
     MainWindow window(program, QRect(0, 0, 1280, 800));
     window.attachLink(lifecycle);
+    qint64 pollingSinceNs = -1;
+    double cpuAtStart = 0;
     QObject::connect(&lifecycle, &LinkLifecycle::exchangeProgress, [&](int v) {
-        if (v == 10)
-            taken.push_back(clock.nsecsElapsed());
+        if (v != 10)
+            return;
+        taken.push_back(clock.nsecsElapsed());
+        if (pollingSinceNs < 0 && lifecycle.generalAnswers() > 0) {
+            pollingSinceNs = clock.nsecsElapsed();
+            cpuAtStart = bench::cpuSeconds();
+        }
     });
     window.show();
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
+    const double cpu = bench::cpuSeconds() - cpuAtStart;
+    const double polled = (clock.nsecsElapsed() - pollingSinceNs) / 1e9;
     const int boxes = window.dashboard()->pages().boxCount();
     const long general = long(lifecycle.generalAnswers());
     lifecycle.Link_Stop();
@@ -80,5 +91,8 @@ int main(int argc, char** argv) {
     std::printf("boxes shown: %d; general-data answers: %ld in %d s, %zu answers in all\n", boxes,
                 general, seconds, taken.size());
     bench::printAdded(taken, sent);
+    if (pollingSinceNs >= 0)
+        std::printf("CPU while polling: %.2f %% of one core (%.2f s of CPU in %.1f s)\n",
+                    100.0 * cpu / polled, cpu, polled);
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -34,6 +36,14 @@ private:
     QElapsedTimer& m_clock;
     std::vector<qint64>& m_sent;
 };
+
+// User and system CPU time of this process so far, in seconds.
+inline double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
 
 // For every taken answer, the next request: prints the median, p95 and largest time added.
 inline void printAdded(const std::vector<qint64>& taken, const std::vector<qint64>& sent) {

@@ -4,6 +4,7 @@
 #include "fakes/fake_transport.h"
 #include "fakes/recording_host.h"
 #include "features/device_state.h"
+#include "transport/bluetooth_receiver.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RecordingHost host(flags);
     Conversation conversation(clock, flags, sts, device, host, QStringLiteral("/nonexistent.dat"));
     host.conversation = &conversation;
-    FakeTransport line(data[0] & 1 ? Transport::Kind::Bluetooth : Transport::Kind::Serial);
-    conversation.Connect_Start(&line);
+    const bool bluetooth = data[0] & 1;
+    FakeTransport line(bluetooth ? Transport::Kind::Bluetooth : Transport::Kind::Serial);
+    BluetoothReceiver socket(clock, line);
+    conversation.Connect_Start(bluetooth ? static_cast<Transport*>(&socket) : &line);
 
     size_t i = 1;
     auto take = [&](size_t n) {

@@ -7,6 +7,7 @@
 #include "app/message_overlay.h"
 #include "app/selection_form.h"
 #include "data/channels.h"
+#include "display/ui/bar_value.h"
 #include "display/ui/dashboard.h"
 #include "session/connection_dialog.h"
 #include "session/lifecycle.h"
@@ -223,7 +224,8 @@ void MainWindow::attachLink(LinkLifecycle& link) {
             [this](LinkState state, const QString& reason) { showLinkState(state, reason); });
     showLinkState(link.state(), link.failureReason());
     connect(&link, &LinkLifecycle::connectEnabledChanged, Button_Connect, &QWidget::setEnabled);
-    connect(&link, &LinkLifecycle::exchangeProgress, ProgressBar_Connect, &QProgressBar::setValue);
+    connect(&link, &LinkLifecycle::exchangeProgress, ProgressBar_Connect,
+            [this](int value) { setBarValue(*ProgressBar_Connect, value); });
     connect(&link, &LinkLifecycle::windowToBottom, this, [this] {
         activateWindow();
         lower();

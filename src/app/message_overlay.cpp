@@ -1,6 +1,7 @@
 #include "app/message_overlay.h"
 
 #include "core/text_fit.h"
+#include "display/ui/bar_value.h"
 #include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/message_layout.h"
@@ -39,7 +40,8 @@ MessageOverlay::MessageOverlay(Program& program, QWidget* parent)
     MessageModel& model = program.messages();
     connect(&model, &MessageModel::shown, this, &MessageOverlay::rebuild);
     connect(&model, &MessageModel::closed, this, &QWidget::hide);
-    connect(&model, &MessageModel::countdownChanged, m_bar, &QProgressBar::setValue);
+    connect(&model, &MessageModel::countdownChanged, m_bar,
+            [this](int value) { setBarValue(*m_bar, value); });
     hide();
 }
 

@@ -9,15 +9,12 @@ namespace vodash {
 namespace {
 constexpr quint8 kWriteEnable = 0x25;
 constexpr quint8 kWrite = 0x2F;
-constexpr quint8 kBluetoothFiller = 0x0F;
 } // namespace
 
 FrameEngine::FrameEngine(Scheduler& scheduler, ProgramFlags& flags, FrameHost& host)
     : m_flags(flags), m_host(host), m_transmit(scheduler.createTimer([this] { Transmit_Tick(); })),
-      m_receiver(scheduler.createTimer([this] { Receive_Check(); })),
       m_rxWait(scheduler.createTimer([this] { RxWait_Tick(); })) {
     m_transmit->setInterval(kSendDelayMs);
-    m_receiver->setInterval(1);
     m_rxWait->setInterval(kBluetoothTimeoutMs);
 }
 
@@ -27,7 +24,9 @@ void FrameEngine::setTransport(Transport* transport) {
     if (m_receivedConnection)
         QObject::disconnect(m_receivedConnection);
     m_transport = transport;
-    if (transport && transport->kind() == Transport::Kind::Serial)
+    // Every line pushes what arrives; a Bluetooth socket's polling and its filler bytes are
+    // handled beneath, in its transport.
+    if (transport)
         m_receivedConnection = QObject::connect(transport, &Transport::received, transport,
                                                 [this](const QByteArray& b) { Receive_Append(b); });
 }
@@ -113,7 +112,6 @@ void FrameEngine::Frame_Send() {
 }
 
 void FrameEngine::Receiver_Start() {
-    m_receiver->start(1);
     if (m_flags.Link_Active)
         m_rxWait->start(kBluetoothTimeoutMs);
 }
@@ -148,21 +146,6 @@ bool FrameEngine::answerValid() const {
 }
 
 void FrameEngine::Receive_Check() {
-    m_receiver->stop();
-    if (bluetooth()) {
-        const std::optional<QByteArray> waiting = m_transport->readAvailable();
-        if (!waiting)
-            return; // the answer time-out will act
-        for (char c : *waiting) {
-            if (RX_Count == 0 && quint8(c) == kBluetoothFiller)
-                continue;
-            appendByte(quint8(c));
-        }
-        if (RX_Count < RX_Expected) {
-            m_receiver->start(1);
-            return;
-        }
-    }
     if (!answerValid()) {
         if (m_flags.Link_Active && !bluetooth())
             m_transmit->start(kSerialTimeoutMs); // a bad answer: count the time-out from now
@@ -189,14 +172,12 @@ void FrameEngine::Receive_Check() {
 }
 
 void FrameEngine::RxWait_Tick() {
-    m_receiver->stop();
     m_rxWait->stop();
     Transmit_Tick();
 }
 
 void FrameEngine::stopTimers() {
     m_transmit->stop();
-    m_receiver->stop();
     m_rxWait->stop();
 }
 

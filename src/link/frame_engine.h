@@ -51,8 +51,9 @@ public:
     void Receive_Append(const QByteArray& bytes);
     void Receive_Check();
     void RxWait_Tick();
+    // A Bluetooth request went out: its answer time-out starts (on an active link only).
     void Receiver_Start();
-    // Link_Stop and Link_Reset: all three timers stopped.
+    // Link_Stop and Link_Reset: the engine's timers stopped.
     void stopTimers();
 
     bool transmitActive() const { return m_transmit->isActive(); }
@@ -81,7 +82,6 @@ private:
     QPointer<Transport> m_transport;
     QMetaObject::Connection m_receivedConnection;
     std::unique_ptr<Timer> m_transmit;
-    std::unique_ptr<Timer> m_receiver;
     std::unique_ptr<Timer> m_rxWait;
 };
 

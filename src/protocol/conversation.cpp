@@ -16,7 +16,8 @@ Conversation::Conversation(Scheduler& scheduler, ProgramFlags& flags, STS_Record
                             [this] { m_engine.Answer_Wait = false; },
                         }),
       m_engine(scheduler, flags, *this),
-      m_temperatures(temperatureFile, [this](const QString& text) { m_host.Plain_Message(text); }),
+      m_temperatures(scheduler, temperatureFile,
+                     [this](const QString& text) { m_host.Plain_Message(text); }),
       m_decoder{device, sts, flags, m_temperatures},
       m_commands(m_engine, device, m_script, host, flags, sts, m_decoder) {}
 

@@ -12,7 +12,8 @@ namespace vodash {
 
 SerialPorts systemSerialPorts() {
     return {ComPort_List,
-            [](const QString& port) { return std::make_unique<SerialTransport>(port); }};
+            [](const QString& port) { return std::make_unique<SerialTransport>(port); },
+            ComPort_Exists};
 }
 
 LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth,
@@ -21,6 +22,10 @@ LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> b
       m_conversation(program.scheduler(), program.Flags, program.STS, program.Device, *this,
                      program.paths().temperatureFile),
       m_ports(std::move(ports)) {
+    if (!m_ports.present)
+        m_ports.present = [list = m_ports.list](const QString& port) {
+            return ComPort_Present(port, list ? list() : QStringList());
+        };
     m_failure = program.scheduler().createTimer([this] { Transport_Failed(); }, true);
     // With automatic connection, the port error's OK is the moment to try again: the user has
     // read why the port would not open.
@@ -74,7 +79,7 @@ void LinkLifecycle::Link_Connect() {
         return;
     }
     const QString port = m_program.STS.CON_Port;
-    if (!ComPort_Present(port, m_ports.list())) {
+    if (!m_ports.present(port)) {
         m_reason = port.isEmpty() ? QStringLiteral("no serial port chosen")
                                   : QStringLiteral("%1 is not present").arg(port);
         Link_Failed();
@@ -166,6 +171,13 @@ void LinkLifecycle::Link_Start_Bluetooth() {
 }
 
 void LinkLifecycle::startScript(Transport* transport) {
+    if (m_socket && transport == m_socket.get()) {
+        // The engine hears every line alike; the socket is polled beneath it.
+        if (!m_socketReceiver)
+            m_socketReceiver =
+                std::make_unique<BluetoothReceiver>(m_program.scheduler(), *m_socket);
+        transport = m_socketReceiver.get();
+    }
     m_conversation.Connect_Start(transport);
 }
 
@@ -203,6 +215,8 @@ void LinkLifecycle::Link_Close() {
         t->setParent(this);
         t->deleteLater();
     };
+    if (m_socketReceiver)
+        release(m_socketReceiver.release());
     if (m_socket)
         release(m_socket.release());
     if (m_serial)

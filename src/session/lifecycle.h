@@ -4,6 +4,7 @@
 #include "protocol/conversation_host.h"
 #include "shell/links.h"
 #include "transport/bluetooth.h"
+#include "transport/bluetooth_receiver.h"
 #include "transport/serial_transport.h"
 
 #include <QObject>
@@ -21,8 +22,11 @@ enum class LinkState { Off, Connecting, Up, Down };
 
 // How serial ports are listed and opened; the program uses the machine's own.
 struct SerialPorts {
-    std::function<QStringList()> list;
+    std::function<QStringList()> list; // for the user to choose from
     std::function<std::unique_ptr<Transport>(const QString& port)> make;
+    // Whether the configured port is there, asked by every connection attempt; without it, a
+    // port is there when it is listed.
+    std::function<bool(const QString& port)> present = {};
 };
 SerialPorts systemSerialPorts();
 
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<Transport> m_serial;
     QString m_serialPort;
     std::unique_ptr<BluetoothSocketTransport> m_socket;
+    std::unique_ptr<BluetoothReceiver> m_socketReceiver; // what the engine hears the socket by
     quint64 m_generalAnswers = 0;
     LinkState m_state = LinkState::Off;
     QString m_reason;

@@ -1,9 +1,12 @@
 #include "transport/serial_transport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcLink)
 
@@ -29,6 +32,19 @@ bool ComPort_Present(const QString& port, const QStringList& listed) {
         if (p.compare(port, Qt::CaseInsensitive) == 0)
             return true;
     return port.contains(u'/') && QFileInfo::exists(port);
+}
+
+bool ComPort_Exists(const QString& port) {
+    if (port.contains(u'/'))
+        return QFileInfo::exists(port);
+    if (port.isEmpty() || ComPort_Filter({port}).isEmpty())
+        return false;
+    const QString devices = QStringLiteral("/dev");
+    if (QFileInfo::exists(devices + u'/' + port))
+        return true;
+    const QStringList entries = QDir(devices).entryList(QDir::AllEntries | QDir::System);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const QString& e) { return e.compare(port, Qt::CaseInsensitive) == 0; });
 }
 
 OpenFailure openFailureOf(int serialPortError, const QString& port) {

@@ -34,6 +34,10 @@ OpenFailure openFailureOf(int serialPortError, const QString& port);
 // Whether a configured port is present: a listed name (without regard to case), or a device
 // path that exists (such as the simulator's pseudo-terminal).
 bool ComPort_Present(const QString& port, const QStringList& listed);
+// The same question without listing every port of the machine (a scan of all serial devices
+// costs far more than a connection attempt should): a bare name is looked for among the
+// devices in /dev (without regard to case, never a Bluetooth rfcomm port), a path must exist.
+bool ComPort_Exists(const QString& port);
 
 // A serial port at 9600 baud, 8 data bits, no parity, one stop bit, on the main thread.
 // Every chunk that arrives is pushed through received() as it comes.

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace vodash;
 
 namespace {
@@ -588,4 +590,55 @@ TEST_F(DashboardFixture, OscilloscopeBoxesGetTheirRecordsAndKeepThemInTheFile) {
     EXPECT_EQ(loc.readInteger("GEN_20", "Expand", -1), 100);
     EXPECT_TRUE(loc.readBool("GEN_20", "View_14", false));
     EXPECT_EQ(loc.readInteger("GEN_21", "Range_1", -1), 8000);
+}
+
+TEST_F(DashboardFixture, OnlyPicturesThatChangedArePaintedAndNothingOnHiddenPages) {
+    writeSettings();
+    writeLayout("[GEN_1]\nTag=1\nPage=1\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=10\n"
+                "Obj=2\nObj1_Type=9\nObj2_Type=12\n"
+                "[GEN_2]\nTag=1\nPage=1\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=120\n"
+                "Obj=1\nObj1_Type=11\n"
+                "[GEN_3]\nTag=1\nPage=2\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=10\n"
+                "Obj=1\nObj1_Type=9\n");
+    start();
+    window->TabControl->setCurrentIndex(0); // page 1 in front, page 2 behind it
+    QCoreApplication::processEvents();
+    std::vector<GenImage*> images(pages().GEN_Images.begin(), pages().GEN_Images.end());
+    ASSERT_EQ(images.size(), 4u);
+    const GenImage* peak = images[0];
+    const GenImage* range = images[1];
+    const GenImage* trend = images[2];
+    const GenImage* hiddenPeak = images[3];
+    ASSERT_TRUE(peak->isVisible());
+    ASSERT_FALSE(hiddenPeak->isVisible());
+    std::map<const QObject*, int> paints;
+    struct Counter : QObject {
+        std::map<const QObject*, int>& n;
+        explicit Counter(std::map<const QObject*, int>& m) : n(m) {}
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                ++n[o];
+            return false;
+        }
+    } counter(paints);
+    for (GenImage* i : images)
+        i->installEventFilter(&counter);
+    program->Flags.Link_Active = true;
+    auto answer = [&](qint32 rpm) {
+        program->Device.Channels[1].Value = rpm;
+        pages().RefreshValues();
+        QCoreApplication::processEvents();
+    };
+    answer(2500);
+    answer(2500); // the peak marker settles on its held place
+    paints.clear();
+    answer(2500);
+    EXPECT_EQ(paints[peak], 0) << "the same peak bar painted again";
+    EXPECT_EQ(paints[range], 0) << "the same range bar painted again";
+    EXPECT_EQ(paints[trend], 0) << "a history of the same readings painted again";
+    answer(6000);
+    EXPECT_EQ(paints[peak], 1);
+    EXPECT_EQ(paints[range], 1);
+    EXPECT_EQ(paints[trend], 1); // the history moved on
+    EXPECT_EQ(paints[hiddenPeak], 0);
 }

@@ -64,6 +64,22 @@ struct WindowFixture : ::testing::Test {
     }
 };
 
+// Counts the paints a widget receives.
+class PaintCounter final : public QObject {
+public:
+    PaintCounter(QWidget* widget, int& paints) : m_paints(paints) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    int& m_paints;
+};
+
 } // namespace
 
 TEST_F(WindowFixture, StartsCentredWithHeaderTabsAndStripThenFinishesAfterOneSecond) {
@@ -313,4 +329,29 @@ TEST_F(WindowFixture, ATallMessageKeepsItsButtonInsideThePanel) {
     ok->click();
     advance(200);
     EXPECT_FALSE(program->messages().visible()); // it could be dismissed
+}
+
+TEST_F(WindowFixture, ExchangeBarIsPaintedWithTheWindowAndOnlyWhenItsValueChanges) {
+    start();
+    LinkLifecycle link(*program, nullptr,
+                       SerialPorts{[] { return QStringList(); },
+                                   [](const QString&) { return std::unique_ptr<Transport>(); }});
+    window->attachLink(link);
+    advance(1000);
+    QProgressBar* bar = window->ProgressBar_Connect;
+    ASSERT_TRUE(bar->isVisible());
+    int paints = 0;
+    PaintCounter counter(bar, paints);
+    link.Exchange_Progress(10); // an answer is taken
+    EXPECT_EQ(bar->value(), 10);
+    EXPECT_EQ(paints, 0) << "painted at once, in the middle of the exchange";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 1);
+    link.Exchange_Progress(10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 1) << "painted again with nothing changed";
+    link.Exchange_Progress(0); // the next request, and its answer before the window is painted
+    link.Exchange_Progress(10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 2);
 }

@@ -2,6 +2,7 @@
 #include "fakes/fake_transport.h"
 #include "link/frame_engine.h"
 #include "test_support.h"
+#include "transport/bluetooth_receiver.h"
 #include "transport/serial_transport.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ struct EngineFixture : ::testing::Test {
     FrameEngine engine{clock, flags, host};
     FakeTransport serial{Transport::Kind::Serial};
     FakeTransport bt{Transport::Kind::Bluetooth};
+    BluetoothReceiver btLine{clock, bt}; // the socket as the engine hears it
 
     // Builds a 5-byte request and an answer length, as a request builder would.
     void build(quint8 command, quint8 p1, quint8 p2, int dataBytes) {
@@ -169,7 +171,7 @@ TEST_F(EngineFixture, ActiveSerialLinkResendsTenTimesEveryThreeHundredMillisecon
 
 TEST_F(EngineFixture, ActiveBluetoothLinkResendsOnceAfterHalfASecond) {
     flags.Link_Active = true;
-    engine.setTransport(&bt);
+    engine.setTransport(&btLine);
     build(0x26, 0x26, 0x26, 10);
     clock.advance(60);
     clock.advance(499);
@@ -190,7 +192,7 @@ TEST_F(EngineFixture, ConnectingLinkRetriesWithoutEnd) {
 }
 
 TEST_F(EngineFixture, BluetoothDropsLeadingFillersButKeepsThemInsideTheAnswer) {
-    engine.setTransport(&bt);
+    engine.setTransport(&btLine);
     build(0x21, 0x21, 0x21, 2);
     clock.advance(60);
     const QByteArray withFiller = answer(0x21, bytesOf({0x0F, 0x0F}));
@@ -295,6 +297,14 @@ TEST(SerialPorts, ListNamesAndPresence) {
     EXPECT_FALSE(ComPort_Present("ttyUSB1", {"ttyS0", "ttyUSB0"}));
     EXPECT_TRUE(ComPort_Present("/dev/null", {})); // a device path that exists
     EXPECT_FALSE(ComPort_Present("/dev/no-such-port", {}));
+    // Without the listing, as each connection attempt asks.
+    EXPECT_TRUE(ComPort_Exists("/dev/null"));
+    EXPECT_FALSE(ComPort_Exists("/dev/no-such-port"));
+    EXPECT_TRUE(ComPort_Exists("null")); // a device of /dev by its bare name
+    EXPECT_TRUE(ComPort_Exists("NULL")); // letter case ignored, as in the listing
+    EXPECT_FALSE(ComPort_Exists("no-such-port"));
+    EXPECT_FALSE(ComPort_Exists("rfcomm0")); // Bluetooth's serial ports are not offered
+    EXPECT_FALSE(ComPort_Exists(""));
 }
 
 TEST(SerialPorts, MissingDeviceFailsToOpenWithItsStatus) {

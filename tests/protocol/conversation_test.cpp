@@ -6,6 +6,7 @@
 #include "fakes/recording_host.h"
 #include "features/device_state.h"
 #include "test_support.h"
+#include "transport/bluetooth_receiver.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ struct Conversing : ::testing::Test {
     Conversation conversation{clock, flags, sts, device, host, "/nonexistent/vodash.dat"};
     std::unique_ptr<sim::EcuSimulator> ecu;
     std::unique_ptr<sim::LoopbackTransport> line;
-    std::vector<QByteArray> requests; // every frame the controller received
+    std::unique_ptr<BluetoothReceiver> socket; // a Bluetooth line as the engine hears it
+    std::vector<QByteArray> requests;          // every frame the controller received
     std::vector<qint64> requestTimes;
 
     void connect(sim::SimOptions options = {}, Transport::Kind kind = Transport::Kind::Serial) {
@@ -36,7 +38,12 @@ struct Conversing : ::testing::Test {
                              requests.push_back(f);
                              requestTimes.push_back(clock.nowMs());
                          });
-        conversation.Connect_Start(line.get());
+        if (kind == Transport::Kind::Bluetooth) {
+            socket = std::make_unique<BluetoothReceiver>(clock, *line);
+            conversation.Connect_Start(socket.get());
+        } else {
+            conversation.Connect_Start(line.get());
+        }
     }
     // The command bytes of the requests seen so far.
     QByteArray commands() const {

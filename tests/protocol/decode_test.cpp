@@ -1,3 +1,4 @@
+#include "core/manual_scheduler.h"
 #include "core/program_flags.h"
 #include "data/channels.h"
 #include "features/device_state.h"
@@ -33,11 +34,12 @@ struct Answer {
 
 struct DecodeFixture : ::testing::Test {
     QTemporaryDir dir;
+    ManualScheduler clock;
     ProgramFlags flags;
     STS_Record sts;
     DeviceState d;
     std::vector<QString> reports;
-    TemperatureTable temperatures{dir.path() + "/vodash.dat",
+    TemperatureTable temperatures{clock, dir.path() + "/vodash.dat",
                                   [this](const QString& t) { reports.push_back(t); }};
     GeneralDecoder decoder{d, sts, flags, temperatures};
 
@@ -214,22 +216,39 @@ TEST_F(DecodeFixture, DieselConsumptionRules) {
 TEST_F(DecodeFixture, TemperaturesComeFromTheTableFile) {
     Answer a;
     a.word(28, 2).word(30, 0x0401).word(32, 9);
+    // The file is looked at again once a second has passed since it was last looked at.
+    auto later = [this] { clock.advance(TemperatureTable::kCheckEveryMs); };
     decode(a); // no file from the start: 0, silently
     EXPECT_EQ(d.Channels[6].Value, 0);
     EXPECT_TRUE(reports.empty());
     writeTable({-400, 215, 853});
+    later();
     decode(a);
     EXPECT_EQ(d.Channels[6].Value, 853);
     EXPECT_EQ(d.Channels[7].Value, 215); // only the low 10 bits index the table
     EXPECT_EQ(d.Channels[9].Value, 0);   // beyond the end of the table
     writeTable({-400, -125});
+    clock.advance(TemperatureTable::kCheckEveryMs - 1);
+    decode(a);
+    EXPECT_EQ(d.Channels[7].Value, 215) << "looked at again within the second";
+    clock.advance(1);
     decode(a);
     EXPECT_EQ(d.Channels[7].Value, -125); // the file's current content counts
     QFile::remove(dir.path() + "/vodash.dat");
+    later();
     decode(a);
+    later();
     decode(a);
     EXPECT_EQ(reports, std::vector<QString>{"Temperature file not exists"});
     EXPECT_EQ(d.Channels[6].Value, 0);
+    writeTable({-400, 215, 853}); // back again: read, and missed again once it goes
+    later();
+    decode(a);
+    EXPECT_EQ(d.Channels[6].Value, 853);
+    QFile::remove(dir.path() + "/vodash.dat");
+    later();
+    decode(a);
+    EXPECT_EQ(reports.size(), 2u);
 }
 
 TEST_F(DecodeFixture, ShortAnswerReadsMissingBytesAsZero) {

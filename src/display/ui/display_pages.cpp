@@ -237,8 +237,7 @@ void DisplayPages::showElement(const ElementRef& ref, int changes) {
         if (changes & FitTextWanted)
             fitText(t);
         if (changes & FitLevelWanted)
-            t->setPointSize(
-                fitFontSize(t->textFont(), t->text(), t->size(), m_program.STS.FNT_Size) + 4);
+            t->setPointSize(t->fittedPointSize(m_program.STS.FNT_Size) + 4);
     } else if (auto* b = dynamic_cast<GenButton*>(element)) {
         if (changes & ChangedText)
             b->setText(e.text);

@@ -2,6 +2,7 @@
 
 #include "core/text_fit.h"
 #include "data/channels.h"
+#include "display/ui/bar_value.h"
 #include "display/ui/element_paint.h"
 #include "settings/ui/style.h"
 
@@ -83,7 +84,16 @@ void GenText::setPointSize(int size) {
     }
 }
 
+int GenText::fittedPointSize(int startSize) {
+    if (!m_fit.valid || m_fit.text != m_text || m_fit.size != size() ||
+        m_fit.startSize != startSize) {
+        m_fit = {m_text, size(), startSize, fitFontSize(m_font, m_text, size(), startSize), true};
+    }
+    return m_fit.result;
+}
+
 void GenText::setBaseFont(const QFont& base) {
+    m_fit.valid = false; // measured in another font
     const int size = m_font.pointSize();
     m_font = base;
     m_font.setPointSize(size);
@@ -128,7 +138,7 @@ GenBar::GenBar(GenBox* b, ElementItem& item) : QProgressBar(b), GenElement(b, it
 }
 
 void GenBar::setPosition(qint32 v) {
-    setValue(std::clamp(v, minimum(), maximum()));
+    setBarValue(*this, std::clamp(v, minimum(), maximum()));
 }
 
 GenImage::GenImage(GenBox* b, ElementItem& item) : QWidget(b), GenElement(b, item) {

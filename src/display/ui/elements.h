@@ -79,13 +79,25 @@ public:
     // A reading that is not live (no data flowing) is drawn in the muted colour.
     void setMuted(bool muted, Argb mutedColor);
     bool muted() const { return m_muted; }
+    // fitFontSize of the text in the element's own font and size. The fit measures the text at
+    // size after size; it is measured again only when the text, the size or the font changed.
+    int fittedPointSize(int startSize);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    struct Fit {
+        QString text;
+        QSize size;
+        int startSize = 0;
+        int result = 0;
+        bool valid = false;
+    };
+
     QString m_text;
     QFont m_font;
+    Fit m_fit;
     QColor m_color;
     QColor m_mutedColor;
     bool m_wrap = false;
