@@ -75,6 +75,13 @@ int main(int argc, char* argv[]) {
     MainWindow window(program, workArea);
     window.setLogo(logo);
     window.attachLink(link);
+    // One line once start-up has run, so that whoever started the program (a script, an
+    // end-to-end test, a service manager's log) knows a termination from now on takes the full
+    // closing path, settings and layout written.
+    QObject::connect(&window, &MainWindow::startedUp, [] {
+        std::fprintf(stderr, "vodash: ready\n");
+        std::fflush(stderr);
+    });
     window.show();
 
     SignalWatcher watcher;

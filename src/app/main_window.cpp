@@ -427,6 +427,7 @@ void MainWindow::Startup_Finish() {
     m_program.Flags.Program_Running = true;
     if (!resizing())
         m_program.call("RC_Idle", m_program.Hooks.RC_Idle);
+    emit startedUp();
 }
 
 void MainWindow::Button_ConnectClick() {
