@@ -27,6 +27,9 @@ constexpr int kAlreadyRunning = 3;
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     using namespace vodash;
+    // Caught from the start: a termination during start-up is handled once the window is up,
+    // instead of killing the program half-way.
+    SignalWatcher watcher;
 
     QtScheduler scheduler;
     SystemClock clock;
@@ -53,6 +56,9 @@ int main(int argc, char* argv[]) {
         // Said on screen too, for a start from the desktop; it goes by itself after a while.
         QMessageBox box(QMessageBox::Information, paths.baseName, text, QMessageBox::Ok);
         QTimer::singleShot(8000, &box, &QMessageBox::accept);
+        QObject::connect(&watcher, &SignalWatcher::terminationRequested, &box,
+                         &QMessageBox::accept);
+        watcher.startReporting();
         box.exec();
         return kAlreadyRunning;
     }
@@ -84,9 +90,9 @@ int main(int argc, char* argv[]) {
     });
     window.show();
 
-    SignalWatcher watcher;
     QObject::connect(&watcher, &SignalWatcher::terminationRequested, &window,
                      [&window](int) { window.requestClose(); });
+    watcher.startReporting();
     const int rc = app.exec();
     window.reportSummary(link);
     return rc;
