@@ -30,6 +30,9 @@ constexpr int kIncomplete = 70;
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     using namespace vodash;
+    // Caught from the start: a termination during start-up is handled once the window is up,
+    // instead of killing the program half-way.
+    SignalWatcher watcher;
 
     QtScheduler scheduler;
     SystemClock clock;
@@ -56,6 +59,9 @@ int main(int argc, char* argv[]) {
         // Said on screen too, for a start from the desktop; it goes by itself after a while.
         QMessageBox box(QMessageBox::Information, paths.baseName, text, QMessageBox::Ok);
         QTimer::singleShot(8000, &box, &QMessageBox::accept);
+        QObject::connect(&watcher, &SignalWatcher::terminationRequested, &box,
+                         &QMessageBox::accept);
+        watcher.startReporting();
         box.exec();
         return kAlreadyRunning;
     }
@@ -84,11 +90,18 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "vodash: not built in: %s\n", qPrintable(missing.join(u", ")));
         return kIncomplete;
     }
+    // One line once start-up has run, so that whoever started the program (a script, an
+    // end-to-end test, a service manager's log) knows a termination from now on takes the full
+    // closing path, settings and layout written.
+    QObject::connect(&window, &MainWindow::startedUp, [] {
+        std::fprintf(stderr, "vodash: ready\n");
+        std::fflush(stderr);
+    });
     window.show();
 
-    SignalWatcher watcher;
     QObject::connect(&watcher, &SignalWatcher::terminationRequested, &window,
                      [&window](int) { window.requestClose(); });
+    watcher.startReporting();
     const int rc = app.exec();
     window.reportSummary(link);
     return rc;

@@ -446,6 +446,7 @@ void MainWindow::Startup_Finish() {
     m_program.Flags.Program_Running = true;
     if (!resizing())
         m_dashboard->RC_Idle();
+    emit startedUp();
 }
 
 void MainWindow::Button_ConnectClick() {

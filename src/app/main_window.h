@@ -93,6 +93,11 @@ public:
     BusyIndicator* busyIndicator() const { return m_busy; }
     Dashboard* dashboard() const { return m_dashboard.get(); }
 
+signals:
+    // Start-up has run: the window is shown, the settings and the layout are loaded and fitted,
+    // an automatic connection has begun. Once per run.
+    void startedUp();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

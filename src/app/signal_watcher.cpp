@@ -26,6 +26,7 @@ SignalWatcher::SignalWatcher(QObject* parent) : QObject(parent) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0)
         return;
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
+    m_notifier->setEnabled(false); // what comes meanwhile waits in the socket
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         unsigned char b = 0;
         if (::read(g_pipe[1], &b, 1) == 1)
@@ -38,6 +39,11 @@ SignalWatcher::SignalWatcher(QObject* parent) : QObject(parent) {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 #endif
+}
+
+void SignalWatcher::startReporting() {
+    if (m_notifier)
+        m_notifier->setEnabled(true);
 }
 
 SignalWatcher::~SignalWatcher() {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vodash;
 
 namespace {
@@ -24,6 +26,14 @@ void runEvents(int ms) {
     t.start();
     while (t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+// Runs the event loop until `done()` holds; a stuck program fails at the time-out.
+bool runUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 int requestsIn(const QByteArray& log) {
     return int(log.count(" <- "));
@@ -50,16 +60,22 @@ TEST(CancelE2E, CancelWhileConnectingStopsAllSending) {
     window.attachLink(link);
     window.show();
     link.Link_Start();
-    runEvents(2500); // start-up, the size answer, then the identity request again and again
-    QByteArray log = sim.readAllStandardError();
-    ASSERT_GE(requestsIn(log), 4) << log.toStdString();
-    ASSERT_EQ(program.messages().MSG_Kind(), MsgKind::Connecting);
+    // Start-up, the size answer, then the identity request again and again, unanswered.
+    QByteArray log;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            log += sim.readAllStandardError();
+            return requestsIn(log) >= 4 && program.messages().MSG_Kind() == MsgKind::Connecting;
+        },
+        30000))
+        << "requests: " << log.toStdString() << "message kind "
+        << int(program.messages().MSG_Kind());
     QPushButton* cancel = window.messageOverlay()->button(0);
     ASSERT_TRUE(cancel->isVisible());
     cancel->click();
     runEvents(100);
     log = sim.readAllStandardError(); // what was already on its way
-    runEvents(1500);
+    runEvents(1500);                  // a stretch that would hold several resends: none may come
     log = sim.readAllStandardError();
     EXPECT_EQ(requestsIn(log), 0) << log.toStdString();
     EXPECT_FALSE(program.messages().visible());
@@ -111,13 +127,7 @@ struct SerialLineE2E : ::testing::Test {
         ASSERT_TRUE(sim.waitForStarted(5000));
         ASSERT_TRUE(sim.waitForReadyRead(5000));
     }
-    bool waitFor(const std::function<bool()>& done, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
+    bool waitFor(const std::function<bool()>& done, int ms) { return runUntil(done, ms); }
     int count(int kind) const { return int(std::count(kinds.begin(), kinds.end(), kind)); }
 };
 

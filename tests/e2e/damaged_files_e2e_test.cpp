@@ -4,11 +4,11 @@
 // sanitized program; this samples a handful against the normal build.
 
 #include "damaged_files.h"
+#include "program_output.h"
 #include "settings/ini_file.h"
 #include "test_support.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -41,26 +41,20 @@ struct DamagedFile : ::testing::TestWithParam<std::pair<damaged::Kind, int>> {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // Starts the program, waits until start-up runs (the first event stage), ends it with
-    // SIGTERM and returns what it wrote to stderr.
+    // Starts the program, waits until it has started up, ends it with SIGTERM and returns what
+    // it wrote to stderr.
     QString run() {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QT_LOGGING_RULES", "vodash.app.events.debug=true\nvodash.messages.info=true");
+        env.insert("QT_LOGGING_RULES", "vodash.messages.info=true");
         p.setProcessEnvironment(env);
         p.start(prog + "vodash", {});
         EXPECT_TRUE(p.waitForStarted(10000));
         QByteArray err;
-        QElapsedTimer t;
-        t.start();
-        while (!err.contains("stage 1") && t.elapsed() < 30000 && p.state() == QProcess::Running) {
-            p.waitForReadyRead(100);
-            err += p.readAllStandardError();
-        }
-        EXPECT_TRUE(err.contains("stage 1")) << "the program did not start up";
+        EXPECT_TRUE(e2e::waitForReady(p, err));
         ::kill(pid_t(p.processId()), SIGTERM);
         EXPECT_TRUE(p.waitForFinished(30000)) << "the program did not end after SIGTERM";
         err += p.readAllStandardError();

@@ -1,4 +1,5 @@
 // The built program, offscreen, against the built controller simulator over a pseudo-terminal.
+#include "program_output.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -7,11 +8,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -26,6 +28,8 @@ struct LinkE2E : ::testing::Test {
     QProcess sim;
     QProcess app;
     QString port;
+    QByteArray appLog; // the program's stderr so far
+    QByteArray simLog; // the simulator's stderr so far
 
     void SetUp() override { port = home.path() + "/ecu"; }
     void TearDown() override {
@@ -37,10 +41,13 @@ struct LinkE2E : ::testing::Test {
     }
 
     void startSimulator(const QStringList& extra) {
+        simLog.clear();
         sim.start(VODASH_SIM_EXE, QStringList{"--link", port, "--verbose"} + extra);
         ASSERT_TRUE(sim.waitForStarted(5000));
         ASSERT_TRUE(sim.waitForReadyRead(5000)); // it prints its terminal when ready
     }
+    // Starts the program and waits until it has started up (an automatic connection has
+    // begun by then).
     void startProgram(const QString& configuredPort, bool autoConnect) {
         const QString prog = home.path() + "/opt/Vendor/Prog";
         QDir().mkpath(prog);
@@ -61,16 +68,32 @@ struct LinkE2E : ::testing::Test {
         env.insert("QT_LOGGING_RULES", "vodash.messages.info=true\nvodash.summary.info=true");
         env.insert("QT_MESSAGE_PATTERN", "%{time process} %{category}: %{message}");
         app.setProcessEnvironment(env);
+        appLog.clear();
         app.start(prog + "/vodash", {});
         ASSERT_TRUE(app.waitForStarted(5000));
+        ASSERT_TRUE(e2e::waitForReady(app, appLog, [this] { readSimulator(); }));
     }
-    void runFor(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            app.waitForReadyRead(50);
-            sim.waitForReadyRead(10);
-        }
+    void readSimulator() {
+        if (sim.state() == QProcess::Running)
+            sim.waitForReadyRead(5);
+        simLog += sim.readAllStandardError();
+    }
+    int requestCount() const { return int(simLog.count(" <- ")); }
+    // Whether the program has shown a message, e.g. "2 Connection to device successful".
+    bool shown(const char* kindAndText) const {
+        return appLog.contains(QByteArray("vodash.messages: kind ") + kindAndText);
+    }
+    // Reads both logs until `done()` holds; fails saying what it waited for if it never does.
+    // The time-out only catches a program that is stuck: the events come within seconds.
+    ::testing::AssertionResult waitFor(const char* what, const std::function<bool()>& done,
+                                       int timeoutMs = 60000) {
+        if (e2e::readUntil(app, appLog, done, timeoutMs, [this] { readSimulator(); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "waited " << timeoutMs / 1000 << " s for " << what << "; the program "
+               << (app.state() == QProcess::Running ? "still runs" : "has ended") << "; its log:\n"
+               << appLog.toStdString() << "\nthe simulator's:\n"
+               << simLog.toStdString();
     }
     // Ends the program as a system shutdown would; it must be gone within 3 s, with status 0.
     QString stopProgram() {
@@ -78,7 +101,8 @@ struct LinkE2E : ::testing::Test {
         t.start();
         ::kill(pid_t(app.processId()), SIGTERM);
         app.waitForFinished(15000);
-        const QString log = QString::fromUtf8(app.readAllStandardError());
+        appLog += app.readAllStandardError();
+        const QString log = QString::fromUtf8(appLog);
         EXPECT_EQ(app.state(), QProcess::NotRunning) << log.toStdString();
         EXPECT_LT(t.elapsed(), 3000) << log.toStdString();
         EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
@@ -88,8 +112,9 @@ struct LinkE2E : ::testing::Test {
     QString settingsFile() const { return home.path() + "/Documents/Vendor/vodash/vodash.ini"; }
     // "<time> <- bytes" lines of the simulator: what the program sent.
     std::vector<Line> requests() {
+        readSimulator();
         std::vector<Line> out;
-        const QString log = QString::fromUtf8(sim.readAllStandardError());
+        const QString log = QString::fromUtf8(simLog);
         for (const QString& l : log.split('\n')) {
             const QStringList f = l.split(' ');
             if (f.size() > 2 && f[1] == "<-")
@@ -117,7 +142,11 @@ TEST_F(LinkE2E, HandshakePollingInterruptionAndReconnection) {
     // The controller falls silent after 30 answers and answers again 4.5 s later.
     startSimulator({"--stop-after", "30", "--silent-for", "4500"});
     startProgram(port, true);
-    runFor(12000);
+    ASSERT_TRUE(waitFor("the handshake after the silence", [&] {
+        const std::vector<Line> sent = requests();
+        return std::any_of(sent.begin() + std::min<size_t>(sent.size(), 31), sent.end(),
+                           [](const Line& l) { return l.text == "69 21 21 21 cc"; });
+    }));
     const QString log = stopProgram();
     const std::vector<Line> sent = requests();
     ASSERT_GE(sent.size(), 40u) << log.toStdString();
@@ -149,7 +178,9 @@ TEST_F(LinkE2E, HandshakePollingInterruptionAndReconnection) {
 
 TEST_F(LinkE2E, MissingPortFailsAndRetriesAboutEveryTwoPointFourSeconds) {
     startProgram(home.path() + "/no-such-port", true);
-    runFor(9000);
+    ASSERT_TRUE(waitFor("three failed attempts", [&] {
+        return appLog.count("vodash.messages: kind 24 Failed to connect to device") >= 3;
+    }));
     const QString log = stopProgram();
     std::vector<qint64> failures;
     for (const Line& m : messages(log))
@@ -163,21 +194,28 @@ TEST_F(LinkE2E, MissingPortFailsAndRetriesAboutEveryTwoPointFourSeconds) {
 TEST_F(LinkE2E, TerminationEndsTheProgramInEveryLinkState) {
     struct Case {
         const char* state;
-        QStringList simulator; // empty: no simulator, the port is missing
-        int afterMs;
+        QStringList simulator;         // empty: no simulator, the port is missing
+        std::function<bool()> inState; // what the program shows once it is in that state
     };
     const Case cases[] = {
-        {"retrying a missing port", {}, 2500},
-        {"connecting to a silent controller", {"--stop-after", "1"}, 2500},
-        {"polling", {"--verbose"}, 3500},
-        {"port lost", {"--disconnect-after", "6"}, 4500},
+        {"retrying a missing port", {}, [&] { return shown("24 Failed to connect to device"); }},
+        {"connecting to a silent controller",
+         {"--stop-after", "1"},
+         [&] { return shown("22 ") && requestCount() >= 3; }}, // asking again, unanswered
+        {"polling",
+         {"--verbose"},
+         [&] { return shown("2 Connection to device successful") && requestCount() >= 12; }},
+        {"port lost",
+         {"--disconnect-after", "6"},
+         [&] { return shown("23 Connection interrupted"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
+        simLog.clear();
         if (!c.simulator.isEmpty())
             startSimulator(c.simulator);
         startProgram(c.simulator.isEmpty() ? home.path() + "/no-such-port" : port, true);
-        runFor(c.afterMs);
+        ASSERT_TRUE(waitFor(c.state, c.inState));
         const QString log = stopProgram();
         QFile ini(settingsFile());
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly));

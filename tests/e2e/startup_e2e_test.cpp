@@ -1,5 +1,6 @@
 // The built program, started as a user would start it, in a home folder of its own.
 
+#include "program_output.h"
 #include "settings/ini_file.h"
 #include "test_support.h"
 
@@ -36,21 +37,28 @@ struct Installed : ::testing::Test {
         dataFolder = home.path() + "/Documents/Vendor/" + name + '/';
     }
 
-    // Starts the program, lets it run, then ends it with SIGTERM as a system shutdown would.
-    void runAndTerminate(int runMs = 1600) {
-        QProcess p;
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
+        return env;
+    }
+
+    // Starts the program, waits until it has started up, then ends it with SIGTERM as a system
+    // shutdown would.
+    void runAndTerminate() {
+        QProcess p;
+        p.setProcessEnvironment(environment());
         p.start(exe, {});
         ASSERT_TRUE(p.waitForStarted(10000));
-        QThread::msleep(runMs);
+        QByteArray err;
+        ASSERT_TRUE(e2e::waitForReady(p, err));
         ::kill(pid_t(p.processId()), SIGTERM);
         ASSERT_TRUE(p.waitForFinished(15000)) << "the program did not end after SIGTERM";
+        err += p.readAllStandardError();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
     }
 
     QString settingsFile() const { return dataFolder + QDir(exe).dirName() + ".ini"; }
@@ -161,7 +169,7 @@ TEST_F(Installed, DamagedSettingsFilesStartWithDefaults) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
         f.close();
-        runAndTerminate(1300);
+        runAndTerminate();
         IniFile ini;
         ASSERT_TRUE(ini.load(settingsFile()));
         EXPECT_EQ(ini.readString("SET", "Run_App", ""), "1");
@@ -172,7 +180,7 @@ TEST_F(Installed, DamagedSettingsFilesStartWithDefaults) {
 
 TEST_F(Installed, RenamedProgramUsesItsOwnName) {
     install("truckdash");
-    runAndTerminate(1300);
+    runAndTerminate();
     EXPECT_TRUE(QFile::exists(home.path() + "/Documents/Vendor/truckdash/truckdash.ini"));
 }
 
@@ -223,16 +231,13 @@ TEST_F(Installed, ASecondStartOnTheSameFolderSaysSoAndChangesNothing) {
     ini.close();
     const QDateTime written = QFileInfo(settingsFile()).lastModified();
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess first, second;
-    first.setProcessEnvironment(env);
-    second.setProcessEnvironment(env);
+    first.setProcessEnvironment(environment());
+    second.setProcessEnvironment(environment());
     first.start(exe, {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    QThread::msleep(1500);
+    QByteArray firstErr;
+    ASSERT_TRUE(e2e::waitForReady(first, firstErr));
     second.start(exe, {});
     ASSERT_TRUE(second.waitForStarted(10000));
     second.closeWriteChannel();
