@@ -35,6 +35,26 @@ private:
     std::vector<Entry> m_entries;
 };
 
+// The slots of a box's or an element's property list.
+namespace Prop {
+inline constexpr int Owner = 0;   // a box: its page; an element: its box's number
+inline constexpr int Colour = 1;  // an element's colour (text and buttons: their font colour)
+inline constexpr int Held = 5;    // minimum/maximum: the held value; oscilloscope scale: its scale
+inline constexpr int Counter = 6; // minimum/maximum: hold counter; peak bar: peak position;
+                                  // fuel picture: largest figure; oscilloscope parts: their
+                                  // oscilloscope's number
+inline constexpr int Second = 7;  // peak bar: peak hold counter; oscilloscope scales and their
+                                  // buttons: the position in the oscilloscope's lists
+// Geometry sets 1 and 2: Set(n) + Width, Height, X, Y.
+inline constexpr int Set(int n) {
+    return 10 * n;
+}
+inline constexpr int Width = 1;
+inline constexpr int Height = 2;
+inline constexpr int X = 3;
+inline constexpr int Y = 4;
+} // namespace Prop
+
 // A box's element list: "[type:index]" groups in creation order.
 struct ElementRef {
     int type;

@@ -13,9 +13,9 @@ namespace vodash {
 namespace {
 
 QRect setRect(const PropertyList& p, int set) {
-    const int base = 10 * set;
-    return QRect(int(p.readInt(base + 3)), int(p.readInt(base + 4)), int(p.readInt(base + 1)),
-                 int(p.readInt(base + 2)));
+    const int base = Prop::Set(set);
+    return QRect(int(p.readInt(base + Prop::X)), int(p.readInt(base + Prop::Y)),
+                 int(p.readInt(base + Prop::Width)), int(p.readInt(base + Prop::Height)));
 }
 
 } // namespace

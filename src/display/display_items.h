@@ -117,7 +117,7 @@ struct ElementItem {
     qint64 tag = 0;
     std::unique_ptr<Timer> timer;
 
-    Argb color() const { return Argb(props.readInt(1)); }
+    Argb color() const { return Argb(props.readInt(Prop::Colour)); }
     ElementRef ref() const { return {type, number}; }
 };
 
@@ -128,7 +128,7 @@ struct BoxItem {
     PropertyList props;
     QRect geometry; // in its page container
     std::vector<ElementRef> elements;
-    int page() const { return int(props.readInt(0)); }
+    int page() const { return int(props.readInt(Prop::Owner)); }
 };
 
 } // namespace vodash

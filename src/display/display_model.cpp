@@ -71,10 +71,10 @@ namespace {
 void writeGeometry(PropertyList& props, const std::array<Geometry, 3>& set) {
     for (int s = 1; s <= 2; ++s) {
         const Geometry& g = set[size_t(s)];
-        props.writeInt(10 * s + 1, g.width);
-        props.writeInt(10 * s + 2, g.height);
-        props.writeInt(10 * s + 3, g.x);
-        props.writeInt(10 * s + 4, g.y);
+        props.writeInt(Prop::Set(s) + Prop::Width, g.width);
+        props.writeInt(Prop::Set(s) + Prop::Height, g.height);
+        props.writeInt(Prop::Set(s) + Prop::X, g.x);
+        props.writeInt(Prop::Set(s) + Prop::Y, g.y);
     }
 }
 
@@ -91,9 +91,9 @@ void DisplayModel::buildBox(const LayoutBox& lb) {
     box->number = b;
     box->channel = lb.channel;
     box->geometry = shownGeometry(lb.set);
-    box->props.writeInt(0, b);
+    box->props.writeInt(Prop::Owner, b);
     writeGeometry(box->props, lb.set);
-    box->props.writeInt(0, containerPage(lb.page));
+    box->props.writeInt(Prop::Owner, containerPage(lb.page));
     if (lb.channel == kOscilloscopeChannel) {
         OSC_Record osc;
         osc.Exp = lb.expand;
@@ -129,12 +129,12 @@ void DisplayModel::buildElement(BoxItem& box, const LayoutElement& le) {
     const Argb background = Style_Background(m_ctx.sts.Style);
     switch (kind.registry) {
     case Registry::Texts:
-        e.props.writeInt(1, le.color);
+        e.props.writeInt(Prop::Colour, le.color);
         e.textColor = readableOn(le.color, background);
         e.wordWrap = isType(type, ElementType::LongName);
         break;
     case Registry::Buttons:
-        e.props.writeInt(1, le.color);
+        e.props.writeInt(Prop::Colour, le.color);
         e.textColor = readableOn(le.color, background);
         break;
     case Registry::Bars:
@@ -144,18 +144,18 @@ void DisplayModel::buildElement(BoxItem& box, const LayoutElement& le) {
         break;
     case Registry::Images:
         if (isType(type, ElementType::OscScale))
-            e.props.writeInt(5, le.scale);
+            e.props.writeInt(Prop::Held, le.scale);
         else if (!isType(type, ElementType::Picture))
-            e.props.writeInt(1, le.color != 0 ? le.color : m_ctx.sts.FNT_Color);
+            e.props.writeInt(Prop::Colour, le.color != 0 ? le.color : m_ctx.sts.FNT_Color);
         break;
     default:
         break;
     }
     e.geometry = shownGeometry(le.set);
-    e.props.writeInt(0, box.number);
+    e.props.writeInt(Prop::Owner, box.number);
     writeGeometry(e.props, le.set);
     if (isType(type, ElementType::MinData))
-        e.props.writeInt(5, kFreshMinimum);
+        e.props.writeInt(Prop::Held, kFreshMinimum);
     if (box.channel == kOscilloscopeChannel && !OSC_Records.empty())
         bindOscilloscope(OSC_Records.back(), int(OSC_Records.size()) - 1, type, e.number, le, e);
     if (kind.registry == Registry::Images) {
@@ -174,7 +174,7 @@ void DisplayModel::bindOscilloscope(OSC_Record& osc, int number, int type, int i
     const Registry reg = elementKind(type).registry;
     if (reg != Registry::Buttons && reg != Registry::Images && reg != Registry::TrackBars)
         return;
-    e.props.writeInt(6, number);
+    e.props.writeInt(Prop::Counter, number);
     switch (ElementType(type)) {
     case ElementType::OscDiagram:
         osc.Osc = index;
@@ -182,11 +182,11 @@ void DisplayModel::bindOscilloscope(OSC_Record& osc, int number, int type, int i
     case ElementType::OscScale:
         osc.Img.push_back(index);
         osc.Num.push_back(le.scale);
-        e.props.writeInt(7, qint64(osc.Img.size()) - 1);
+        e.props.writeInt(Prop::Second, qint64(osc.Img.size()) - 1);
         break;
     case ElementType::OscScaleButton:
         osc.Btn.push_back(index);
-        e.props.writeInt(7, qint64(osc.Btn.size()) - 1);
+        e.props.writeInt(Prop::Second, qint64(osc.Btn.size()) - 1);
         break;
     case ElementType::OscTrack:
         osc.Track = index;
@@ -298,10 +298,15 @@ LayoutBox DisplayModel::toLayoutBox(BoxItem& box, bool storeBack) {
         std::array<Geometry, 3> set{};
         set[1] = {g.width(), g.height(), g.x(), g.y()};
         Geometry two;
-        two.width = p.readInt(21) >= 0 ? int(p.readInt(21)) : g.width();
-        two.height = p.readInt(22) >= 0 ? int(p.readInt(22)) : g.height();
-        two.x = p.readInt(23) >= 0 ? int(p.readInt(23)) : g.x();
-        two.y = p.readInt(24) >= 0 ? int(p.readInt(24)) : g.y();
+        // Set 2 is carried through: what was read, or set 1 where nothing was.
+        auto second = [&p](int field, int fallback) {
+            const qint64 v = p.readInt(Prop::Set(2) + field);
+            return v >= 0 ? int(v) : fallback;
+        };
+        two.width = second(Prop::Width, g.width());
+        two.height = second(Prop::Height, g.height());
+        two.x = second(Prop::X, g.x());
+        two.y = second(Prop::Y, g.y());
         set[2] = two;
         if (storeBack)
             writeGeometry(p, set);
@@ -327,9 +332,9 @@ LayoutBox DisplayModel::toLayoutBox(BoxItem& box, bool storeBack) {
         ElementItem* e = element(r);
         if (!e)
             continue;
-        le.color = Argb(e->props.readInt(1));
+        le.color = Argb(e->props.readInt(Prop::Colour));
         if (isType(r.type, ElementType::OscScale))
-            le.scale = int(e->props.readInt(5));
+            le.scale = int(e->props.readInt(Prop::Held));
         le.set = geometryOf(e->geometry, e->props);
         lb.elements.push_back(le);
     }

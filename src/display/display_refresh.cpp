@@ -151,7 +151,7 @@ void DisplayModel::FuelMix_Reset() {
         for (const ElementRef& r : box->elements)
             if (isType(r.type, ElementType::FuelPicture))
                 if (ElementItem* e = element(r))
-                    e->props.writeInt(6, 0);
+                    e->props.writeInt(Prop::Counter, 0);
     }
 }
 

@@ -37,19 +37,19 @@ namespace {
 // moves back toward the reading by the step the caller gives.
 qint32 Hold_Step(PropertyList& p, qint32 v, bool newExtreme,
                  const std::function<qint32(qint32 held)>& back) {
-    const qint64 m = p.readInt(5);
+    const qint64 m = p.readInt(Prop::Held);
     if (newExtreme) {
-        p.writeInt(5, v);
-        p.writeInt(6, kHold);
+        p.writeInt(Prop::Held, v);
+        p.writeInt(Prop::Counter, kHold);
         return v;
     }
-    const qint64 hold = p.readInt(6);
+    const qint64 hold = p.readInt(Prop::Counter);
     if (hold - 1 >= 1) {
-        p.writeInt(6, hold - 1);
+        p.writeInt(Prop::Counter, hold - 1);
         return qint32(m);
     }
     const qint32 moved = back(qint32(m));
-    p.writeInt(5, moved);
+    p.writeInt(Prop::Held, moved);
     return moved;
 }
 
@@ -57,7 +57,7 @@ qint32 Hold_Step(PropertyList& p, qint32 v, bool newExtreme,
 
 qint32 Max_Step(PropertyList& p, qint32 v) {
     // A fresh maximum starts from the first value, whatever its sign.
-    const bool newMax = !p.has(5) || v >= p.readInt(5);
+    const bool newMax = !p.has(Prop::Held) || v >= p.readInt(Prop::Held);
     return Hold_Step(p, v, newMax, [](qint32 m) {
         // A tenth at a time, but at least one: a small maximum must still come down to the value.
         return m - std::max<qint32>(1, tenthOf(m));
@@ -66,7 +66,7 @@ qint32 Max_Step(PropertyList& p, qint32 v) {
 
 qint32 Min_Step(PropertyList& p, qint32 v) {
     // 65000 for a fresh minimum.
-    return Hold_Step(p, v, v < p.readInt(5), [v](qint32 m) {
+    return Hold_Step(p, v, v < p.readInt(Prop::Held), [v](qint32 m) {
         // At least one a step, and never past the value: a small minimum must still reach it.
         const qint32 step = m < 11 ? tenthOf(v) : tenthOf(m);
         return std::min(m + std::max<qint32>(1, step), v);
@@ -99,18 +99,18 @@ PeakBar PeakBar_Step(PropertyList& p, qint32 v, qint32 max, int size, bool marke
     bar.length = size * double(v) / d;
     if (!marker)
         return bar;
-    const qint64 peak = p.readInt(6);
+    const qint64 peak = p.readInt(Prop::Counter);
     const qint64 t = qint64(std::trunc(bar.length));
     if (peak < t) {
-        p.writeInt(6, t);
-        p.writeInt(7, kHold);
+        p.writeInt(Prop::Counter, t);
+        p.writeInt(Prop::Second, kHold);
         bar.marker = bar.length;
-    } else if (p.readInt(7) >= 2) {
+    } else if (p.readInt(Prop::Second) >= 2) {
         bar.marker = double(peak);
-        p.writeInt(7, p.readInt(7) - 1);
+        p.writeInt(Prop::Second, p.readInt(Prop::Second) - 1);
     } else {
         bar.marker = double(peak - 3);
-        p.writeInt(6, peak - 3);
+        p.writeInt(Prop::Counter, peak - 3);
     }
     return bar;
 }
@@ -245,11 +245,11 @@ QString Fuel_Consumption(FuelSource source, bool gasMode, qint32 ch16, FuelFigur
 }
 
 FuelColumns Fuel_Picture(PropertyList& p, FuelFigures f, QSize size) {
-    const qint64 s = p.readInt(6); // the largest figure seen before this refresh
+    const qint64 s = p.readInt(Prop::Counter); // the largest figure seen before this refresh
     if (s < f.gas)
-        p.writeInt(6, f.gas);
+        p.writeInt(Prop::Counter, f.gas);
     if (s < f.diesel)
-        p.writeInt(6, f.diesel);
+        p.writeInt(Prop::Counter, f.diesel);
     const qint64 sum = qint64(f.gas) + f.diesel;
     const double share = sum == 0 ? 0.0 : double(100 * qint64(f.diesel) / sum);
     const double h = size.height();

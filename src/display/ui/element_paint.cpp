@@ -23,13 +23,14 @@ void paintPeakBar(QPainter& p, QSize size, int type, Argb fill, const PeakBar& b
     const double w = size.width();
     const double h = size.height();
     const QColor f = QColor::fromRgba(fill);
-    if (type == 9)
+    if (isType(type, ElementType::RectHorizontal))
         p.fillRect(QRectF(0, 0, bar.length, h), f);
     else
         p.fillRect(QRectF(0, h - bar.length, w, bar.length), f);
     if (bar.marker) {
         const double m = *bar.marker;
-        const QRectF band = type == 9 ? QRectF(m - 3, 0, 6, h) : QRectF(0, h - m - 3, w, 6);
+        const QRectF band = isType(type, ElementType::RectHorizontal) ? QRectF(m - 3, 0, 6, h)
+                                                                      : QRectF(0, h - m - 3, w, 6);
         p.fillRect(band, QColor::fromRgba(markerColor));
     }
     frame(p, size, accent);

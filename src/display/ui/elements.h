@@ -37,7 +37,7 @@ struct GenElement {
     const int number;
     GenBox* const box;
     PropertyList& props;
-    Argb color() const { return Argb(props.readInt(1)); }
+    Argb color() const { return Argb(props.readInt(Prop::Colour)); }
     ElementItem& item() const { return *m_item; }
 
 private:

@@ -1,0 +1,141 @@
+// Closing: the Close button, a termination from outside, the deadline, and what is written.
+#include "app/main_window.h"
+
+#include "app/busy_indicator.h"
+#include "app/connection_form.h"
+#include "app/header_icons.h"
+#include "app/logo_window.h"
+#include "app/message_overlay.h"
+#include "app/selection_form.h"
+#include "data/channels.h"
+#include "display/ui/bar_value.h"
+#include "display/ui/dashboard.h"
+#include "session/connection_dialog.h"
+#include "session/lifecycle.h"
+#include "settings/contrast.h"
+#include "settings/ui/style.h"
+#include "shell/program.h"
+#include "shell/version.h"
+#include "shell/window_geometry.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+Q_DECLARE_LOGGING_CATEGORY(lcWindow)
+
+namespace vodash {
+
+void MainWindow::Button_CloseClick() {
+    m_closeRequested = true;
+    m_program.Flags.Program_Running = false;
+    beginClosing();
+    if (m_program.oscRecording()) {
+        m_program.MSG_Show(true, MsgKind::OscilloscopeSave, QStringLiteral("MSG_OSC_Save"),
+                           m_program.color(Msg_Warning));
+        return;
+    }
+    m_program.Event_Add(Stage::ProgramCloses, 100);
+    armCloseDeadline();
+}
+
+void MainWindow::beginClosing() {
+    // The link and its retries stop first, and no queued reconnection or link message may
+    // delay the closing message or take its place.
+    m_program.Flags.Program_Closing = true;
+    if (m_link)
+        m_link->Link_Shutdown();
+    // A start-up or a refit still waiting is not worth the wait either.
+    m_program.events().Event_Drop({int(Stage::StartupFinish), int(Stage::Relayout),
+                                   int(Stage::LinkStart), int(Stage::LinkConnect),
+                                   int(Stage::ConnectFailed), int(Stage::ConnectSucceeded),
+                                   int(Stage::DiscoveryStart)});
+}
+
+void MainWindow::armCloseDeadline() {
+    // Whatever state the program is in, a termination ends it: if the closing message has not
+    // closed the window by then, it closes now (settings and layout are written as usual).
+    if (!m_closeDeadline)
+        m_closeDeadline = m_program.scheduler().createTimer(
+            [this] {
+                if (!m_closing) {
+                    qCWarning(lcWindow) << "closing message did not end in time; closing now";
+                    close();
+                }
+            },
+            true);
+    m_closeDeadline->start(kCloseDeadlineMs);
+}
+
+void MainWindow::requestClose() {
+    if (m_closeRequested) {
+        close(); // asked twice: do not wait for the closing message
+        return;
+    }
+    Button_CloseClick();
+    armCloseDeadline();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Stop(); });
+    if (!m_program.Settings_Write(currentPlace()) && !m_saveFailedOnce) {
+        // Closing now would lose the settings without the user knowing: stay open and say so.
+        // A second Close goes through.
+        m_saveFailedOnce = true;
+        m_closeRequested = false;
+        m_program.Flags.Program_Running = true;
+        m_program.Flags.Program_Closing = false;
+        if (m_closeDeadline)
+            m_closeDeadline->stop();
+        if (m_link)
+            m_link->Link_Resume();
+        e->ignore();
+        return;
+    }
+    m_dashboard->SaveLayout();
+    m_closing = true;
+    if (m_closeDeadline)
+        m_closeDeadline->stop();
+    m_program.events().shutdown();
+    if (m_moveTimer)
+        m_moveTimer->stop();
+    if (m_resizeTimer)
+        m_resizeTimer->stop();
+    if (m_logo)
+        m_logo->close();
+    e->accept();
+}
+
+WindowPlace MainWindow::currentPlace() const {
+    // A maximised or minimised window keeps its normal place in the file, so un-maximising
+    // returns there.
+    const QRect g =
+        windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)
+            ? m_normalPlace
+            : geometry();
+    WindowPlace p;
+    p.left = g.x();
+    p.top = g.y();
+    p.width = g.width();
+    p.height = g.height();
+    p.rcWidth = m_dashboard ? m_dashboard->RC_CurrentWidth() : double(m_program.STS.RC_Width);
+    return p;
+}
+
+} // namespace vodash

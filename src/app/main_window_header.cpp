@@ -1,0 +1,150 @@
+// The header bar: its buttons, icons, the link state and the exchange bar's companions.
+#include "app/main_window.h"
+
+#include "app/busy_indicator.h"
+#include "app/connection_form.h"
+#include "app/header_icons.h"
+#include "app/logo_window.h"
+#include "app/message_overlay.h"
+#include "app/selection_form.h"
+#include "data/channels.h"
+#include "display/ui/bar_value.h"
+#include "display/ui/dashboard.h"
+#include "session/connection_dialog.h"
+#include "session/lifecycle.h"
+#include "settings/contrast.h"
+#include "settings/ui/style.h"
+#include "shell/program.h"
+#include "shell/version.h"
+#include "shell/window_geometry.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace vodash {
+
+void MainWindow::setMaxLook(bool maximised) {
+    m_maximisedLook = maximised;
+    Button_Max->setIcon(
+        headerIcon(maximised ? HeaderIcon::Restore : HeaderIcon::Maximise, iconColor()));
+}
+
+QColor MainWindow::iconColor() const {
+    return QColor::fromRgba(Style_Accent(m_program.STS.Style));
+}
+
+void MainWindow::paintIcons() {
+    const QColor c = iconColor();
+    Button_Connect->setIcon(headerIcon(HeaderIcon::Refresh, c));
+    Button_Settings->setIcon(headerIcon(HeaderIcon::Details, c));
+    Button_Min->setIcon(headerIcon(HeaderIcon::Minimise, c));
+    Button_Close->setIcon(headerIcon(HeaderIcon::Close, c));
+    setMaxLook(m_maximisedLook);
+}
+
+void MainWindow::showLinkState(LinkState state, const QString& reason) {
+    QString text;
+    ColItem colour = Msg_Warning;
+    switch (state) {
+    case LinkState::Up:
+        text = QStringLiteral("Connected");
+        colour = Msg_Complite;
+        break;
+    case LinkState::Connecting:
+        text = QStringLiteral("Connecting");
+        colour = Msg_Action;
+        break;
+    case LinkState::Off:
+    case LinkState::Down:
+        text = m_program.lang().Lang_Text(QStringLiteral("Not_Connect"));
+        if (!reason.isEmpty())
+            text += QStringLiteral(": ") + reason;
+        break;
+    }
+    m_linkText = text;
+    const Argb c = readableOn(m_program.color(colour), Style_Background(m_program.STS.Style));
+    Label_Link->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; "
+                                             "font-size: 11pt; font-weight: bold; }")
+                                  .arg(cssColor(c)));
+    Label_Link->setToolTip(text);
+    elideLinkText();
+}
+
+void MainWindow::elideLinkText() {
+    if (Label_Link)
+        Label_Link->setText(Label_Link->fontMetrics().elidedText(m_linkText, Qt::ElideRight,
+                                                                 std::max(0, Label_Link->width())));
+}
+
+void MainWindow::applyTexts() {
+    Language& lang = m_program.lang();
+    Button_Connect->setToolTip(lang.Lang_Text(QStringLiteral("Connect")));
+    Button_Settings->setToolTip(lang.Lang_Text(QStringLiteral("Settings")));
+    Button_Min->setToolTip(lang.Lang_Text(QStringLiteral("Min")));
+    Button_Max->setToolTip(lang.Lang_Text(QStringLiteral("Max")));
+    Button_Close->setToolTip(lang.Lang_Text(QStringLiteral("Close")));
+}
+
+void MainWindow::Button_ConnectClick() {
+    m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Start(); });
+}
+
+void MainWindow::Button_SettingsClick() {
+    // Until the settings menu exists, its first row's form: the connection dialog.
+    if (m_selectionForm)
+        m_selectionForm->close();
+    if (m_connectionForm)
+        m_connectionForm->open();
+}
+
+void MainWindow::Button_MinClick() {
+    if (!(windowState() & Qt::WindowMinimized)) {
+        showMinimized();
+        return;
+    }
+    if (m_tag == 2)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void MainWindow::Button_MaxClick() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        m_program.STS.Full_Screen = false;
+        setMaxLook(false);
+        showNormal();
+        m_tag = 0;
+    } else {
+        m_program.STS.Full_Screen = true;
+        setMaxLook(true);
+        showMaximized();
+        m_tag = 2;
+    }
+    m_program.Event_Add(Stage::Relayout, 100);
+}
+
+void MainWindow::showBusy(bool on) {
+    if (on && !m_busy) {
+        m_busy = new BusyIndicator(m_program.scheduler(), this);
+        m_busy->show();
+    } else if (!on && m_busy) {
+        m_busy->hide();
+        m_busy->deleteLater();
+        m_busy = nullptr;
+    }
+}
+
+} // namespace vodash
