@@ -207,7 +207,10 @@ void MainWindow::attachLink(LinkLifecycle& link) {
         });
     // The conversation's follow-ups: the boxes, the strip and the band show them.
     Dashboard& d = *m_dashboard;
-    connect(&link, &LinkLifecycle::generalDecoded, &d, &Dashboard::General_Decoded);
+    // The boxes are drawn from an answer once the conversation has built the next request and
+    // started its 60 ms: the drawing then takes nothing from the pace of the requests.
+    connect(&link, &LinkLifecycle::generalDecoded, &d, &Dashboard::General_Decoded,
+            Qt::QueuedConnection);
     connect(&link, &LinkLifecycle::identityChanged, &d, &Dashboard::IND_Identity);
     connect(&link, &LinkLifecycle::configChanged, &d, &Dashboard::Config_Changed);
     connect(&link, &LinkLifecycle::linkReset, &d, &Dashboard::Link_Reset);

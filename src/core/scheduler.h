@@ -31,7 +31,8 @@ public:
     virtual qint64 nowMs() const = 0;
 };
 
-// QTimer with Qt::PreciseTimer: the link's 1, 60, 300 and 500 ms must not drift.
+// The event loop's timers, to the nanosecond where the system allows (a timer file descriptor
+// on Linux), else QTimer with Qt::PreciseTimer: the link's 1, 60, 300 and 500 ms must not drift.
 class QtScheduler final : public Scheduler {
 public:
     QtScheduler();
