@@ -32,6 +32,10 @@ public:
     // 0 while the transport is usable; any other value is a fault (the port's status code).
     virtual int status() const = 0;
     virtual QString errorString() const { return {}; }
+    // The engine awaits this many more bytes of the answer under way. A transport may gather
+    // them and hand them on together instead of waking for every byte, as long as the last one
+    // is handed on the moment it comes.
+    virtual void awaiting(int bytes) { Q_UNUSED(bytes); }
 
 signals:
     void received(const QByteArray& chunk);

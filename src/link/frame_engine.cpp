@@ -136,6 +136,8 @@ void FrameEngine::Receive_Append(const QByteArray& bytes) {
     // must not have it taken a second time before the next request goes out.
     if (Answer_Wait && RX_Count >= RX_Expected)
         Receive_Check();
+    else if (Answer_Wait && m_transport)
+        m_transport->awaiting(RX_Expected - RX_Count);
 }
 
 bool FrameEngine::answerValid() const {

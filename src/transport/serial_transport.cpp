@@ -5,6 +5,8 @@
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -112,6 +114,13 @@ bool SerialTransport::open() {
         }
     });
     QObject::connect(m_serial.get(), &QSerialPort::errorOccurred, this, [this] { onError(); });
+    // The port wakes the program for every byte it reads: at 9600 baud a byte a millisecond.
+    // While the rest of an answer is on its way its notifier rests, and the bytes are read
+    // together (a port built otherwise simply reads byte by byte).
+    m_readNotifier = nullptr;
+    for (QSocketNotifier* n : m_serial->findChildren<QSocketNotifier*>())
+        if (n->type() == QSocketNotifier::Read)
+            m_readNotifier = n;
     return true;
 }
 
@@ -156,7 +165,33 @@ bool SerialTransport::devicePresent() const {
     return QFileInfo::exists(m_port.contains(u'/') ? m_port : QStringLiteral("/dev/") + m_port);
 }
 
+void SerialTransport::awaiting(int bytes) {
+    // All but the last byte of the rest are gathered; the last one wakes the engine when it
+    // comes. A millisecond is kept in hand for the timer.
+    constexpr double kByteMs = 10.0 * 1000.0 / 9600.0; // start, 8 data and stop bits
+    const int restMs = int((bytes - 1) * kByteMs) - 1;
+    if (!m_readNotifier || !m_serial || restMs < 2)
+        return;
+    if (!m_gather) {
+        m_gather = new QTimer(this);
+        m_gather->setSingleShot(true);
+        m_gather->setTimerType(Qt::PreciseTimer);
+        connect(m_gather, &QTimer::timeout, this, &SerialTransport::resumeReading);
+    }
+    m_readNotifier->setEnabled(false);
+    m_gather->start(restMs);
+}
+
+void SerialTransport::resumeReading() {
+    // The bytes that came meanwhile wait in the system: the port reads them all at once.
+    if (m_serial && m_readNotifier)
+        m_readNotifier->setEnabled(true);
+}
+
 void SerialTransport::close() {
+    if (m_gather)
+        m_gather->stop();
+    m_readNotifier = nullptr;
     if (m_serial) {
         m_serial->disconnect(this);
         if (m_serial->isOpen())

@@ -7,6 +7,8 @@
 #include <memory>
 
 class QSerialPort;
+class QSocketNotifier;
+class QTimer;
 
 namespace vodash {
 
@@ -52,6 +54,7 @@ public:
     void close() override;
     bool isOpen() const override;
     bool write(const QByteArray& bytes) override;
+    void awaiting(int bytes) override;
     int status() const override { return m_status; }
     QString errorString() const override { return m_error; }
     // Why the last open failed.
@@ -60,6 +63,7 @@ public:
 
 private:
     void onError();
+    void resumeReading();
     bool devicePresent() const;
 
     QString m_port;
@@ -69,6 +73,8 @@ private:
     OpenFailure m_openFailure = OpenFailure::None;
     bool m_failed = false;
     int m_emptyReads = 0; // read errors in a row with nothing received between them
+    QSocketNotifier* m_readNotifier = nullptr; // the port's own, paused while an answer comes
+    QTimer* m_gather = nullptr;
     static constexpr int kEmptyReadsTolerated = 3;
 };
 

@@ -30,6 +30,7 @@ public:
         return out;
     }
     int status() const override { return statusCode; }
+    void awaiting(int bytes) override { awaited.push_back(bytes); }
 
     // Serial: the bytes arrive now. Bluetooth: they wait for the next poll.
     void arrive(const QByteArray& bytes) {
@@ -40,6 +41,7 @@ public:
     }
 
     QList<QByteArray> writes;
+    QList<int> awaited; // what the engine said it still awaits, after each chunk
     QByteArray pending;
     int statusCode = 0;
     bool failWrites = false;

@@ -110,6 +110,20 @@ TEST_F(EngineFixture, AnswerSplitAtEveryBoundaryIsTaken) {
     }
 }
 
+TEST_F(EngineFixture, TheLineIsToldHowMuchOfAnAnswerIsStillToCome) {
+    engine.setTransport(&serial);
+    build(0x21, 0x21, 0x21, 10); // 13 bytes in all
+    clock.advance(60);
+    const QByteArray full = answer(0x21, QByteArray(10, 1));
+    serial.arrive(full.left(1));
+    serial.arrive(full.mid(1, 4));
+    serial.arrive(full.mid(5));
+    EXPECT_EQ(serial.awaited, (QList<int>{12, 8})); // nothing once the answer is complete
+    EXPECT_EQ(host.dispatched, std::vector<quint8>{0x21});
+    serial.arrive(bytesOf({0x00})); // after a taken answer nothing is awaited
+    EXPECT_EQ(serial.awaited.size(), 2);
+}
+
 TEST_F(EngineFixture, BytesTrailingATakenAnswerDoNotDispatchItAgain) {
     engine.setTransport(&serial);
     host.onDispatch = [this](quint8) { build(0x25, 0x25, 0x06, 0); }; // next request, same length
