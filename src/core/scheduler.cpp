@@ -69,7 +69,8 @@ public:
 
 private:
     FdTimer(int fd, std::function<void()> onTimeout, bool singleShot)
-        : m_fd(fd), m_singleShot(singleShot), m_onTimeout(std::move(onTimeout)),
+        : m_fd(fd), m_singleShot(singleShot),
+          m_onTimeout(std::make_shared<std::function<void()>>(std::move(onTimeout))),
           m_notifier(fd, QSocketNotifier::Read) {
         m_notifier.setEnabled(false);
         QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { expired(); });
@@ -98,14 +99,17 @@ private:
             m_active = false;
             m_notifier.setEnabled(false);
         }
-        m_onTimeout(); // last: the handler may delete this timer
+        // Last, and through a reference of its own: the handler may delete this timer, and
+        // itself with it, while it runs.
+        const std::shared_ptr<std::function<void()>> handler = m_onTimeout;
+        (*handler)();
     }
 
     int m_fd;
     bool m_singleShot;
     bool m_active = false;
     int m_interval = 0;
-    std::function<void()> m_onTimeout;
+    std::shared_ptr<std::function<void()>> m_onTimeout;
     QSocketNotifier m_notifier;
 };
 #endif
