@@ -150,7 +150,21 @@ private:
     LayoutBox toLayoutBox(BoxItem& box, bool storeBack);
     bool saveBoxes(const std::vector<BoxItem*>& boxes);
     bool dataFlow() const;
+    struct RefreshFrame;
     void refreshBox(BoxItem& box);
+    ElementItem* firstOf(const BoxItem& box, ElementType type) const;
+    QString valueText(const RefreshFrame& f, qint32 raw);
+    FuelFigures fuelFigures(const RefreshFrame& f) const;
+    // The refresh rules of the element kinds.
+    void refreshValue(RefreshFrame& f, ElementItem& e);
+    void refreshHeld(RefreshFrame& f, ElementItem& e);
+    void refreshBar(RefreshFrame& f, ElementItem& e);
+    void refreshPeakBar(RefreshFrame& f, ElementItem& e);
+    void refreshTrend(RefreshFrame& f, ElementItem& e);
+    void refreshRangeBar(RefreshFrame& f, ElementItem& e);
+    void refreshFuelText(RefreshFrame& f, ElementItem& e);
+    void refreshFuelPicture(RefreshFrame& f, ElementItem& e);
+    void refreshFuelAveraging(RefreshFrame& f, ElementItem& e);
     void drawIdle(ElementItem& image);
     void drawRangeBar(ElementItem& image, qint32 v, bool flow);
     void setScene(ElementItem& image, Scene scene, bool idle);

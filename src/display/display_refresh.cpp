@@ -7,6 +7,7 @@
 #include "settings/contrast.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vodash {
 
@@ -261,168 +262,194 @@ void DisplayModel::RefreshValues() {
             refreshBox(*box);
 }
 
-void DisplayModel::refreshBox(BoxItem& box) {
-    DeviceState& dev = m_ctx.device;
-    const int c = box.channel;
-    const bool valid = GEN_Channels::valid(c);
-    const qint32 v = valid ? dev.Channels[c].Value : 0;
-    const qint32 max = valid ? dev.Channels[c].Max : 0;
-    const bool flow = dataFlow();
-    const bool level = c == 15;
-    const bool usable = !level || GLS_Usable(dev);
-    const bool gasMode = (dev.ECU_Mode & 4) != 0;
-    const Argb accent = Style_Accent(m_ctx.sts.Style);
-    Language& lang = m_ctx.lang;
-    auto valueText = [&](qint32 raw) {
-        return ValueText(c, raw, usable, usable ? QString() : SWL_StateText(dev, lang));
-    };
-    auto firstOf = [&](ElementType type) -> ElementItem* {
-        const int at = findElement(box.elements, int(type));
-        return at >= 0 ? element({int(type), at}) : nullptr;
-    };
-    const FuelSource source = m_ctx.flags.Link_Active ? FuelSource::Link : FuelSource::None;
-    auto fuelFigures = [&] {
-        FuelFigures f =
-            Fuel_Figures(source, gasMode, dev.Channels[16].Value, dev.Channels[17].Value,
-                         dev.Channels[18].Value, dev.Channels[19].Value);
-        if (source == FuelSource::Link) {
-            const ElementItem* b = firstOf(ElementType::FuelAveraging);
-            if (b && FCC_AveragingStarted(b->hintList))
-                FCC_AveragedFigures(b->hintList, gasMode, &f.gas, &f.diesel);
-        }
-        return f;
-    };
+// What every element of one box is refreshed from: the box's channel and the readings.
+struct DisplayModel::RefreshFrame {
+    BoxItem& box;
+    size_t position = 0; // the element's place in the box's list
+    int channel = 0;
+    qint32 v = 0;
+    qint32 max = 0;
+    bool flow = false;
+    bool level = false;
+    bool usable = true;
+    bool gasMode = false;
+    Argb accent = 0;
+    FuelSource source = FuelSource::None;
+};
 
-    for (size_t k = 0; k < box.elements.size(); ++k) {
-        const ElementRef r = box.elements[k];
-        ElementItem* e = element(r);
+ElementItem* DisplayModel::firstOf(const BoxItem& box, ElementType type) const {
+    const int at = findElement(box.elements, int(type));
+    return at >= 0 ? element({int(type), at}) : nullptr;
+}
+
+QString DisplayModel::valueText(const RefreshFrame& f, qint32 raw) {
+    return ValueText(f.channel, raw, f.usable,
+                     f.usable ? QString() : SWL_StateText(m_ctx.device, m_ctx.lang));
+}
+
+FuelFigures DisplayModel::fuelFigures(const RefreshFrame& f) const {
+    const GEN_Channels& ch = m_ctx.device.Channels;
+    FuelFigures figures =
+        Fuel_Figures(f.source, f.gasMode, ch[16].Value, ch[17].Value, ch[18].Value, ch[19].Value);
+    if (f.source == FuelSource::Link) {
+        const ElementItem* b = firstOf(f.box, ElementType::FuelAveraging);
+        if (b && FCC_AveragingStarted(b->hintList))
+            FCC_AveragedFigures(b->hintList, f.gasMode, &figures.gas, &figures.diesel);
+    }
+    return figures;
+}
+
+void DisplayModel::refreshBox(BoxItem& box) {
+    // One step for each refresh rule of the element kinds' table.
+    using Step = void (DisplayModel::*)(RefreshFrame&, ElementItem&);
+    static const std::array<Step, 10> steps{
+        nullptr,
+        &DisplayModel::refreshValue,
+        &DisplayModel::refreshHeld,
+        &DisplayModel::refreshBar,
+        &DisplayModel::refreshPeakBar,
+        &DisplayModel::refreshTrend,
+        &DisplayModel::refreshRangeBar,
+        &DisplayModel::refreshFuelText,
+        &DisplayModel::refreshFuelPicture,
+        &DisplayModel::refreshFuelAveraging,
+    };
+    static_assert(int(RefreshRule::FuelAveraging) == 9, "one step per rule");
+    const DeviceState& dev = m_ctx.device;
+    RefreshFrame f{box};
+    f.channel = box.channel;
+    const bool valid = GEN_Channels::valid(f.channel);
+    f.v = valid ? dev.Channels[f.channel].Value : 0;
+    f.max = valid ? dev.Channels[f.channel].Max : 0;
+    f.flow = dataFlow();
+    f.level = f.channel == 15;
+    f.usable = !f.level || GLS_Usable(dev);
+    f.gasMode = (dev.ECU_Mode & 4) != 0;
+    f.accent = Style_Accent(m_ctx.sts.Style);
+    f.source = m_ctx.flags.Link_Active ? FuelSource::Link : FuelSource::None;
+    for (f.position = 0; f.position < box.elements.size(); ++f.position) {
+        ElementItem* e = element(box.elements[f.position]);
         if (!e)
             continue;
-        switch (ElementType(r.type)) {
-        case ElementType::CurrentData: {
-            qint32 shown = v;
-            if (ElementItem* avg = firstOf(ElementType::Averaging))
-                shown = Average_Step(avg->hintList, avg->checked, flow, v);
-            if (!level) {
-                setText(*e, valueText(shown));
-                break;
-            }
-            // The level's state texts are longer than a number: wrapped, and fitted each time.
-            int changes = FitLevelWanted;
-            if (e->wordWrap != !usable) {
-                e->wordWrap = !usable;
-                changes |= ChangedText;
-            }
-            const QString text = valueText(shown);
-            if (text != e->text) {
-                e->text = text;
-                changes |= ChangedText;
-            }
-            emit elementChanged(r, changes);
-            break;
-        }
-        case ElementType::MinData:
-        case ElementType::MaxData: {
-            const bool isMin = isType(r.type, ElementType::MinData);
-            if (!flow) {
-                setText(*e, isMin ? QStringLiteral("Min") : QStringLiteral("Max"));
-                break;
-            }
-            if (level && e->visible != usable) {
-                e->visible = usable;
-                emit elementChanged(r, ChangedText);
-            }
-            if (level && !usable)
-                break;
-            const qint32 shown = isMin ? Min_Step(e->props, v) : Max_Step(e->props, v);
-            setText(*e, valueText(shown));
-            break;
-        }
-        case ElementType::BarHorizontal:
-        case ElementType::BarVertical: {
-            const qint32 position = std::clamp(v, 0, e->barMax);
-            if (position != e->barValue) {
-                e->barValue = position;
-                emit elementChanged(r, ChangedBar);
-            }
-            break;
-        }
-        case ElementType::RectHorizontal:
-        case ElementType::RectVertical: {
-            if (!flow) {
-                drawIdle(*e);
-                break;
-            }
-            const bool horizontal = isType(r.type, ElementType::RectHorizontal);
-            const int size = horizontal ? e->geometry.width() : e->geometry.height();
-            const PeakBar bar = PeakBar_Step(e->props, v, max, size, usable);
-            setScene(*e, PeakScene{r.type, e->color(), bar, color(Max_CurrData), accent}, false);
-            break;
-        }
-        case ElementType::Trend: {
-            if (!flow) {
-                drawIdle(*e);
-                break;
-            }
-            Trend_Step(e->hint, c, v, max);
-            setScene(*e, TrendScene{Trend_Parse(e->hint), e->color(), accent}, false);
-            break;
-        }
-        case ElementType::OptimalMode:
-            drawRangeBar(*e, v, flow);
-            break;
-        case ElementType::FuelTitle:
-        case ElementType::FuelShares:
-        case ElementType::FuelConsumption: {
-            const qint32 ch16 = dev.Channels[16].Value;
-            const FuelFigures f = fuelFigures();
-            if (isType(r.type, ElementType::FuelTitle))
-                setText(*e, Fuel_Title(source, gasMode, ch16, m_texts.diesel, m_texts.gas));
-            else if (isType(r.type, ElementType::FuelShares))
-                setText(*e, Fuel_Shares(source, gasMode, ch16, f));
-            else
-                setText(*e, Fuel_Consumption(source, gasMode, ch16, f, m_texts.litre));
-            break;
-        }
-        case ElementType::FuelPicture: {
-            const FuelColumns cols = Fuel_Picture(e->props, fuelFigures(), e->geometry.size());
-            setScene(*e, FuelScene{cols, color(RC_Petrol), color(RC_Gas), accent}, false);
-            break;
-        }
-        case ElementType::FuelAveraging: {
-            if (!m_ctx.flags.Link_Active)
-                break;
-            // Only the first averaging button of the box counts, with the timer built for it.
-            const auto first =
-                std::find_if(box.elements.begin(), box.elements.end(), [](const ElementRef& x) {
-                    return isType(x.type, ElementType::FuelAveraging);
-                });
-            if (first - box.elements.begin() != std::ptrdiff_t(k))
-                break;
-            ElementItem* timer = nullptr;
-            if (k + 1 < box.elements.size() &&
-                isType(box.elements[k + 1].type, ElementType::FuelTimer))
-                timer = element(box.elements[k + 1]);
-            const bool fresh = e->hintList.toText().isEmpty();
-            const QString caption = FCC_AveragingStep(
-                e->hintList, e->checked, gasMode, dev.Channels[17].Value, dev.Channels[18].Value,
-                dev.Channels[19].Value, timer ? timer->tag : 0, m_texts.averaging);
-            if (timer && timer->timer) {
-                if (!e->checked) {
-                    timer->timer->stop();
-                } else if (fresh) {
-                    timer->tag = 0;
-                    timer->timer->start(1000);
-                }
-            }
-            if (caption != e->text)
-                setText(*e, caption, FitButtonWanted);
-            break;
-        }
-        default:
-            break;
+        if (const Step step = steps[size_t(elementKind(e->type).refresh)])
+            (this->*step)(f, *e);
+    }
+}
+
+void DisplayModel::refreshValue(RefreshFrame& f, ElementItem& e) {
+    qint32 shown = f.v;
+    if (ElementItem* avg = firstOf(f.box, ElementType::Averaging))
+        shown = Average_Step(avg->hintList, avg->checked, f.flow, f.v);
+    if (!f.level) {
+        setText(e, valueText(f, shown));
+        return;
+    }
+    // The level's state texts are longer than a number: wrapped, and fitted each time.
+    int changes = FitLevelWanted;
+    if (e.wordWrap != !f.usable) {
+        e.wordWrap = !f.usable;
+        changes |= ChangedText;
+    }
+    const QString text = valueText(f, shown);
+    if (text != e.text) {
+        e.text = text;
+        changes |= ChangedText;
+    }
+    emit elementChanged(e.ref(), changes);
+}
+
+void DisplayModel::refreshHeld(RefreshFrame& f, ElementItem& e) {
+    const bool isMin = isType(e.type, ElementType::MinData);
+    if (!f.flow) {
+        setText(e, isMin ? QStringLiteral("Min") : QStringLiteral("Max"));
+        return;
+    }
+    if (f.level && e.visible != f.usable) {
+        e.visible = f.usable;
+        emit elementChanged(e.ref(), ChangedText);
+    }
+    if (f.level && !f.usable)
+        return;
+    const qint32 shown = isMin ? Min_Step(e.props, f.v) : Max_Step(e.props, f.v);
+    setText(e, valueText(f, shown));
+}
+
+void DisplayModel::refreshBar(RefreshFrame& f, ElementItem& e) {
+    const qint32 position = std::clamp(f.v, 0, e.barMax);
+    if (position == e.barValue)
+        return;
+    e.barValue = position;
+    emit elementChanged(e.ref(), ChangedBar);
+}
+
+void DisplayModel::refreshPeakBar(RefreshFrame& f, ElementItem& e) {
+    if (!f.flow) {
+        drawIdle(e);
+        return;
+    }
+    const bool horizontal = isType(e.type, ElementType::RectHorizontal);
+    const int size = horizontal ? e.geometry.width() : e.geometry.height();
+    const PeakBar bar = PeakBar_Step(e.props, f.v, f.max, size, f.usable);
+    setScene(e, PeakScene{e.type, e.color(), bar, color(Max_CurrData), f.accent}, false);
+}
+
+void DisplayModel::refreshTrend(RefreshFrame& f, ElementItem& e) {
+    if (!f.flow) {
+        drawIdle(e);
+        return;
+    }
+    Trend_Step(e.hint, f.channel, f.v, f.max);
+    setScene(e, TrendScene{Trend_Parse(e.hint), e.color(), f.accent}, false);
+}
+
+void DisplayModel::refreshRangeBar(RefreshFrame& f, ElementItem& e) {
+    drawRangeBar(e, f.v, f.flow);
+}
+
+void DisplayModel::refreshFuelText(RefreshFrame& f, ElementItem& e) {
+    const qint32 ch16 = m_ctx.device.Channels[16].Value;
+    const FuelFigures figures = fuelFigures(f);
+    if (isType(e.type, ElementType::FuelTitle))
+        setText(e, Fuel_Title(f.source, f.gasMode, ch16, m_texts.diesel, m_texts.gas));
+    else if (isType(e.type, ElementType::FuelShares))
+        setText(e, Fuel_Shares(f.source, f.gasMode, ch16, figures));
+    else
+        setText(e, Fuel_Consumption(f.source, f.gasMode, ch16, figures, m_texts.litre));
+}
+
+void DisplayModel::refreshFuelPicture(RefreshFrame& f, ElementItem& e) {
+    const FuelColumns cols = Fuel_Picture(e.props, fuelFigures(f), e.geometry.size());
+    setScene(e, FuelScene{cols, color(RC_Petrol), color(RC_Gas), f.accent}, false);
+}
+
+void DisplayModel::refreshFuelAveraging(RefreshFrame& f, ElementItem& e) {
+    if (!m_ctx.flags.Link_Active)
+        return;
+    // Only the first averaging button of the box counts, with the timer built for it.
+    const std::vector<ElementRef>& list = f.box.elements;
+    const auto first = std::find_if(list.begin(), list.end(), [](const ElementRef& x) {
+        return isType(x.type, ElementType::FuelAveraging);
+    });
+    if (first - list.begin() != std::ptrdiff_t(f.position))
+        return;
+    ElementItem* timer = nullptr;
+    if (f.position + 1 < list.size() && isType(list[f.position + 1].type, ElementType::FuelTimer))
+        timer = element(list[f.position + 1]);
+    const bool fresh = e.hintList.toText().isEmpty();
+    const GEN_Channels& ch = m_ctx.device.Channels;
+    const QString caption =
+        FCC_AveragingStep(e.hintList, e.checked, f.gasMode, ch[17].Value, ch[18].Value,
+                          ch[19].Value, timer ? timer->tag : 0, m_texts.averaging);
+    if (timer && timer->timer) {
+        if (!e.checked) {
+            timer->timer->stop();
+        } else if (fresh) {
+            timer->tag = 0;
+            timer->timer->start(1000);
         }
     }
+    if (caption != e.text)
+        setText(e, caption, FitButtonWanted);
 }
 
 } // namespace vodash

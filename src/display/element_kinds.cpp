@@ -66,6 +66,19 @@ std::array<ElementKind, 40> makeKinds() {
         k[size_t(t)].repeats = true;
     for (int t = 30; t <= 39; ++t)
         k[size_t(t)].oscilloscopePart = true;
+    k[size_t(T::CurrentData)].refresh = RefreshRule::Value;
+    k[size_t(T::MinData)].refresh = RefreshRule::Held;
+    k[size_t(T::MaxData)].refresh = RefreshRule::Held;
+    k[size_t(T::BarHorizontal)].refresh = RefreshRule::Bar;
+    k[size_t(T::BarVertical)].refresh = RefreshRule::Bar;
+    k[size_t(T::RectHorizontal)].refresh = RefreshRule::PeakBar;
+    k[size_t(T::RectVertical)].refresh = RefreshRule::PeakBar;
+    k[size_t(T::Trend)].refresh = RefreshRule::Trend;
+    k[size_t(T::OptimalMode)].refresh = RefreshRule::RangeBar;
+    for (T t : {T::FuelTitle, T::FuelShares, T::FuelConsumption})
+        k[size_t(t)].refresh = RefreshRule::FuelText;
+    k[size_t(T::FuelPicture)].refresh = RefreshRule::FuelPicture;
+    k[size_t(T::FuelAveraging)].refresh = RefreshRule::FuelAveraging;
     return k;
 }
 

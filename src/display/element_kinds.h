@@ -44,6 +44,20 @@ inline constexpr int kRegistryCount = 6;
 // How an image element is drawn when the controller sends nothing.
 enum class IdleDrawing { None, PeakBar, Trend, RangeBar, FuelMix };
 
+// How an element follows the readings at each refresh.
+enum class RefreshRule {
+    None,          // captions, pictures, buttons that only toggle
+    Value,         // the current value (averaged while the box's averaging button is down)
+    Held,          // held minimum or maximum
+    Bar,           // bar position
+    PeakBar,       // drawn bar with its peak marker
+    Trend,         // trend line
+    RangeBar,      // optimal-range bar
+    FuelText,      // fuel-mix title, shares and consumptions
+    FuelPicture,   // fuel-mix columns
+    FuelAveraging, // the fuel-consumption averaging step and its seconds
+};
+
 // How a text element's font is fitted to it.
 enum class TextFit { Caption, Value };
 
@@ -53,6 +67,7 @@ struct ElementKind {
     bool hasColor = false;      // the layout file carries its colour
     bool mutedWhenIdle = false; // drawn muted while no data flows
     IdleDrawing idle = IdleDrawing::None;
+    RefreshRule refresh = RefreshRule::None;
     TextFit fit = TextFit::Value;
     const char* captionKey = nullptr;   // buttons: the language key of their caption
     const char* fixedCaption = nullptr; // buttons: a caption that is not translated
