@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -342,16 +343,40 @@ LayoutBox DisplayModel::toLayoutBox(BoxItem& box, bool storeBack) {
 }
 
 bool DisplayModel::SaveLayout() {
+    return SaveLayoutAs(m_ctx.paths.layoutFile);
+}
+
+bool DisplayModel::SaveLayoutAs(const QString& path) {
     Layout layout;
     for (const auto& box : m_boxes)
         if (box)
             layout.boxes.push_back(toLayoutBox(*box, true));
     QString error;
-    if (Layout_Save(m_ctx.paths.layoutFile, layout, &error))
+    if (Layout_Save(path, layout, &error))
         return true;
-    qCWarning(lcDisplay) << "layout not saved:" << error;
+    qCWarning(lcDisplay) << "layout not saved:" << path << error;
     emit saveFailed();
     return false;
+}
+
+NamedLoadProblem DisplayModel::LoadNamedLayout(const QString& path) {
+    QFile named(path);
+    if (!named.exists())
+        return NamedLoadProblem::Missing;
+    if (Layout_FileState(path) != LayoutFileState::Readable || !named.open(QIODevice::ReadOnly))
+        return NamedLoadProblem::Damaged;
+    const QByteArray bytes = named.readAll();
+    // One step: the active file is either the old one or the whole named one, never a part.
+    QSaveFile active(m_ctx.paths.layoutFile);
+    if (!active.open(QIODevice::WriteOnly) || active.write(bytes) != bytes.size() ||
+        !active.commit()) {
+        qCWarning(lcDisplay) << "named layout not copied:" << path << active.errorString();
+        return NamedLoadProblem::NotCopied;
+    }
+    ClearLayout();
+    LoadLayout();
+    emit configurationReadWanted();
+    return NamedLoadProblem::None;
 }
 
 bool DisplayModel::SaveBox(int number) {

@@ -5,6 +5,7 @@
 #include "core/scheduler.h"
 #include "display/display_items.h"
 #include "display/layout_file.h"
+#include "display/named_layouts.h"
 #include "display/osc_record.h"
 #include "features/device_state.h"
 #include "features/fuel_calculator.h"
@@ -90,6 +91,12 @@ public:
     // A failure is reported by saveFailed() and leaves the items as they are.
     bool SaveLayout();
     bool SaveBox(int number);
+    // The full writer to another file (a named layout); false, with saveFailed(), on failure.
+    bool SaveLayoutAs(const QString& path);
+    // Makes a named layout the active one: it is read first, then copied over the active file
+    // in one step, then the boxes are built from it. Anything wrong leaves the active file and
+    // the boxes as they were.
+    NamedLoadProblem LoadNamedLayout(const QString& path);
 
     // Captions.
     void cacheTexts();

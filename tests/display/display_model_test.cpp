@@ -4,6 +4,7 @@
 #include "core/manual_scheduler.h"
 #include "display/display_model.h"
 #include "display/layout_file.h"
+#include "display/named_layouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,4 +171,63 @@ TEST_F(Model, ARelayoutScalesTheElementsFromTheirStoredPlaceAndSavesTheBox) {
     ASSERT_TRUE(Layout_Load(paths.layoutFile, &onDisk, sts.FNT_Color));
     EXPECT_EQ(onDisk.boxes.front().set[1].width, 600);
     EXPECT_EQ(box.props.readInt(11), 300);
+}
+
+TEST(NamedLayouts, ANameStaysAFileInTheLocationFolder) {
+    struct Case {
+        QString name;
+        LayoutNameProblem problem;
+        QString path;
+    };
+    const std::vector<Case> cases{
+        {"Winter", LayoutNameProblem::None, "/loc/Winter.loc"},
+        {"  Truck 2 ", LayoutNameProblem::None, "/loc/Truck 2.loc"},
+        {"Dash.loc", LayoutNameProblem::None, "/loc/Dash.loc"},
+        {"", LayoutNameProblem::Empty, ""},
+        {"   ", LayoutNameProblem::Empty, ""},
+        {"../settings", LayoutNameProblem::Separator, ""},
+        {"a\\b", LayoutNameProblem::Separator, ""},
+        {"C:x", LayoutNameProblem::Separator, ""},
+        {"..", LayoutNameProblem::Dots, ""},
+        {QString("bad") + QChar(0x07), LayoutNameProblem::Control, ""},
+        {QString("line\nbreak"), LayoutNameProblem::Control, ""},
+    };
+    for (const Case& c : cases) {
+        QString path;
+        EXPECT_EQ(Layout_NamedPath("/loc", c.name, &path), c.problem) << c.name.toStdString();
+        EXPECT_EQ(path, c.path) << c.name.toStdString();
+    }
+}
+
+TEST_F(Model, ANamedLayoutIsSavedAndLoadedBackWholeOrNotAtAll) {
+    model->Layout_Startup();
+    ASSERT_TRUE(model->SaveLayout());
+    const QByteArray defaultLayout = layoutBytes();
+    const QString named = dir.path() + "/Winter.loc";
+    ASSERT_TRUE(model->SaveLayoutAs(named));
+    QFile saved(named);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), defaultLayout);
+
+    // Another layout becomes the active one; the named one is loaded back over it.
+    model->ClearLayout();
+    loadOneBox({int(ElementType::LongName)});
+    ASSERT_NE(layoutBytes(), defaultLayout);
+    int readAgain = 0;
+    QObject::connect(model.get(), &DisplayModel::configurationReadWanted, [&] { ++readAgain; });
+    EXPECT_EQ(model->LoadNamedLayout(named), NamedLoadProblem::None);
+    EXPECT_EQ(model->boxCount(), 29);
+    EXPECT_EQ(layoutBytes(), defaultLayout);
+    EXPECT_EQ(readAgain, 1);
+
+    // A damaged or missing named layout leaves the active one and its boxes as they are.
+    const QString damaged = dir.path() + "/Damaged.loc";
+    QFile bad(damaged);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\x8F\x03 not a layout =\n");
+    bad.close();
+    EXPECT_EQ(model->LoadNamedLayout(damaged), NamedLoadProblem::Damaged);
+    EXPECT_EQ(model->LoadNamedLayout(dir.path() + "/None.loc"), NamedLoadProblem::Missing);
+    EXPECT_EQ(model->boxCount(), 29);
+    EXPECT_EQ(layoutBytes(), defaultLayout);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace vodash {
+
+// Why a name typed for a named layout is refused: a name stays a file in the Location folder,
+// never a path out of it.
+enum class LayoutNameProblem { None, Empty, Separator, Dots, Control };
+
+// Checks a typed name; *path receives folder + name + ".loc" when the name is fine.
+LayoutNameProblem Layout_NamedPath(const QString& folder, const QString& name, QString* path);
+
+// What a named layout's load found wrong; the active layout is left as it was for all but None.
+enum class NamedLoadProblem { None, Missing, Damaged, NotCopied };
+
+} // namespace vodash
