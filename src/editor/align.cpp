@@ -1,5 +1,7 @@
 #include "editor/align.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace vodash {
@@ -124,6 +126,102 @@ AlignFactors Align_RescaleFactors(QSizeF current, QSizeF reference) {
     if (reference.height() > 0)
         f.sy = current.height() / reference.height();
     return f;
+}
+
+namespace {
+
+struct Candidate {
+    bool found = false;
+    int box = -1;
+    double distance = 0;
+};
+
+// A neighbour replaces the candidate only when strictly closer: among equals the lower box
+// number stays.
+void consider(Candidate& c, int box, double d, double snap) {
+    if (std::abs(d) < snap && (!c.found || std::abs(c.distance) > std::abs(d)))
+        c = {true, box, d};
+}
+
+// Whether the span [o, o + ol) reaches into [a, a + al) from one side; a span that sticks out
+// on both sides does not.
+bool reachesInto(double a, double al, double o, double ol) {
+    return (a <= o && o < a + al) || (a < o + ol && o + ol < a + al);
+}
+
+} // namespace
+
+QRectF Align_Snap(QRectF s, const std::vector<QRectF>& others, double snap, double gap) {
+    // Up and down: the neighbours that overlap the box across.
+    Candidate below;
+    Candidate above;
+    for (int i = 0; i < int(others.size()); ++i) {
+        const QRectF& o = others[size_t(i)];
+        if (!reachesInto(s.left(), s.width(), o.left(), o.width()))
+            continue;
+        consider(below, i, o.top() - s.top() - s.height(), snap);
+        consider(above, i, s.top() - o.top() - o.height(), snap);
+    }
+    if (below.found && above.found) {
+        const QRectF& a = others[size_t(below.box)];
+        s.moveTop(a.top() - (below.distance + above.distance) / 2 - s.height());
+    } else if (below.found) {
+        const QRectF& a = others[size_t(below.box)];
+        s.moveTop(a.top() - gap - s.height());
+        if (std::abs(a.left() - s.left()) < snap)
+            s.moveLeft(a.left());
+    } else if (above.found) {
+        const QRectF& b = others[size_t(above.box)];
+        s.moveTop(b.top() + b.height() + gap);
+        if (std::abs(s.left() - b.left()) < snap)
+            s.moveLeft(b.left());
+    }
+    // Left and right, from where the first pass left the box.
+    Candidate right;
+    Candidate left;
+    for (int i = 0; i < int(others.size()); ++i) {
+        const QRectF& o = others[size_t(i)];
+        if (!reachesInto(s.top(), s.height(), o.top(), o.height()))
+            continue;
+        consider(right, i, o.left() - s.left() - s.width(), snap);
+        consider(left, i, s.left() - o.left() - o.width(), snap);
+    }
+    if (right.found && left.found) {
+        const QRectF& a = others[size_t(right.box)];
+        s.moveLeft(a.left() - (right.distance + left.distance) / 2 - s.width());
+    } else if (right.found) {
+        const QRectF& a = others[size_t(right.box)];
+        s.moveLeft(a.left() - gap - s.width());
+        if (std::abs(a.top() - s.top()) < snap)
+            s.moveTop(a.top());
+    } else if (left.found) {
+        const QRectF& b = others[size_t(left.box)];
+        s.moveLeft(b.left() + b.width() + gap);
+        if (std::abs(s.top() - b.top()) < snap)
+            s.moveTop(b.top());
+    }
+    return s;
+}
+
+void Align_LineUp(std::vector<QRectF>& group, double H, double W, double gap) {
+    const size_t n = group.size();
+    if (n == 0)
+        return;
+    double sum = 0;
+    for (const QRectF& r : group)
+        sum += r.height();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return group[a].top() < group[b].top(); });
+    double top = (H - sum - double(n + 1) * gap) / 2;
+    for (size_t k : order) {
+        QRectF& r = group[k];
+        r.moveTop(top);
+        r.moveLeft((W - r.width()) / 2);
+        top += r.height() + gap;
+    }
 }
 
 } // namespace vodash

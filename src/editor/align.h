@@ -14,6 +14,18 @@ namespace vodash {
 // Moves the group as a whole so that its bounding box sits in the middle of a W x H area.
 void Align_Center(std::vector<QRectF>& group, double H, double W);
 
+// A dropped box's frame snapped to its neighbours on the page shown (`others`, in box-number
+// order, the dropped box not among them): first up and down, then left and right. An edge
+// snaps to a neighbour's edge closer than `snap` pixels; between two neighbours the box is
+// centred, next to one it keeps `gap` pixels and lines its edge up when that is close too. The
+// nearest neighbour wins, the lower box number among equals.
+QRectF Align_Snap(QRectF s, const std::vector<QRectF>& others, double snap, double gap);
+
+// Stacks the group from the top of a W x H area, each box `gap` below the one above it and the
+// stack centred as a whole, every box centred across; boxes keep the order of their tops (box
+// number among equal tops).
+void Align_LineUp(std::vector<QRectF>& group, double H, double W, double gap);
+
 // The only box of a page, centred across the page's width and, vertically, across the page's
 // height together with the height the strip had when it was last open.
 QRectF Align_CenterOne(QRectF box, double tabWidth, double tabHeight, double stripRememberedHeight);

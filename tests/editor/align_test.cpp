@@ -196,3 +196,47 @@ TEST(AlignArea, PageAndStripAreasAndTheGap) {
     EXPECT_EQ(Align_Gap(true, 6), 6);
     EXPECT_EQ(Align_Gap(false, 6), 0);
 }
+
+TEST(AlignSnap, ADroppedBoxSnapsToItsNearestNeighbours) {
+    // Snap distance 20, gap 4 throughout; S is dropped at (100, 100), 80 x 50.
+    const QRectF s(100, 100, 80, 50);
+    struct Case {
+        const char* what;
+        std::vector<QRectF> others;
+        QRectF expected;
+    };
+    const std::vector<Case> cases{
+        {"15 above a neighbour: 4 above it, left edges lined up",
+         {QRectF(110, 165, 80, 40)},
+         QRectF(110, 111, 80, 50)},
+        {"12 below one and 8 above another: centred, 10 each side, whatever the gap",
+         {QRectF(100, 40, 80, 48), QRectF(100, 158, 80, 40)},
+         QRectF(100, 98, 80, 50)},
+        {"two neighbours as near: the lower box number wins",
+         {QRectF(90, 160, 40, 20), QRectF(150, 160, 40, 20)},
+         QRectF(90, 106, 80, 50)},
+        {"a neighbour wider on both sides is no candidate", {QRectF(50, 160, 200, 20)}, s},
+        {"10 left of a neighbour: 4 left of it, tops lined up",
+         {QRectF(190, 110, 60, 60)},
+         QRectF(106, 110, 80, 50)},
+        {"nothing within the snap distance: the box stays where it was dropped",
+         {QRectF(300, 300, 40, 40), QRectF(100, 200, 80, 40)},
+         s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Align_Snap(s, c.others, 20, 4), c.expected) << c.what;
+}
+
+TEST(AlignLineUp, StacksInTheOrderOfTheTopsAndCentresTheStack) {
+    // Three boxes 50 high with a gap of 4: tops (H - 150 - 16) / 2, then 54 further each.
+    std::vector<QRectF> group{QRectF(0, 300, 100, 50), QRectF(5, 10, 60, 50),
+                              QRectF(9, 10, 80, 50)};
+    Align_LineUp(group, 400, 300, 4);
+    EXPECT_EQ(group[1], QRectF(120, 117, 60, 50)); // the first of the two equal tops
+    EXPECT_EQ(group[2], QRectF(110, 171, 80, 50));
+    EXPECT_EQ(group[0], QRectF(100, 225, 100, 50));
+
+    std::vector<QRectF> none;
+    Align_LineUp(none, 400, 300, 4); // nothing to stack
+    EXPECT_TRUE(none.empty());
+}
