@@ -238,6 +238,55 @@ void DisplayModel::Align_Refit() {
     updatePageHeights();
 }
 
+void DisplayModel::moveBoxToPage(int number, int page, QRect frame) {
+    BoxItem* b = box(number);
+    if (!b || page < 0 || page > 5)
+        return;
+    if (b->page() != page) {
+        b->props.writeInt(Prop::Owner, page);
+        if (page == 0) {
+            // On the strip, the other layout variant's position starts at the strip's corner.
+            b->props.writeInt(Prop::Set(2) + Prop::X, 0);
+            b->props.writeInt(Prop::Set(2) + Prop::Y, 0);
+        }
+        b->geometry.moveTopLeft(frame.topLeft());
+        emit boxPageChanged(number);
+    }
+    moveBox(*b, frame.topLeft());
+    if (frame.size() != b->geometry.size())
+        BoxRelayout(number, frame.size(), false);
+    updatePageHeights();
+    // What the user placed is what later window sizes scale from.
+    storeReferenceSizes();
+}
+
+void DisplayModel::dropBox(int number, QPoint at) {
+    BoxItem* b = box(number);
+    if (!b)
+        return;
+    QRectF frame(QPointF(at), QSizeF(b->geometry.size()));
+    const STS_Record& s = m_ctx.sts;
+    const bool onStrip = b->page() == 0;
+    if (s.GEN_Snap && !onStrip) {
+        std::vector<QRectF> others;
+        for (const auto& o : m_boxes)
+            if (o && o.get() != b && o->page() == b->page())
+                others.push_back(QRectF(o->geometry));
+        frame = Align_Snap(frame, others, s.GEN_SnapG, Align_Gap(s.GEN_Offset, s.GEN_OffsetD));
+    }
+    const DisplayAreas a = areas();
+    PlaceBounds bounds;
+    bounds.onStrip = onStrip;
+    bounds.stripRight = a.strip.width() - a.rcStripWidth;
+    bounds.stripHeight = a.strip.height();
+    bounds.pageWidth = a.pages.width();
+    const QRect placed = BoxClamp(frame.toRect(), bounds);
+    moveBox(*b, placed.topLeft());
+    updatePageHeights();
+    storeReferenceSizes(); // what the user placed is what later window sizes scale from
+    SaveBox(number);
+}
+
 QPoint DisplayModel::stripExtents() const {
     int right = 0;
     int bottom = 0;

@@ -124,6 +124,13 @@ public:
     void storeReferenceSizes();
     // A box took a new size: its elements follow from their stored geometry.
     void BoxRelayout(int number, QSize size, bool save = true);
+    // The editor's moves. A box carried to another place (page 1 to 5, or 0 for the strip)
+    // takes that place's container; carried onto the strip, its set-2 position is cleared.
+    void moveBoxToPage(int number, int page, QRect frame);
+    // A dragged box is let go with its frame's top left at `at`: snapped to its neighbours on
+    // its page when snapping is on (never on the strip), kept inside its place, and its section
+    // saved.
+    void dropBox(int number, QPoint at);
     // The right-most right edge and the lowest bottom edge of the strip's boxes.
     QPoint stripExtents() const;
     // The height a page scrolls down to: its lowest box and a margin.
@@ -134,6 +141,7 @@ signals:
     void built();   // the items of a load are there (views are made now)
     void boxDeleted(int number);
     void boxGeometryChanged(int number, bool resized); // resized: the elements moved too
+    void boxPageChanged(int number);                   // the box is on another page now
     void elementChanged(vodash::ElementRef ref, int changes);
     void fontsWanted(); // every text and button fits its font anew
     void pageHeightsChanged();

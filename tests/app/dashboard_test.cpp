@@ -642,3 +642,19 @@ TEST_F(DashboardFixture, OnlyPicturesThatChangedArePaintedAndNothingOnHiddenPage
     EXPECT_EQ(paints[trend], 1); // the history moved on
     EXPECT_EQ(paints[hiddenPeak], 0);
 }
+
+TEST_F(DashboardFixture, ABoxTheModelCarriesOntoTheStripIsShownThere) {
+    writeSettings();
+    writeLayout("[GEN_1]\nTag=1\nPage=2\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=10\n"
+                "Obj=1\nObj1_Type=3\n");
+    start();
+    ASSERT_EQ(pages().boxCount(), 1);
+    GenBox* box = pages().GEN_Boxes[0];
+    ASSERT_NE(box->parentWidget(), window->Panel_Bottom);
+    pages().model().moveBoxToPage(0, 0, QRect(4, 2, 120, 40));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->parentWidget(), window->Panel_Bottom);
+    EXPECT_EQ(box->geometry(), QRect(4, 2, 120, 40));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->page(), 0);
+}

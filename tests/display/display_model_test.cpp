@@ -231,3 +231,45 @@ TEST_F(Model, ANamedLayoutIsSavedAndLoadedBackWholeOrNotAtAll) {
     EXPECT_EQ(model->boxCount(), 29);
     EXPECT_EQ(layoutBytes(), defaultLayout);
 }
+
+TEST_F(Model, ADroppedBoxSnapsKeepsToItsPlaceAndIsSaved) {
+    // Two boxes on page 1: the second is dropped 15 pixels above the first.
+    Layout layout;
+    for (const QRect r : {QRect(110, 165, 80, 40), QRect(0, 0, 80, 50)}) {
+        LayoutBox b;
+        b.channel = 1;
+        b.page = 1;
+        b.set[1] = {r.width(), r.height(), r.x(), r.y()};
+        layout.boxes.push_back(b);
+    }
+    ASSERT_TRUE(Layout_Save(paths.layoutFile, layout));
+    model->LoadLayout();
+    model->dropBox(1, QPoint(100, 100));
+    EXPECT_EQ(model->box(1)->geometry, QRect(110, 111, 80, 50)); // 4 above, left edges lined up
+    Layout onDisk;
+    ASSERT_TRUE(Layout_Load(paths.layoutFile, &onDisk, sts.FNT_Color));
+    EXPECT_EQ(onDisk.boxes[1].set[1], (Geometry{80, 50, 110, 111}));
+
+    // Past the page's right edge it is held inside; snapping off leaves it where it fell.
+    sts.GEN_Snap = false;
+    model->dropBox(1, QPoint(room.pages.width() - 20, 300));
+    EXPECT_EQ(model->box(1)->geometry, QRect(room.pages.width() - 80, 300, 80, 50));
+}
+
+TEST_F(Model, ABoxCarriedOntoTheStripChangesPlaceAndClearsItsSecondPosition) {
+    loadOneBox({int(ElementType::CurrentData)});
+    std::vector<int> carried;
+    QObject::connect(model.get(), &DisplayModel::boxPageChanged,
+                     [&](int number) { carried.push_back(number); });
+    model->moveBoxToPage(0, 0, QRect(20, 0, 300, 60));
+    const BoxItem& box = *model->boxes().front();
+    EXPECT_EQ(box.page(), 0);
+    EXPECT_EQ(box.geometry, QRect(20, 0, 300, 60));
+    EXPECT_EQ(box.props.readInt(Prop::Set(2) + Prop::X), 0);
+    EXPECT_EQ(box.props.readInt(Prop::Set(2) + Prop::Y), 0);
+    EXPECT_EQ(carried, std::vector<int>{0});
+    ASSERT_TRUE(model->SaveLayout());
+    Layout onDisk;
+    ASSERT_TRUE(Layout_Load(paths.layoutFile, &onDisk, sts.FNT_Color));
+    EXPECT_EQ(onDisk.boxes.front().page, 0);
+}

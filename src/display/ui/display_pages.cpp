@@ -40,6 +40,7 @@ DisplayPages::DisplayPages(Program& program, DisplayPlaces places)
     connect(&m, &DisplayModel::boxDeleted, this, &DisplayPages::removeBox);
     connect(&m, &DisplayModel::elementChanged, this, &DisplayPages::showElement);
     connect(&m, &DisplayModel::boxGeometryChanged, this, &DisplayPages::showBoxGeometry);
+    connect(&m, &DisplayModel::boxPageChanged, this, &DisplayPages::showBoxPage);
     connect(&m, &DisplayModel::pageHeightsChanged, this, &DisplayPages::showPageHeights);
     connect(&m, &DisplayModel::fontsWanted, this, &DisplayPages::FitFonts);
     connect(&m, &DisplayModel::layoutChanged, this, &DisplayPages::layoutChanged);
@@ -284,6 +285,17 @@ void DisplayPages::showBoxGeometry(int number, bool resized) {
         else if (auto* b = dynamic_cast<GenButton*>(w))
             fitButton(b);
     }
+}
+
+void DisplayPages::showBoxPage(int number) {
+    GenBox* box = entry(GEN_Boxes, number);
+    const BoxItem* item = m_model->box(number);
+    if (!box || !item)
+        return;
+    box->setParent(container(item->page()));
+    box->setGeometry(item->geometry);
+    box->show();
+    emit layoutChanged(); // the switch unit stays above boxes carried onto the strip
 }
 
 void DisplayPages::showPageHeights() {

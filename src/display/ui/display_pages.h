@@ -100,6 +100,7 @@ private:
     void removeBox(int number);
     void showElement(const ElementRef& ref, int changes);
     void showBoxGeometry(int number, bool resized);
+    void showBoxPage(int number);
     void showPageHeights();
     void fitText(GenText* t);
     void fitButton(GenButton* b);
