@@ -287,6 +287,50 @@ void DisplayModel::dropBox(int number, QPoint at) {
     SaveBox(number);
 }
 
+HandOver::Kind DisplayModel::pageHandOver(int number, QRect frame) {
+    BoxItem* b = box(number);
+    if (!b)
+        return HandOver::None;
+    const DisplayAreas a = areas();
+    const bool onStrip = b->page() == 0;
+    const qint64 setTwoWidth = b->props.readInt(Prop::Set(2) + Prop::Width);
+    const HandOver h = PageHandOver(frame, onStrip, a.pages.width(), a.pages.height(),
+                                    a.strip.height(), int(std::max<qint64>(0, setTwoWidth)));
+    const int shown = m_host ? m_host->shownPage() : 0;
+    int tab = shown;
+    switch (h.kind) {
+    case HandOver::NextPage:
+        tab = shown + 1;
+        break;
+    case HandOver::PreviousPage:
+        tab = shown - 1;
+        break;
+    case HandOver::ToStrip: {
+        moveBoxToPage(number, 0, h.frame);
+        PlaceBounds bounds;
+        bounds.onStrip = true;
+        bounds.stripRight = a.strip.width() - a.rcStripWidth;
+        bounds.stripHeight = a.strip.height();
+        bounds.pageWidth = a.pages.width();
+        moveBox(*b, BoxClamp(b->geometry, bounds).topLeft());
+        return h.kind;
+    }
+    case HandOver::ToPage:
+        break;
+    case HandOver::None:
+        return h.kind;
+    }
+    if (tab < 0 || tab > 4)
+        return HandOver::None; // no page beyond the first or the last: the box stays
+    if (tab != shown && m_host)
+        m_host->showPage(tab, false);
+    moveBoxToPage(number, tab + 1, h.frame);
+    if (h.setTwoX >= 0)
+        b->props.writeInt(Prop::Set(2) + Prop::X, h.setTwoX);
+    dropBox(number, h.frame.topLeft()); // the drag ends; the user takes the box again to go on
+    return h.kind;
+}
+
 QPoint DisplayModel::stripExtents() const {
     int right = 0;
     int bottom = 0;

@@ -7,6 +7,7 @@
 #include "display/layout_file.h"
 #include "display/named_layouts.h"
 #include "display/osc_record.h"
+#include "display/page_handover.h"
 #include "features/device_state.h"
 #include "features/fuel_calculator.h"
 #include "settings/language.h"
@@ -131,6 +132,11 @@ public:
     // its page when snapping is on (never on the strip), kept inside its place, and its section
     // saved.
     void dropBox(int number, QPoint at);
+    // One tick of the page timer while a box is dragged outside its place (frame: where the
+    // drag has it): past the right or left edge it goes to the next or previous page, which is
+    // shown, and is let go there; below the page it goes onto the strip; from the top of the
+    // strip it goes to the page shown and is let go there. Returns what happened.
+    HandOver::Kind pageHandOver(int number, QRect frame);
     // The right-most right edge and the lowest bottom edge of the strip's boxes.
     QPoint stripExtents() const;
     // The height a page scrolls down to: its lowest box and a margin.

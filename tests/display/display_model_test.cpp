@@ -273,3 +273,33 @@ TEST_F(Model, ABoxCarriedOntoTheStripChangesPlaceAndClearsItsSecondPosition) {
     ASSERT_TRUE(Layout_Load(paths.layoutFile, &onDisk, sts.FNT_Color));
     EXPECT_EQ(onDisk.boxes.front().page, 0);
 }
+
+TEST_F(Model, ABoxDraggedPastAnEdgeIsHandedToThePlaceBeyondIt) {
+    loadOneBox({int(ElementType::CurrentData)});
+    model->box(0)->props.writeInt(Prop::Owner, 2); // on page 2, which is shown
+    tab = 1;
+    const int w = room.pages.width();
+    // Past the right edge: page 3 is shown and the box is let go there, inside it, and saved.
+    EXPECT_EQ(model->pageHandOver(0, QRect(w - 250, 40, 300, 200)), HandOver::NextPage);
+    EXPECT_EQ(tab, 2);
+    EXPECT_EQ(model->box(0)->page(), 3);
+    EXPECT_LE(model->box(0)->geometry.right(), w - 1);
+    Layout onDisk;
+    ASSERT_TRUE(Layout_Load(paths.layoutFile, &onDisk, sts.FNT_Color));
+    EXPECT_EQ(onDisk.boxes.front().page, 3);
+
+    // Below the page: onto the strip, at its top. From the strip's top: back to the page shown.
+    EXPECT_EQ(model->pageHandOver(0, QRect(40, room.pages.height() - 20, 300, 60)),
+              HandOver::ToStrip);
+    EXPECT_EQ(model->box(0)->page(), 0);
+    EXPECT_EQ(model->box(0)->geometry.top(), 0);
+    EXPECT_EQ(model->pageHandOver(0, QRect(40, -2, 300, 60)), HandOver::ToPage);
+    EXPECT_EQ(model->box(0)->page(), 3);
+    EXPECT_EQ(model->box(0)->geometry.top(), room.pages.height() - 60 - 4);
+
+    // Before the first page there is nothing: the box stays where it was.
+    tab = 0;
+    model->box(0)->props.writeInt(Prop::Owner, 1);
+    EXPECT_EQ(model->pageHandOver(0, QRect(-5, 40, 300, 60)), HandOver::None);
+    EXPECT_EQ(model->box(0)->page(), 1);
+}
