@@ -287,6 +287,29 @@ void DisplayModel::dropBox(int number, QPoint at) {
     SaveBox(number);
 }
 
+BoxPlacement DisplayModel::placement(int number) const {
+    BoxPlacement p;
+    if (const BoxItem* b = box(number)) {
+        p.number = number;
+        p.page = b->page();
+        p.geometry = b->geometry;
+        p.setTwoX = b->props.readInt(Prop::Set(2) + Prop::X);
+        p.setTwoY = b->props.readInt(Prop::Set(2) + Prop::Y);
+    }
+    return p;
+}
+
+void DisplayModel::place(const BoxPlacement& p) {
+    BoxItem* b = box(p.number);
+    if (!b)
+        return;
+    moveBoxToPage(p.number, p.page, p.geometry);
+    for (const auto& [field, value] : {std::pair{Prop::X, p.setTwoX}, {Prop::Y, p.setTwoY}})
+        if (value >= 0)
+            b->props.writeInt(Prop::Set(2) + field, value);
+    SaveBox(p.number);
+}
+
 HandOver::Kind DisplayModel::pageHandOver(int number, QRect frame) {
     BoxItem* b = box(number);
     if (!b)

@@ -37,6 +37,16 @@ struct DisplayContext {
     Language& lang;
 };
 
+// Where a box stands: enough to put it back there (the editor's undo).
+struct BoxPlacement {
+    int number = -1;
+    int page = 1;
+    QRect geometry;
+    qint64 setTwoX = -1; // the other layout variant's position (box keys 23, 24)
+    qint64 setTwoY = -1;
+    bool operator==(const BoxPlacement&) const = default;
+};
+
 // The room the boxes have in the window, as it stands now.
 struct DisplayAreas {
     QSize pages;          // the tab pages with their tab bar
@@ -132,6 +142,9 @@ public:
     // its page when snapping is on (never on the strip), kept inside its place, and its section
     // saved.
     void dropBox(int number, QPoint at);
+    // Where a box stands now, and putting it back there (its section saved).
+    BoxPlacement placement(int number) const;
+    void place(const BoxPlacement& p);
     // One tick of the page timer while a box is dragged outside its place (frame: where the
     // drag has it): past the right or left edge it goes to the next or previous page, which is
     // shown, and is let go there; below the page it goes onto the strip; from the top of the

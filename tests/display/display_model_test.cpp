@@ -303,3 +303,23 @@ TEST_F(Model, ABoxDraggedPastAnEdgeIsHandedToThePlaceBeyondIt) {
     EXPECT_EQ(model->pageHandOver(0, QRect(-5, 40, 300, 60)), HandOver::None);
     EXPECT_EQ(model->box(0)->page(), 1);
 }
+
+TEST_F(Model, ABoxIsPutBackWhereItStoodPageSizeAndFileAlike) {
+    loadOneBox({int(ElementType::LongName), int(ElementType::CurrentData)});
+    Layout original;
+    ASSERT_TRUE(Layout_Load(paths.layoutFile, &original, sts.FNT_Color));
+    const BoxPlacement before = model->placement(0);
+    const QRect captionBefore = item(ElementType::LongName).geometry;
+
+    model->moveBoxToPage(0, 0, QRect(4, 0, 150, 60)); // onto the strip, smaller
+    model->dropBox(0, QPoint(8, 2));
+    ASSERT_NE(model->placement(0), before);
+
+    model->place(before);
+    EXPECT_EQ(model->placement(0), before);
+    EXPECT_EQ(item(ElementType::LongName).geometry, captionBefore);
+    Layout onDisk;
+    ASSERT_TRUE(Layout_Load(paths.layoutFile, &onDisk, sts.FNT_Color));
+    EXPECT_EQ(onDisk.boxes.front().page, original.boxes.front().page);
+    EXPECT_EQ(onDisk.boxes.front().set[1], original.boxes.front().set[1]);
+}
