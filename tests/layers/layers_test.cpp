@@ -26,6 +26,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"editor", {"core"}},
         {"features", {"data", "settings", "core"}},
         {"display", {"features", "editor", "data", "settings", "core"}},
+        {"editing", {"display", "editor", "features", "data", "settings", "core"}},
         {"link", {"core"}},
         {"transport", {"core"}},
         {"protocol", {"link", "features", "data", "settings", "core"}},
@@ -33,11 +34,11 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"session",
          {"shell", "protocol", "link", "transport", "features", "data", "settings", "core"}},
         {"display/ui",
-         {"display", "editor", "features", "protocol", "shell", "settings/ui", "data", "settings",
-          "core"}},
+         {"editing", "display", "editor", "features", "protocol", "shell", "settings/ui", "data",
+          "settings", "core"}},
         {"app",
-         {"session", "shell", "display/ui", "display", "editor", "features", "protocol", "link",
-          "transport", "settings/ui", "data", "settings", "core"}},
+         {"session", "shell", "display/ui", "editing", "display", "editor", "features", "protocol",
+          "link", "transport", "settings/ui", "data", "settings", "core"}},
     };
     return table;
 }

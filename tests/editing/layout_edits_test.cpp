@@ -1,0 +1,110 @@
+// The editor's changes undone and redone on a real display model and its layout file.
+
+#include "core/manual_scheduler.h"
+#include "editing/layout_edits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vodash;
+
+namespace {
+
+struct Edits : ::testing::Test, DisplayHost {
+    QTemporaryDir dir;
+    ManualScheduler clock;
+    ManualClock wall;
+    Paths paths = Paths_Resolve(dir.path() + "/opt/V/P/vodash", dir.path() + "/docs");
+    STS_Record sts;
+    ColorTables colors;
+    DeviceState device;
+    ProgramFlags flags;
+    std::unique_ptr<Language> lang;
+    std::unique_ptr<DisplayModel> model;
+    std::unique_ptr<LayoutEdits> edits;
+    DisplayAreas room{QSize(1280, 700), 30, QSize(1280, 70), 72, QSize(1276, 664)};
+
+    DisplayAreas displayAreas() const override { return room; }
+    int shownPage() const override { return 0; }
+    void showPage(int, bool) override {}
+
+    void SetUp() override {
+        QDir().mkpath(paths.userDataFolder);
+        Settings_AssignDefaults(sts, colors, paths, QRect(0, 0, 1280, 800));
+        sts.GEN_Snap = false;
+        lang = std::make_unique<Language>(sts, paths, [] { return QStringLiteral("en"); });
+        model = std::make_unique<DisplayModel>(
+            DisplayContext{clock, wall, paths, sts, colors, device, flags, *lang});
+        model->setHost(this);
+        edits = std::make_unique<LayoutEdits>(*model);
+        Layout layout;
+        LayoutBox box;
+        box.channel = 1;
+        box.page = 1;
+        box.set[1] = {300, 200, 10, 10};
+        LayoutElement value;
+        value.type = int(ElementType::CurrentData);
+        value.set[1] = {280, 60, 10, 10};
+        box.elements.push_back(value);
+        layout.boxes.push_back(box);
+        ASSERT_TRUE(Layout_Save(paths.layoutFile, layout));
+        model->LoadLayout();
+    }
+    QByteArray file() const {
+        QFile f(paths.layoutFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(Edits, EachChangeIsUndoneAndRedoneInTurnFileAndAll) {
+    const BoxPlacement start = model->placement(0);
+    const QByteArray startFile = file();
+    edits->drop(0, QPoint(200, 150));
+    const BoxPlacement moved = model->placement(0);
+    edits->resize(0, QSize(600, 400));
+    const BoxPlacement grown = model->placement(0);
+    edits->carry(0, 0, QRect(4, 0, 200, 60));
+    ASSERT_EQ(model->placement(0).page, 0);
+    EXPECT_EQ(edits->stack().count(), 3);
+
+    edits->undo();
+    EXPECT_EQ(model->placement(0), grown);
+    edits->undo();
+    EXPECT_EQ(model->placement(0), moved);
+    edits->undo();
+    EXPECT_EQ(model->placement(0), start);
+    EXPECT_FALSE(edits->canUndo());
+    // The box's section on disk is back too (the rest of the file was never touched).
+    Layout now;
+    Layout before;
+    ASSERT_TRUE(Layout_Load(paths.layoutFile, &now, sts.FNT_Color));
+    QFile kept(dir.path() + "/start.loc");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write(startFile);
+    kept.close();
+    ASSERT_TRUE(Layout_Load(kept.fileName(), &before, sts.FNT_Color));
+    EXPECT_EQ(now.boxes.front().set[1], before.boxes.front().set[1]);
+    EXPECT_EQ(now.boxes.front().page, before.boxes.front().page);
+
+    edits->redo();
+    edits->redo();
+    EXPECT_EQ(model->placement(0), grown);
+    EXPECT_TRUE(edits->canRedo());
+}
+
+TEST_F(Edits, AChangeThatChangesNothingLeavesNothingToUndoAndClosingForgetsTheRest) {
+    edits->drop(0, model->placement(0).geometry.topLeft());
+    EXPECT_FALSE(edits->canUndo());
+    edits->drop(0, QPoint(40, 40));
+    ASSERT_TRUE(edits->canUndo());
+    edits->clear();
+    EXPECT_FALSE(edits->canUndo());
+    EXPECT_EQ(model->placement(0).geometry.topLeft(), QPoint(40, 40));
+}
