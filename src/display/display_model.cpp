@@ -359,6 +359,28 @@ bool DisplayModel::SaveLayoutAs(const QString& path) {
     return false;
 }
 
+bool DisplayModel::AddLogoBox(QString* why) {
+    LayoutBox logo;
+    logo.channel = 0;
+    logo.page = 2;
+    logo.set[1] = logo.set[2] = {160, 100, 10, 10};
+    LayoutElement picture;
+    picture.type = int(ElementType::Picture);
+    picture.color = colors::White;
+    picture.set[1] = picture.set[2] = {156, 96, 2, 2};
+    logo.elements.push_back(picture);
+    QString error;
+    if (!Layout_AppendBox(m_ctx.paths.layoutFile, logo, &error)) {
+        qCWarning(lcDisplay) << "logo box not added:" << error;
+        if (why)
+            *why = error;
+        return false;
+    }
+    ClearLayout();
+    LoadLayout();
+    return true;
+}
+
 NamedLoadProblem DisplayModel::LoadNamedLayout(const QString& path) {
     QFile named(path);
     if (!named.exists())

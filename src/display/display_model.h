@@ -108,6 +108,10 @@ public:
     // in one step, then the boxes are built from it. Anything wrong leaves the active file and
     // the boxes as they were.
     NamedLoadProblem LoadNamedLayout(const QString& path);
+    // Appends the picture box ("Logo" in the general-data chooser) to the active file and
+    // builds the boxes anew; false, with the reason, when the layout has no room or the file
+    // cannot be written.
+    bool AddLogoBox(QString* why = nullptr);
 
     // Captions.
     void cacheTexts();

@@ -265,6 +265,27 @@ bool Layout_Save(const QString& path, const Layout& layout, QString* error) {
     return false;
 }
 
+bool Layout_AppendBox(const QString& path, const LayoutBox& box, QString* error) {
+    IniFile ini;
+    ini.load(path);
+    // After the last section there is: a gap left by a deleted box is never written over.
+    int last = 0;
+    for (int n = 1; n <= kMaxLayoutSections; ++n)
+        if (ini.hasSection(sectionName(n)))
+            last = n;
+    if (last >= kMaxLayoutSections) {
+        if (error)
+            *error = QStringLiteral("the layout holds %1 boxes already").arg(kMaxLayoutSections);
+        return false;
+    }
+    Layout_WriteBox(box, last, ini);
+    if (ini.save(path))
+        return true;
+    if (error)
+        *error = ini.errorString();
+    return false;
+}
+
 bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error) {
     return Layout_SaveBoxes(path, {{box, index}}, error);
 }

@@ -85,6 +85,9 @@ void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini,
 // Whole-file saves; false (with the reason) when the file could not be written.
 bool Layout_Save(const QString& path, const Layout& layout, QString* error = nullptr);
 bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error = nullptr);
+// A new box's section after the file's last one (GEN_1 to GEN_50); false when all 50 are taken
+// or the file cannot be written, and the file is then as it was.
+bool Layout_AppendBox(const QString& path, const LayoutBox& box, QString* error = nullptr);
 // Several boxes' sections (box, section index) in one write.
 bool Layout_SaveBoxes(const QString& path, const std::vector<std::pair<LayoutBox, int>>& boxes,
                       QString* error = nullptr);

@@ -323,3 +323,44 @@ TEST_F(Model, ABoxIsPutBackWhereItStoodPageSizeAndFileAlike) {
     EXPECT_EQ(onDisk.boxes.front().page, original.boxes.front().page);
     EXPECT_EQ(onDisk.boxes.front().set[1], original.boxes.front().set[1]);
 }
+
+TEST_F(Model, TheLogoBoxIsAppendedAfterTheLastSectionAndNeverOverAnother) {
+    // Sections 1 and 3: the logo becomes section 4 (a count would have written over 3).
+    QFile f(paths.layoutFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[GEN_1]\nTag=1\nPage=2\nWidth_1=100\nHeight_1=50\nPos_X_1=200\nPos_Y_1=10\nObj=0\n"
+            "[GEN_3]\nTag=5\nPage=2\nWidth_1=100\nHeight_1=50\nPos_X_1=200\nPos_Y_1=80\nObj=0\n");
+    f.close();
+    model->LoadLayout();
+    ASSERT_EQ(model->boxCount(), 2);
+    ASSERT_TRUE(model->AddLogoBox());
+    ASSERT_EQ(model->boxCount(), 3);
+    const BoxItem& logo = *model->boxes().back();
+    EXPECT_EQ(logo.channel, 0);
+    EXPECT_EQ(logo.page(), 2);
+    EXPECT_EQ(logo.geometry, QRect(10, 10, 160, 100));
+    ASSERT_EQ(logo.elements.size(), 1u);
+    EXPECT_EQ(logo.elements.front().type, int(ElementType::Picture));
+    const QByteArray bytes = layoutBytes();
+    EXPECT_TRUE(bytes.contains("[GEN_4]"));
+    EXPECT_TRUE(bytes.contains("Tag=5")); // section 3 kept
+
+    // A layout with all 50 sections has no room: nothing is written, the boxes stay.
+    QString all;
+    for (int n = 1; n <= 50; ++n)
+        all += QString("[GEN_%1]\nTag=1\nPage=1\nWidth_1=10\nHeight_1=10\nPos_X_1=1\nPos_Y_1=1\n"
+                       "Obj=0\n")
+                   .arg(n);
+    QFile full(paths.layoutFile);
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    full.write(all.toUtf8());
+    full.close();
+    model->ClearLayout();
+    model->LoadLayout();
+    const QByteArray before = layoutBytes();
+    QString why;
+    EXPECT_FALSE(model->AddLogoBox(&why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(layoutBytes(), before);
+    EXPECT_EQ(model->boxCount(), 50);
+}
