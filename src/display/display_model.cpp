@@ -239,6 +239,16 @@ void DisplayModel::DeleteBox(int number) {
     emit layoutChanged();
 }
 
+bool DisplayModel::DeleteSelectedBox(int number) {
+    if (!box(number))
+        return false;
+    DeleteBox(number);
+    const bool saved = SaveLayout();
+    ClearLayout();
+    LoadLayout();
+    return saved;
+}
+
 void DisplayModel::ReloadLayout() {
     ClearLayout();
     LoadLayout();

@@ -92,6 +92,10 @@ public:
     void LoadLayout();
     void ClearLayout();
     void DeleteBox(int number);
+    // The editor's Del: the box goes, the whole layout is written and the pages are built anew
+    // (the sections close up). False, with saveFailed(), when the layout could not be written;
+    // the boxes are then rebuilt from the file as it was.
+    bool DeleteSelectedBox(int number);
     void ReloadLayout();
     void ResetToDefault();
     void ClearLayoutFile(); // the file goes and the pages empty

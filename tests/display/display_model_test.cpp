@@ -364,3 +364,24 @@ TEST_F(Model, TheLogoBoxIsAppendedAfterTheLastSectionAndNeverOverAnother) {
     EXPECT_EQ(layoutBytes(), before);
     EXPECT_EQ(model->boxCount(), 50);
 }
+
+TEST_F(Model, DeletingTheSecondOfThreeBoxesLeavesTwoSectionsInOrder) {
+    Layout layout;
+    for (int channel : {1, 5, 7}) {
+        LayoutBox b;
+        b.channel = channel;
+        b.page = 2;
+        b.set[1] = {100, 50, 10, 10 + 60 * channel};
+        layout.boxes.push_back(b);
+    }
+    ASSERT_TRUE(Layout_Save(paths.layoutFile, layout));
+    model->LoadLayout();
+    ASSERT_TRUE(model->DeleteSelectedBox(1));
+    const QByteArray bytes = layoutBytes();
+    EXPECT_TRUE(bytes.contains("[GEN_1]"));
+    EXPECT_TRUE(bytes.contains("[GEN_2]"));
+    EXPECT_FALSE(bytes.contains("[GEN_3]"));
+    ASSERT_EQ(model->boxCount(), 2);
+    EXPECT_EQ(model->boxes()[0]->channel, 1);
+    EXPECT_EQ(model->boxes()[1]->channel, 7);
+}
