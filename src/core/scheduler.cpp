@@ -77,14 +77,14 @@ private:
     }
     // ms < 0: disarmed. Zero is due at once (a nanosecond: a zero value would disarm).
     void arm(int ms) {
-        itimerspec spec{};
+        itimerspec due{};
         if (ms >= 0) {
             const qint64 ns = ms > 0 ? qint64(ms) * 1000000 : 1;
-            spec.it_value = {time_t(ns / 1000000000), long(ns % 1000000000)};
+            due.it_value = {time_t(ns / 1000000000), long(ns % 1000000000)};
             if (!m_singleShot)
-                spec.it_interval = spec.it_value;
+                due.it_interval = due.it_value;
         }
-        timerfd_settime(m_fd, 0, &spec, nullptr); // also clears expirations not yet read
+        timerfd_settime(m_fd, 0, &due, nullptr); // also clears expirations not yet read
         m_active = ms >= 0;
         // Only a running timer is watched: every descriptor watched is looked at on every
         // wake-up of the loop, and the serial line wakes it for each byte.
