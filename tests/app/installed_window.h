@@ -69,6 +69,20 @@ struct InstalledWindow : ::testing::Test {
         clock.advance(ms);
         QCoreApplication::processEvents();
     }
+    // The run ends as the user ends it, with the Close button, which writes the settings and
+    // the layout.
+    void closeByButton() {
+        program->messages().MSG_Close();
+        window->Button_CloseClick();
+        advance(1300);
+        ASSERT_FALSE(window->isVisible());
+        window.reset();
+        program.reset();
+    }
+    static QByteArray bytesOf(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 };
 
 } // namespace vodash::test

@@ -31,21 +31,9 @@ struct LayoutStartup : test::InstalledWindow {
         // Settings of an earlier run, so that only the layout file decides what is shown.
         writeSettings();
     }
-    static QByteArray bytesOf(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QStringList keptFiles() const {
         return QDir(paths().userDataFolder)
             .entryList({"vodash.unreadable-*"}, QDir::Files, QDir::Name);
-    }
-    void closeByButton() {
-        program->messages().MSG_Close();
-        window->Button_CloseClick();
-        advance(1300);
-        ASSERT_FALSE(window->isVisible());
-        window.reset();
-        program.reset();
     }
     int boxes() { return window->dashboard()->pages().boxCount(); }
     const MessageModel& message() { return program->messages(); }

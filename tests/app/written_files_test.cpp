@@ -15,18 +15,6 @@ using namespace vodash;
 namespace {
 
 struct WrittenFiles : test::InstalledWindow {
-    static QByteArray bytesOf(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void closeByButton() {
-        program->messages().MSG_Close();
-        window->Button_CloseClick();
-        advance(1300);
-        ASSERT_FALSE(window->isVisible());
-        window.reset();
-        program.reset();
-    }
     // The files as they stand, against the recorded ones named <name>.ini and <name>.loc.
     void expectRecorded(const QString& name) {
         // The folders in the settings are this run's temporary ones.

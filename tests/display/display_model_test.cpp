@@ -1,10 +1,9 @@
 // The display model on its own, as the editor, the oscilloscope and the recorder will use it:
 // no window, no widget, only the room a window would give.
 
-#include "core/manual_scheduler.h"
-#include "display/display_model.h"
 #include "display/layout_file.h"
 #include "display/named_layouts.h"
+#include "model_room.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,39 +19,14 @@ using namespace vodash;
 
 namespace {
 
-struct Model : ::testing::Test, DisplayHost {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ManualClock wall;
-    Paths paths = Paths_Resolve(dir.path() + "/opt/V/P/vodash", dir.path() + "/docs");
-    STS_Record sts;
-    ColorTables colors;
-    DeviceState device;
-    ProgramFlags flags;
-    std::unique_ptr<Language> lang;
-    std::unique_ptr<DisplayModel> model;
-    DisplayAreas room{QSize(1280, 700), 30, QSize(1280, 70), 72, QSize(1276, 664)};
-    int tab = 0;
+struct Model : test::ModelRoom {
     std::map<std::pair<int, int>, int> changes; // (type, index) -> what changed, or-ed
 
-    DisplayAreas displayAreas() const override { return room; }
-    int shownPage() const override { return tab; }
-    void showPage(int t, bool) override { tab = t; }
-
     void SetUp() override {
-        QDir().mkpath(paths.userDataFolder);
-        Settings_AssignDefaults(sts, colors, paths, QRect(0, 0, 1280, 800));
-        lang = std::make_unique<Language>(sts, paths, [] { return QStringLiteral("en"); });
-        model = std::make_unique<DisplayModel>(
-            DisplayContext{clock, wall, paths, sts, colors, device, flags, *lang});
-        model->setHost(this);
+        ModelRoom::SetUp();
         QObject::connect(model.get(), &DisplayModel::elementChanged, [this](ElementRef r, int c) {
             changes[{r.type, r.index}] |= c;
         });
-    }
-    QByteArray layoutBytes() const {
-        QFile f(paths.layoutFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     std::vector<QRect> geometries() const {
         std::vector<QRect> out;

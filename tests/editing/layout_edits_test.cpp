@@ -1,6 +1,6 @@
 // The editor's changes undone and redone on a real display model and its layout file.
 
-#include "core/manual_scheduler.h"
+#include "display/model_room.h"
 #include "editing/layout_edits.h"
 
 #include <QDir>
@@ -15,32 +15,12 @@ using namespace vodash;
 
 namespace {
 
-struct Edits : ::testing::Test, DisplayHost {
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    ManualClock wall;
-    Paths paths = Paths_Resolve(dir.path() + "/opt/V/P/vodash", dir.path() + "/docs");
-    STS_Record sts;
-    ColorTables colors;
-    DeviceState device;
-    ProgramFlags flags;
-    std::unique_ptr<Language> lang;
-    std::unique_ptr<DisplayModel> model;
+struct Edits : test::ModelRoom {
     std::unique_ptr<LayoutEdits> edits;
-    DisplayAreas room{QSize(1280, 700), 30, QSize(1280, 70), 72, QSize(1276, 664)};
-
-    DisplayAreas displayAreas() const override { return room; }
-    int shownPage() const override { return 0; }
-    void showPage(int, bool) override {}
 
     void SetUp() override {
-        QDir().mkpath(paths.userDataFolder);
-        Settings_AssignDefaults(sts, colors, paths, QRect(0, 0, 1280, 800));
+        ModelRoom::SetUp();
         sts.GEN_Snap = false;
-        lang = std::make_unique<Language>(sts, paths, [] { return QStringLiteral("en"); });
-        model = std::make_unique<DisplayModel>(
-            DisplayContext{clock, wall, paths, sts, colors, device, flags, *lang});
-        model->setHost(this);
         edits = std::make_unique<LayoutEdits>(*model);
         Layout layout;
         LayoutBox box;
@@ -55,17 +35,13 @@ struct Edits : ::testing::Test, DisplayHost {
         ASSERT_TRUE(Layout_Save(paths.layoutFile, layout));
         model->LoadLayout();
     }
-    QByteArray file() const {
-        QFile f(paths.layoutFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 };
 
 } // namespace
 
 TEST_F(Edits, EachChangeIsUndoneAndRedoneInTurnFileAndAll) {
     const BoxPlacement start = model->placement(0);
-    const QByteArray startFile = file();
+    const QByteArray startFile = layoutBytes();
     edits->drop(0, QPoint(200, 150));
     const BoxPlacement moved = model->placement(0);
     edits->resize(0, QSize(600, 400));
