@@ -18,6 +18,16 @@ QRect setRect(const PropertyList& p, int set) {
                  int(p.readInt(base + Prop::Width)), int(p.readInt(base + Prop::Height)));
 }
 
+// Where a box on a page or on the strip must stay, in the room the window gives.
+PlaceBounds placeBounds(const DisplayAreas& a, bool onStrip) {
+    PlaceBounds bounds;
+    bounds.onStrip = onStrip;
+    bounds.stripRight = a.strip.width() - a.rcStripWidth;
+    bounds.stripHeight = a.strip.height();
+    bounds.pageWidth = a.pages.width();
+    return bounds;
+}
+
 } // namespace
 
 void DisplayModel::moveBox(BoxItem& box, QPoint to) {
@@ -275,13 +285,7 @@ void DisplayModel::dropBox(int number, QPoint at) {
         frame = Align_Snap(frame, others, s.GEN_SnapG, Align_Gap(s.GEN_Offset, s.GEN_OffsetD));
     }
     const DisplayAreas a = areas();
-    PlaceBounds bounds;
-    bounds.onStrip = onStrip;
-    bounds.stripRight = a.strip.width() - a.rcStripWidth;
-    bounds.stripHeight = a.strip.height();
-    bounds.pageWidth = a.pages.width();
-    const QRect placed = BoxClamp(frame.toRect(), bounds);
-    moveBox(*b, placed.topLeft());
+    moveBox(*b, BoxClamp(frame.toRect(), placeBounds(a, onStrip)).topLeft());
     updatePageHeights();
     storeReferenceSizes(); // what the user placed is what later window sizes scale from
     SaveBox(number);
@@ -330,12 +334,7 @@ HandOver::Kind DisplayModel::pageHandOver(int number, QRect frame) {
         break;
     case HandOver::ToStrip: {
         moveBoxToPage(number, 0, h.frame);
-        PlaceBounds bounds;
-        bounds.onStrip = true;
-        bounds.stripRight = a.strip.width() - a.rcStripWidth;
-        bounds.stripHeight = a.strip.height();
-        bounds.pageWidth = a.pages.width();
-        moveBox(*b, BoxClamp(b->geometry, bounds).topLeft());
+        moveBox(*b, BoxClamp(b->geometry, placeBounds(a, true)).topLeft());
         return h.kind;
     }
     case HandOver::ToPage:
