@@ -9,6 +9,7 @@
 #include "data/channels.h"
 #include "display/ui/bar_value.h"
 #include "display/ui/dashboard.h"
+#include "editing/ui/layout_editor.h"
 #include "session/connection_dialog.h"
 #include "session/lifecycle.h"
 #include "settings/contrast.h"
@@ -154,6 +155,11 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     places.bottom = Panel_Bottom;
     places.scroll = VertScrollBox;
     m_dashboard = std::make_unique<Dashboard>(program, places, body);
+    // The editor's toolbar lies where the header is: the header's room stays while it hides.
+    QSizePolicy headerPolicy = Panel_Header->sizePolicy();
+    headerPolicy.setRetainSizeWhenHidden(true);
+    Panel_Header->setSizePolicy(headerPolicy);
+    m_editor = std::make_unique<LayoutEditor>(program, *m_dashboard, Panel, Panel_Header);
 
     m_message = new MessageOverlay(program, this);
     connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);

@@ -28,6 +28,7 @@ class SideForm;
 class LogoWindow;
 class MessageOverlay;
 class LinkLifecycle;
+class LayoutEditor;
 class Program;
 
 // The borderless main window: header with the exchange bar, title and buttons, five tab pages
@@ -92,6 +93,7 @@ public:
     ConnectionDialog* connectionDialog() const { return m_connectionDialog.get(); }
     BusyIndicator* busyIndicator() const { return m_busy; }
     Dashboard* dashboard() const { return m_dashboard.get(); }
+    LayoutEditor* editor() const { return m_editor.get(); }
 
 signals:
     // Start-up has run: the window is shown, the settings and the layout are loaded and fitted,
@@ -131,6 +133,7 @@ private:
     LogoWindow* m_logo = nullptr;
     std::unique_ptr<ConnectionDialog> m_connectionDialog;
     std::unique_ptr<Dashboard> m_dashboard;
+    std::unique_ptr<LayoutEditor> m_editor; // goes before the boxes it edits
     ConnectionForm* m_connectionForm = nullptr;
     SelectionForm* m_selectionForm = nullptr;
     std::vector<SideForm*> sideForms() const;

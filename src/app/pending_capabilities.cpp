@@ -15,16 +15,9 @@ void notInThisVersion(const char* what) {
 } // namespace
 
 PendingCapabilities::PendingCapabilities(Program& program)
-    : m_editor(program.Links.editor.provide(*this)),
-      m_oscilloscope(program.Links.oscilloscope.provide(*this)),
+    : m_oscilloscope(program.Links.oscilloscope.provide(*this)),
       m_forms(program.Links.forms.provide(*this)) {}
 
-void PendingCapabilities::Editor_Deferred() {
-    notInThisVersion("the layout editor");
-}
-void PendingCapabilities::Editor_Answer() {
-    notInThisVersion("the layout editor");
-}
 void PendingCapabilities::OSC_SaveFile() {
     notInThisVersion("the oscilloscope");
 }

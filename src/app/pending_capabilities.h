@@ -6,16 +6,12 @@ namespace vodash {
 
 class Program;
 
-// The layout editor, the oscilloscope and the settings and feature forms are not part of this
-// version yet. Until they are, this stands in for them: nothing is open or recording, and a
-// request that reaches one of them is reported in the log and otherwise does nothing.
-class PendingCapabilities final : public EditorLink, public OscilloscopeLink, public FormsLink {
+// The oscilloscope and the settings and feature forms are not part of this version yet. Until
+// they are, this stands in for them: nothing is recording, and a request that reaches one of
+// them is reported in the log and otherwise does nothing.
+class PendingCapabilities final : public OscilloscopeLink, public FormsLink {
 public:
     explicit PendingCapabilities(Program& program);
-
-    void Editor_Deferred() override;
-    void Editor_Answer() override;
-    bool Editor_IsOpen() const override { return false; }
 
     void OSC_SaveFile() override;
     void OSC_DeleteFile() override;
@@ -28,7 +24,6 @@ public:
     void OMR_Refresh() override;
 
 private:
-    LinkSlot<EditorLink>::Provision m_editor;
     LinkSlot<OscilloscopeLink>::Provision m_oscilloscope;
     LinkSlot<FormsLink>::Provision m_forms;
 };

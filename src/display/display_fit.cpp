@@ -140,6 +140,38 @@ void DisplayModel::Align_CenterOne() {
         }
 }
 
+void DisplayModel::Align_Command(int command) {
+    const int count = boxCount();
+    if (count == 0)
+        return;
+    const DisplayAreas a = areas();
+    if (count == 1) {
+        Align_CenterOne();
+    } else {
+        const int page = (m_host ? m_host->shownPage() : 0) + 1;
+        std::vector<BoxItem*> group;
+        std::vector<QRectF> rects;
+        for (const auto& b : m_boxes)
+            if (b && b->page() == page) {
+                group.push_back(b.get());
+                rects.push_back(QRectF(b->geometry));
+            }
+        // The strip's remembered height counts with the page: the editor's toolbars take it.
+        const double H = a.pages.height() + 44;
+        const double W = a.pages.width();
+        if (command == 0)
+            Align_Center(rects, H, W);
+        else
+            Align_LineUp(rects, H, W, Align_Gap(m_ctx.sts.GEN_Offset, m_ctx.sts.GEN_OffsetD));
+        for (size_t k = 0; k < group.size(); ++k)
+            moveBox(*group[k], rects[k].topLeft().toPoint());
+    }
+    Align_FitPage(0);
+    updatePageHeights();
+    storeReferenceSizes();
+    SaveLayout();
+}
+
 void DisplayModel::Align_FitPage(int page) {
     std::vector<BoxItem*> group;
     for (const auto& b : m_boxes)
@@ -289,6 +321,23 @@ void DisplayModel::dropBox(int number, QPoint at) {
     updatePageHeights();
     storeReferenceSizes(); // what the user placed is what later window sizes scale from
     SaveBox(number);
+}
+
+QRect DisplayModel::clampFrame(int number, QRect frame, bool pageTimerRunning) const {
+    const BoxItem* b = box(number);
+    if (!b)
+        return frame;
+    PlaceBounds bounds = placeBounds(areas(), b->page() == 0);
+    bounds.pageTimerRunning = pageTimerRunning;
+    return BoxClamp(frame, bounds);
+}
+
+bool DisplayModel::frameLeftPlace(int number, QRect frame) const {
+    const BoxItem* b = box(number);
+    if (!b)
+        return false;
+    const DisplayAreas a = areas();
+    return BoxLeftPlace(frame, b->page() == 0, a.pages.width(), a.pages.height());
 }
 
 BoxPlacement DisplayModel::placement(int number) const {

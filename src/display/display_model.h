@@ -139,6 +139,9 @@ public:
     void Align_FitPage(int page); // page 0: the bottom strip
     void Align_FitBoth();         // the page shown and the strip, then the new reference
     void Align_CenterOne();
+    // The editor's Center (command 0) and LineUp (command 1) on the page shown, then the strip
+    // fitted again; with one box in the whole layout, that box is centred. The layout is saved.
+    void Align_Command(int command);
     void Align_Rescale();
     void storeReferenceSizes();
     // A box took a new size: its elements follow from their stored geometry.
@@ -150,6 +153,12 @@ public:
     // its page when snapping is on (never on the strip), kept inside its place, and its section
     // saved.
     void dropBox(int number, QPoint at);
+    // A frame dragged or sized for a box, kept inside the box's place (the page's width, or the
+    // strip left of the remote-control strip); while the page timer runs a frame on the strip
+    // may rise above it, on its way to a page.
+    QRect clampFrame(int number, QRect frame, bool pageTimerRunning) const;
+    // Whether a frame dragged for a box has left the box's place (the page timer starts).
+    bool frameLeftPlace(int number, QRect frame) const;
     // Where a box stands now, and putting it back there (its section saved).
     BoxPlacement placement(int number) const;
     void place(const BoxPlacement& p);

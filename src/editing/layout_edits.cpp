@@ -6,23 +6,41 @@ namespace vodash {
 
 namespace {
 
-// One change of one box: done already when pushed, so the first redo does nothing.
+// One change of one or more boxes: done already when pushed, so the first redo does nothing.
 class PlacementChange final : public QUndoCommand {
 public:
-    PlacementChange(DisplayModel& model, BoxPlacement before, BoxPlacement after,
-                    const QString& text)
-        : QUndoCommand(text), m_model(model), m_before(before), m_after(after) {}
-    void undo() override { m_model.place(m_before); }
+    static constexpr int kNudgeId = 1;
+
+    PlacementChange(DisplayModel& model, LayoutEdits::Before before,
+                    std::vector<BoxPlacement> after, const QString& text, bool nudge)
+        : QUndoCommand(text), m_model(model), m_before(std::move(before)),
+          m_after(std::move(after)), m_nudge(nudge) {}
+    void undo() override {
+        for (const BoxPlacement& p : m_before)
+            m_model.place(p);
+    }
     void redo() override {
         if (m_done)
-            m_model.place(m_after);
+            for (const BoxPlacement& p : m_after)
+                m_model.place(p);
         m_done = true;
+    }
+    int id() const override { return m_nudge ? kNudgeId : -1; }
+    // The next nudge of the same box continues this one.
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* o = static_cast<const PlacementChange*>(other);
+        if (m_after.size() != 1 || o->m_after.size() != 1 ||
+            m_after.front().number != o->m_after.front().number)
+            return false;
+        m_after = o->m_after;
+        return true;
     }
 
 private:
     DisplayModel& m_model;
-    BoxPlacement m_before;
-    BoxPlacement m_after;
+    LayoutEdits::Before m_before;
+    std::vector<BoxPlacement> m_after;
+    bool m_nudge;
     bool m_done = false;
 };
 
@@ -30,30 +48,47 @@ private:
 
 LayoutEdits::LayoutEdits(DisplayModel& model, QObject* parent) : QObject(parent), m_model(model) {}
 
-void LayoutEdits::record(const BoxPlacement& before, const QString& text) {
-    const BoxPlacement after = m_model.placement(before.number);
-    if (before.number < 0 || after == before)
-        return; // nothing changed: nothing to undo
-    m_stack.push(new PlacementChange(m_model, before, after, text));
+LayoutEdits::Before LayoutEdits::beforeAll() const {
+    Before all;
+    for (const auto& b : m_model.boxes())
+        if (b)
+            all.push_back(m_model.placement(b->number));
+    return all;
+}
+
+void LayoutEdits::commit(const Before& before, const QString& text, Kind kind) {
+    Before was;
+    std::vector<BoxPlacement> now;
+    for (const BoxPlacement& p : before) {
+        const BoxPlacement after = m_model.placement(p.number);
+        if (p.number < 0 || after.number < 0 || after == p)
+            continue; // nothing changed here: nothing to undo
+        was.push_back(p);
+        now.push_back(after);
+    }
+    if (now.empty())
+        return;
+    m_stack.push(
+        new PlacementChange(m_model, std::move(was), std::move(now), text, kind == Kind::Nudge));
 }
 
 void LayoutEdits::drop(int number, QPoint at) {
-    const BoxPlacement before = m_model.placement(number);
+    const Before was = before(number);
     m_model.dropBox(number, at);
-    record(before, tr("Move"));
+    commit(was, tr("Move"));
 }
 
 void LayoutEdits::carry(int number, int page, QRect frame) {
-    const BoxPlacement before = m_model.placement(number);
+    const Before was = before(number);
     m_model.moveBoxToPage(number, page, frame);
     m_model.SaveBox(number);
-    record(before, tr("Move to another page"));
+    commit(was, tr("Move to another page"));
 }
 
 void LayoutEdits::resize(int number, QSize size) {
-    const BoxPlacement before = m_model.placement(number);
+    const Before was = before(number);
     m_model.BoxRelayout(number, size);
-    record(before, tr("Resize"));
+    commit(was, tr("Resize"));
 }
 
 } // namespace vodash

@@ -5,11 +5,13 @@
 #include <QObject>
 #include <QUndoStack>
 
+#include <vector>
+
 namespace vodash {
 
 // The editor's changes to boxes, each one undoable until the editor closes. A change is done
-// on the display model (its section saved as any editor change is); undoing puts the box back
-// where it stood, page, size and file alike, and redoing puts it where the change had it.
+// on the display model (its section saved as any editor change is); undoing puts the boxes back
+// where they stood, page, size and file alike, and redoing puts them where the change had them.
 class LayoutEdits : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +24,15 @@ public:
     // A box given a new size (its elements follow).
     void resize(int number, QSize size);
 
+    // A change made in several steps (a drag, a resize with the pointer, the nudge buttons, a
+    // command on a whole page): where the boxes stood before it, taken when it starts, and the
+    // change recorded when it ends. Nudges of one box one after another are one change.
+    using Before = std::vector<BoxPlacement>;
+    Before before(int number) const { return {m_model.placement(number)}; }
+    Before beforeAll() const;
+    enum class Kind { Once, Nudge };
+    void commit(const Before& before, const QString& text, Kind kind = Kind::Once);
+
     bool canUndo() const { return m_stack.canUndo(); }
     bool canRedo() const { return m_stack.canRedo(); }
     void undo() { m_stack.undo(); }
@@ -31,8 +42,6 @@ public:
     QUndoStack& stack() { return m_stack; }
 
 private:
-    void record(const BoxPlacement& before, const QString& text);
-
     DisplayModel& m_model;
     QUndoStack m_stack;
 };

@@ -6,6 +6,7 @@
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
+#include "editing/ui/layout_editor.h"
 #include "fakes/recording_links.h"
 #include "protocol/rc_queue.h"
 #include "protocol/rc_strip.h"
@@ -354,10 +355,13 @@ TEST_F(DashboardFixture, StripBoxesStayClearOfTheSwitchUnitAndInsideTheStrip) {
     GenBox* wide = pages().GEN_Boxes[0];
     EXPECT_LE(wide->geometry().right(), unit->x() - 1);          // out of the switch unit's way
     EXPECT_EQ(bottom->childAt(unit->geometry().center()), unit); // and it is on top
-    // A press on a strip box is not a press on the strip: no splitter.
+    // A press on a strip box is not a press on the strip: no splitter (the box is selected
+    // for the editor instead).
     mouse(wide, QEvent::MouseButtonPress, QPoint(5, 5));
     mouse(wide, QEvent::MouseButtonRelease, QPoint(5, 5));
     EXPECT_EQ(dash().splitter(), nullptr);
+    ASSERT_TRUE(window->editor()->Editor_IsOpen());
+    window->editor()->Editor_Close();
     // Narrowed to its limit, the strip still holds its lowest box whole.
     const int lowest = pages().GEN_Boxes[1]->geometry().bottom() + 1;
     mouse(bottom, QEvent::MouseButtonPress, QPoint(unit->x() - 2, bottom->height() - 2));

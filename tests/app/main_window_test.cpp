@@ -3,6 +3,7 @@
 #include "app/message_overlay.h"
 #include "app/selection_form.h"
 #include "core/manual_scheduler.h"
+#include "editing/ui/layout_editor.h"
 #include "fakes/recording_links.h"
 #include "session/lifecycle.h"
 #include "settings/ini_file.h"
@@ -211,18 +212,14 @@ void pressAt(QWidget* target, const QPoint& global) {
 } // namespace
 
 TEST_F(WindowFixture, EdgesResizeOnlyANormalWindowWithTheEditorClosed) {
-    std::unique_ptr<test::RecordingLinks> editor;
-    start([&](Program& p) {
-        editor = std::make_unique<test::RecordingLinks>(
-            p, [](const QString&) {}, QStringList{"editor"});
-        editor->editorOpen = true;
-    });
+    start();
     advance(1000);
     const QPoint rightEdge =
         window->frameGeometry().topLeft() + QPoint(window->frameGeometry().width() - 2, 200);
+    window->editor()->Editor_Open();
     pressAt(window->Panel, rightEdge);
     EXPECT_FALSE(window->resizing());
-    editor->editorOpen = false;
+    window->editor()->Editor_Close();
     pressAt(window->Panel, rightEdge);
     EXPECT_TRUE(
         window->resizing()); // no window-system resize offscreen: the program follows the pointer

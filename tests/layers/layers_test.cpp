@@ -36,9 +36,12 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"display/ui",
          {"editing", "display", "editor", "features", "protocol", "shell", "settings/ui", "data",
           "settings", "core"}},
+        {"editing/ui",
+         {"display/ui", "editing", "display", "editor", "features", "protocol", "shell",
+          "settings/ui", "data", "settings", "core"}},
         {"app",
-         {"session", "shell", "display/ui", "editing", "display", "editor", "features", "protocol",
-          "link", "transport", "settings/ui", "data", "settings", "core"}},
+         {"session", "shell", "editing/ui", "display/ui", "editing", "display", "editor",
+          "features", "protocol", "link", "transport", "settings/ui", "data", "settings", "core"}},
     };
     return table;
 }

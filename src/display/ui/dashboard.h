@@ -35,6 +35,7 @@ public:
     ~Dashboard() override;
 
     DisplayPages& pages() { return m_pages; }
+    const DisplayPlaces& places() const { return m_places; }
     RcLamps& lamps() { return m_lamps; }
     StatusBand& band() { return m_band; }
     RcStripWidget* strip() const { return m_strip; }

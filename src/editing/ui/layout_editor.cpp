@@ -1,0 +1,680 @@
+#include "editing/ui/layout_editor.h"
+
+#include "display/ui/dashboard.h"
+#include "display/ui/elements.h"
+#include "display/ui/rc_strip_widget.h"
+#include "editing/ui/editor_icons.h"
+#include "editing/ui/editor_widgets.h"
+#include "shell/program.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QStyleHints>
+#include <QTabWidget>
+
+#include <algorithm>
+
+namespace vodash {
+
+namespace {
+
+// How far a held pointer may wander before the hold no longer counts as a long press.
+constexpr int kLongPressSlack = 10;
+// The nudge buttons' row: as high as the strip is when it holds no more than its own row.
+constexpr int kToolbarHeight = 44;
+// The smallest box the grips make.
+constexpr int kMinimumBox = 4;
+
+QColor qcolor(Argb c) {
+    return QColor::fromRgba(c);
+}
+
+} // namespace
+
+LayoutEditor::LayoutEditor(Program& program, Dashboard& dashboard, QWidget* panel, QWidget* header)
+    : m_program(program), m_dash(dashboard), m_panel(panel), m_header(header),
+      m_edits(dashboard.pages().model()) {
+    Scheduler& s = program.scheduler();
+    m_pageTimer = s.createTimer([this] { pageTick(); });
+    m_gestureTimer = s.createTimer([this] { setDragMode(false); }, true);
+    m_longPress = s.createTimer(
+        [this] {
+            m_longPress->stop();
+            if (m_longBox && !m_editing)
+                Editor_Start();
+            m_longBox = nullptr;
+        },
+        true);
+
+    DisplayModel& model = dashboard.pages().model();
+    // The frame stays with its box wherever the model puts it (a drop, an undo, a new window
+    // size); a layout built anew has no box to select.
+    connect(&model, &DisplayModel::boxGeometryChanged, this, [this] { followBox(); });
+    connect(&model, &DisplayModel::boxPageChanged, this, [this] { followBox(); });
+    connect(&model, &DisplayModel::cleared, this, [this] {
+        m_dragging = false;
+        m_grip = 0;
+        DragDrop_Release();
+    });
+    connect(&m_edits.stack(), &QUndoStack::indexChanged, this, [this] { updateUndoButtons(); });
+
+    // The keys of the editor, live only while it is open.
+    QWidget* window = panel->window();
+    auto key = [&](const QKeySequence& seq, std::function<void()> run) {
+        auto* sc = new QShortcut(seq, window);
+        sc->setEnabled(false);
+        connect(sc, &QShortcut::activated, this, std::move(run));
+        m_shortcuts.push_back(sc);
+    };
+    key(QKeySequence::Undo, [this] { undoRedo(true); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undoRedo(false); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { undoRedo(false); });
+    key(QKeySequence::Delete, [this] { Editor_TopButton(TopDel); });
+    key(QKeySequence(Qt::Key_Escape), [this] { Editor_TopButton(TopExit); });
+    key(QKeySequence(Qt::Key_Tab), [this] { Editor_SelectNext(); });
+    key(QKeySequence(Qt::Key_Left), [this] { nudge(MoveLeft); });
+    key(QKeySequence(Qt::Key_Right), [this] { nudge(MoveRight); });
+    key(QKeySequence(Qt::Key_Up), [this] { nudge(MoveUp); });
+    key(QKeySequence(Qt::Key_Down), [this] { nudge(MoveDown); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_Right), [this] { nudge(IncWidth); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_Left), [this] { nudge(DecWidth); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_Down), [this] { nudge(IncHeight); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_Up), [this] { nudge(DecHeight); });
+
+    qApp->installEventFilter(this);
+    m_provision = program.Links.editor.provide(*this);
+}
+
+LayoutEditor::~LayoutEditor() {
+    qApp->removeEventFilter(this);
+    m_provision = {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+
+bool LayoutEditor::Editor_Start() {
+    if (m_program.oscRecording())
+        return false;
+    if (!m_editing)
+        Editor_Open();
+    return true;
+}
+
+void LayoutEditor::Editor_Open() {
+    if (m_editing)
+        return;
+    m_dash.band().IND_Hide();
+    m_editing = true;
+    m_dash.RC_FreeSplitter();
+
+    m_top = new EditorToolbar(m_panel, QStringLiteral("EDT_BtnTop"),
+                              {TopCenter, TopLineUp, TopDel, TopAdd, TopGuide, TopSnap, TopEdit,
+                               TopUndo, TopRedo, TopArrangement, TopExit},
+                              false);
+    m_bottom = new EditorToolbar(
+        m_panel, QStringLiteral("EDT_BtnBot"),
+        {IncWidth, DecWidth, IncHeight, DecHeight, MoveUp, MoveDown, MoveLeft, MoveRight}, true);
+    connect(m_top, &EditorToolbar::clicked, this, &LayoutEditor::Editor_TopButton);
+    connect(m_bottom, &EditorToolbar::clicked, this, &LayoutEditor::Editor_BottomButton);
+    // A box moved by the nudge buttons is saved when the button is let go, not at every repeat.
+    // (A repeating button is still down at each repeat's release.)
+    for (int n : m_bottom->order()) {
+        QToolButton* b = m_bottom->button(n);
+        connect(b, &QToolButton::released, this, [this, b] {
+            if (b->isDown() || !m_nudged)
+                return;
+            m_nudged = false;
+            if (m_frame)
+                m_dash.pages().model().SaveBox(m_frame->number());
+        });
+    }
+    m_top->button(TopGuide)->setCheckable(true);
+
+    m_header->hide();
+    if (RcStripWidget* strip = m_dash.strip())
+        strip->hide();
+
+    m_select = new WrapButton(m_dash.places().bottom);
+    m_select->setObjectName(QStringLiteral("EDT_BtnSel"));
+    m_select->setCaption(m_program.lang().Lang_Text(QStringLiteral("Select_Object")));
+    connect(m_select, &QToolButton::clicked, this, &LayoutEditor::Editor_SelectNext);
+    m_selectTag = -1;
+    setIcons();
+    placeToolbars();
+    m_top->show();
+    m_bottom->show();
+    m_select->show();
+    for (QShortcut* sc : m_shortcuts)
+        sc->setEnabled(true);
+    updateUndoButtons();
+    emit openedChanged(true);
+}
+
+void LayoutEditor::setIcons() {
+    const QString pictures = m_program.paths().picturesFolder;
+    const QColor ink = m_panel->palette().color(QPalette::ButtonText);
+    auto icon = [&](QToolButton* b, const char* name) {
+        b->setIcon(editorIcon(pictures, QString::fromLatin1(name), ink));
+        b->setToolTip(QString::fromLatin1(name));
+    };
+    const std::array<const char*, 12> top{"",     "Center", "LineUp", "Del",
+                                          "Add",  "Guide",  "Snap",   "Edit",
+                                          "Exit", "Undo",   "Redo",   "Arrangement"};
+    for (int n : m_top->order())
+        icon(m_top->button(n), top[size_t(n)]);
+    const std::array<const char*, 9> bottom{"",   "Inc_H", "Dec_H", "Inc_W", "Dec_W",
+                                            "Up", "Down",  "Left",  "Right"};
+    for (int n : m_bottom->order())
+        icon(m_bottom->button(n), bottom[size_t(n)]);
+    QToolButton* snap = m_top->button(TopSnap);
+    snap->setCheckable(true);
+    snap->setChecked(m_program.STS.GEN_Snap);
+    m_top->button(TopGuide)->setChecked(m_program.STS.GEN_Guide);
+}
+
+void LayoutEditor::placeToolbars() {
+    if (!m_editing)
+        return;
+    // The top toolbar lies where the header is (its room is kept while it is hidden); the
+    // nudge buttons lie over the status band's row at the foot of the window, so the pages keep
+    // their size and no box is rescaled by opening the editor.
+    m_top->setGeometry(m_header->geometry());
+    const int h = kToolbarHeight;
+    m_bottom->setGeometry(0, m_panel->height() - h, m_panel->width(), h);
+    m_top->raise();
+    m_bottom->raise();
+    if (RcStripWidget* strip = m_dash.strip())
+        m_select->setGeometry(strip->geometry());
+    else
+        m_select->setGeometry(m_dash.places().bottom->width() - 120, 0, 120,
+                              m_dash.places().bottom->height());
+    m_select->raise();
+}
+
+void LayoutEditor::Editor_Close() {
+    if (!m_editing)
+        return;
+    m_editing = false;
+    DragDrop_Release();
+    m_edits.clear();
+    for (QShortcut* sc : m_shortcuts)
+        sc->setEnabled(false);
+    delete m_top;
+    delete m_bottom;
+    delete m_select;
+    m_top = nullptr;
+    m_bottom = nullptr;
+    m_select = nullptr;
+    if (RcStripWidget* strip = m_dash.strip())
+        strip->show();
+    m_header->show();
+    emit openedChanged(false);
+}
+
+void LayoutEditor::Editor_Deferred() {
+    Editor_Close();
+}
+
+void LayoutEditor::Editor_Answer() {
+    Editor_Delete();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The toolbars
+
+void LayoutEditor::Editor_TopButton(int n) {
+    if (!m_editing)
+        return;
+    DisplayModel& model = m_dash.pages().model();
+    switch (n) {
+    case TopCenter:
+    case TopLineUp: {
+        DragDrop_Release();
+        const LayoutEdits::Before before = m_edits.beforeAll();
+        model.Align_Command(n == TopCenter ? 0 : 1);
+        m_edits.commit(before, n == TopCenter ? tr("Center") : tr("Line up"));
+        break;
+    }
+    case TopDel:
+        if (m_frame)
+            m_program.MSG_Show(false, MsgKind::EditorQuestion,
+                               m_program.lang().Lang_Text(QStringLiteral("MSG_Are_You_Sure")),
+                               m_program.color(Msg_Warning));
+        break;
+    case TopAdd:
+        if (openChooser)
+            openChooser();
+        break;
+    case TopGuide:
+        m_program.STS.GEN_Guide = m_top->button(TopGuide)->isChecked();
+        if (m_program.STS.GEN_Guide && m_frame)
+            Guides_Show();
+        else
+            Guides_Hide();
+        break;
+    case TopSnap:
+        m_program.STS.GEN_Snap = m_top->button(TopSnap)->isChecked();
+        break;
+    case TopEdit:
+        break; // composing a box's elements comes with the element editor
+    case TopExit:
+        model.SaveLayout();
+        m_program.Event_Add(Stage::EditorDeferred, 100);
+        break;
+    case TopUndo:
+        undoRedo(true);
+        break;
+    case TopRedo:
+        undoRedo(false);
+        break;
+    case TopArrangement:
+        if (openPageMenu)
+            openPageMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void LayoutEditor::Editor_BottomButton(int n) {
+    nudge(n);
+}
+
+void LayoutEditor::nudge(int n) {
+    if (!m_editing || !m_frame || m_dragging || m_grip)
+        return;
+    const int number = m_frame->number();
+    DisplayModel& model = m_dash.pages().model();
+    const BoxItem* item = model.box(number);
+    if (!item)
+        return;
+    const LayoutEdits::Before before = m_edits.before(number);
+    QRect r = item->geometry;
+    switch (n) {
+    case IncWidth:
+        r.setWidth(r.width() + 1);
+        break;
+    case DecWidth:
+        r.setWidth(std::max(kMinimumBox, r.width() - 1));
+        break;
+    case IncHeight:
+        r.setHeight(r.height() + 1);
+        break;
+    case DecHeight:
+        r.setHeight(std::max(kMinimumBox, r.height() - 1));
+        break;
+    case MoveUp:
+        r.translate(0, -1);
+        break;
+    case MoveDown:
+        r.translate(0, 1);
+        break;
+    case MoveLeft:
+        r.translate(-1, 0);
+        break;
+    case MoveRight:
+        r.translate(1, 0);
+        break;
+    default:
+        return;
+    }
+    if (n >= MoveUp) {
+        r = model.clampFrame(number, r, false);
+        // Pushed past the page's edge, the box starts on its way to the next place.
+        if (model.frameLeftPlace(number, r.translated(n == MoveRight ? 1 : 0, 0)) &&
+            !m_pageTimer->isActive())
+            m_pageTimer->start(1000);
+    }
+    model.moveBoxToPage(number, item->page(), r);
+    m_nudged = true;
+    m_edits.commit(before, tr("Nudge"), LayoutEdits::Kind::Nudge);
+}
+
+void LayoutEditor::Editor_SelectNext() {
+    if (!m_editing)
+        return;
+    const std::vector<int> list = candidates();
+    if (list.empty())
+        return;
+    ++m_selectTag;
+    if (m_selectTag >= int(list.size()) || m_selectTag < 0)
+        m_selectTag = 0;
+    DragDrop_Select(list[size_t(m_selectTag)], QPoint(1, 1));
+    m_dragging = false;
+    setDragMode(false);
+}
+
+std::vector<int> LayoutEditor::candidates() const {
+    std::vector<int> out;
+    const int page = m_dash.pages().shownPage() + 1;
+    for (const auto& b : m_dash.pages().model().boxes())
+        if (b && (b->page() == 0 || b->page() == page))
+            out.push_back(b->number);
+    return out;
+}
+
+void LayoutEditor::Editor_Delete() {
+    if (!m_frame)
+        return;
+    const int number = m_frame->number();
+    DragDrop_Release();
+    // The sections close up and the pages are built anew: what was before cannot be put back
+    // box by box.
+    m_edits.clear();
+    m_dash.pages().model().DeleteSelectedBox(number);
+}
+
+void LayoutEditor::undoRedo(bool undo) {
+    if (!m_editing || m_dragging || m_grip)
+        return;
+    if (undo)
+        m_edits.undo();
+    else
+        m_edits.redo();
+    followBox();
+}
+
+void LayoutEditor::updateUndoButtons() {
+    if (!m_top)
+        return;
+    m_top->button(TopUndo)->setEnabled(m_edits.canUndo());
+    m_top->button(TopRedo)->setEnabled(m_edits.canRedo());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The selection frame
+
+GenBox* LayoutEditor::boxWidget(int number) const {
+    const auto& boxes = m_dash.pages().GEN_Boxes;
+    return number >= 0 && size_t(number) < boxes.size() ? boxes[size_t(number)] : nullptr;
+}
+
+int LayoutEditor::selected() const {
+    return m_frame ? m_frame->number() : -1;
+}
+
+void LayoutEditor::setDragMode(bool on) {
+    m_dash.dragMode = on;
+    if (on)
+        m_gestureTimer->stop();
+}
+
+void LayoutEditor::DragDrop_Select(int number, QPoint at) {
+    if (m_program.oscRecording())
+        return;
+    GenBox* box = boxWidget(number);
+    if (!box)
+        return;
+    m_origin = at;
+    DragDrop_Release();
+    m_dragging = true;
+    setDragMode(true);
+    m_frame = new SelectionFrame(box->parentWidget(), number);
+    m_frame->setGeometry(box->geometry());
+    box->raise();
+    m_frame->raise();
+    m_frame->show();
+    m_before = m_edits.before(number);
+    if (!m_editing && Editor_Start()) {
+        const std::vector<int> list = candidates();
+        const auto it = std::find(list.begin(), list.end(), number);
+        m_selectTag = it == list.end() ? -1 : int(it - list.begin());
+    }
+    if (m_program.STS.GEN_Guide)
+        Guides_Show();
+}
+
+void LayoutEditor::DragDrop_Move(QPoint global) {
+    if (!m_frame)
+        return;
+    const int number = m_frame->number();
+    DisplayModel& model = m_dash.pages().model();
+    QRect r = m_frame->geometry();
+    r.translate(m_frame->mapFromGlobal(global) - m_origin);
+    if (model.frameLeftPlace(number, r) && !m_pageTimer->isActive())
+        m_pageTimer->start(1000);
+    r = model.clampFrame(number, r, m_pageTimer->isActive());
+    m_frame->setGeometry(r);
+    if (GenBox* box = boxWidget(number))
+        box->setGeometry(r);
+    Guides_Follow();
+}
+
+void LayoutEditor::DragDrop_Drop() {
+    m_dragging = false;
+    m_pageTimer->stop();
+    m_gestureTimer->start(1000);
+    if (!m_frame)
+        return;
+    const int number = m_frame->number();
+    m_dash.pages().model().dropBox(number, m_frame->pos());
+    m_edits.commit(m_before, tr("Move"));
+    m_before = m_edits.before(number);
+    followBox();
+}
+
+void LayoutEditor::DragDrop_Release() {
+    Guides_Hide();
+    if (!m_frame)
+        return;
+    SelectionFrame* f = m_frame;
+    m_frame = nullptr;
+    f->hide();
+    f->deleteLater();
+}
+
+void LayoutEditor::pageTick() {
+    if (!m_frame) {
+        m_pageTimer->stop();
+        return;
+    }
+    const int number = m_frame->number();
+    DisplayModel& model = m_dash.pages().model();
+    const HandOver::Kind kind = model.pageHandOver(number, m_frame->geometry());
+    switch (kind) {
+    case HandOver::None:
+        return;
+    case HandOver::ToStrip:
+        // On the strip the drag goes on; the timer waits for the frame to leave it again.
+        m_pageTimer->stop();
+        followBox();
+        return;
+    default:
+        // Let go on the new page: the user takes the box again to go on.
+        m_pageTimer->stop();
+        m_dragging = false;
+        m_gestureTimer->start(1000);
+        m_edits.commit(m_before, tr("Move to another page"));
+        m_before = m_edits.before(number);
+        followBox();
+        return;
+    }
+}
+
+void LayoutEditor::followBox() {
+    if (!m_frame)
+        return;
+    GenBox* box = boxWidget(m_frame->number());
+    if (!box) {
+        DragDrop_Release();
+        return;
+    }
+    if (m_frame->parentWidget() != box->parentWidget()) {
+        m_frame->setParent(box->parentWidget());
+        m_frame->show();
+        if (m_program.STS.GEN_Guide && m_editing)
+            Guides_Show();
+    }
+    m_frame->setGeometry(box->geometry());
+    box->raise();
+    m_frame->raise();
+    Guides_Follow();
+}
+
+void LayoutEditor::startResize(int grip, QPoint global) {
+    m_grip = grip;
+    m_gripStart = m_frame->geometry();
+    m_gripPress = global;
+    m_before = m_edits.before(m_frame->number());
+    setDragMode(true);
+}
+
+void LayoutEditor::resizeTo(QPoint global) {
+    const int number = m_frame->number();
+    DisplayModel& model = m_dash.pages().model();
+    const BoxItem* item = model.box(number);
+    if (!item)
+        return;
+    QRect r = SelectionFrame::resized(m_gripStart, m_grip, global - m_gripPress, kMinimumBox);
+    r = model.clampFrame(number, r, false);
+    model.moveBoxToPage(number, item->page(), r);
+}
+
+void LayoutEditor::finishResize() {
+    m_grip = 0;
+    m_gestureTimer->start(1000);
+    if (!m_frame)
+        return;
+    const int number = m_frame->number();
+    m_dash.pages().model().SaveBox(number);
+    m_edits.commit(m_before, tr("Resize"));
+    m_before = m_edits.before(number);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Guide lines
+
+void LayoutEditor::Guides_Show() {
+    Guides_Hide();
+    if (!m_frame)
+        return;
+    const QColor c = qcolor(m_program.STS.FNT_Color);
+    for (auto& g : m_guides) {
+        g = new GuideLine(m_frame->parentWidget(), c);
+        g->lower();
+        g->show();
+    }
+    Guides_Follow();
+}
+
+void LayoutEditor::Guides_Hide() {
+    for (auto& g : m_guides) {
+        delete g.data();
+        g = nullptr;
+    }
+}
+
+void LayoutEditor::Guides_Follow() {
+    if (!m_frame || !m_guides[0])
+        return;
+    const QRect r = m_frame->geometry();
+    const QSize tabs = m_dash.places().tabs->size();
+    m_guides[0]->setGeometry(r.left(), 0, 1, tabs.height());
+    m_guides[1]->setGeometry(r.right(), 0, 1, tabs.height());
+    m_guides[2]->setGeometry(0, r.top(), tabs.width(), 1);
+    m_guides[3]->setGeometry(0, r.bottom(), tabs.width(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pointer
+
+GenBox* LayoutEditor::boxAt(QObject* watched) const {
+    for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+        if (auto* box = qobject_cast<GenBox*>(w))
+            return box;
+        if (w == m_panel)
+            break;
+    }
+    return nullptr;
+}
+
+bool LayoutEditor::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return pointerPress(watched, static_cast<QMouseEvent*>(e));
+    case QEvent::MouseMove:
+        return pointerMove(static_cast<QMouseEvent*>(e));
+    case QEvent::MouseButtonRelease:
+        return pointerRelease(static_cast<QMouseEvent*>(e));
+    case QEvent::Resize:
+        if (watched == m_panel || watched == m_dash.places().bottom)
+            placeToolbars();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool LayoutEditor::pointerPress(QObject* watched, QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton)
+        return false;
+    const QPoint global = e->globalPosition().toPoint();
+    if (m_frame && watched == m_frame) {
+        const int grip = m_frame->gripAt(e->position().toPoint());
+        if (grip) {
+            startResize(grip, global);
+        } else {
+            m_origin = e->position().toPoint();
+            m_dragging = true;
+            setDragMode(true);
+            m_before = m_edits.before(m_frame->number());
+        }
+        return true;
+    }
+    GenBox* box = boxAt(watched);
+    if (!box)
+        return false;
+    // A press an element leaves unhandled reaches its box next: it is the same press.
+    const bool again = e->timestamp() == m_lastPress.first && global == m_lastPress.second;
+    m_lastPress = {e->timestamp(), global};
+    if (again)
+        return false;
+    if (watched == box || m_editing) {
+        DragDrop_Select(box->number(), box->mapFromGlobal(global));
+        return true;
+    }
+    // On an element while the editor is closed: the element works as always; held long
+    // enough, the editor opens.
+    m_longBox = box;
+    m_longAt = global;
+    m_longPress->start(qApp->styleHints()->mousePressAndHoldInterval());
+    return false;
+}
+
+bool LayoutEditor::pointerMove(QMouseEvent* e) {
+    const QPoint global = e->globalPosition().toPoint();
+    if (m_longBox && (global - m_longAt).manhattanLength() > kLongPressSlack) {
+        m_longPress->stop();
+        m_longBox = nullptr;
+    }
+    if (m_grip && m_frame) {
+        resizeTo(global);
+        return true;
+    }
+    if (m_dragging && (e->buttons() & Qt::LeftButton)) {
+        DragDrop_Move(global);
+        return true;
+    }
+    return false;
+}
+
+bool LayoutEditor::pointerRelease(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton)
+        return false;
+    m_longPress->stop();
+    m_longBox = nullptr;
+    if (m_grip) {
+        finishResize();
+        return true;
+    }
+    if (m_dragging) {
+        DragDrop_Drop();
+        return true;
+    }
+    return false;
+}
+
+} // namespace vodash

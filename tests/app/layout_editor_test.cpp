@@ -1,0 +1,331 @@
+// The layout editor driven as a user drives it: pointer and touch events go to the window and
+// find their widgets the way the window system's do; timers run on virtual time.
+
+#include "app/main_window.h"
+#include "app/message_overlay.h"
+#include "display/ui/dashboard.h"
+#include "display/ui/rc_strip_widget.h"
+#include "editing/ui/layout_editor.h"
+#include "settings/ini_file.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyleHints>
+#include <QTabWidget>
+#include <QTest>
+
+#include "installed_window.h"
+
+#include <gtest/gtest.h>
+
+using namespace vodash;
+
+namespace {
+
+// Page 2 holds boxes 0 and 1, the strip box 2; box 0 has a caption over its upper half.
+const QByteArray kLayout = "[GEN_1]\nTag=1\nPage=2\nWidth_1=120\nHeight_1=60\nPos_X_1=40\n"
+                           "Pos_Y_1=40\nObj=1\nObj1_Type=1\nObj1_Width_1=100\nObj1_Height_1=30\n"
+                           "Obj1_Pos_X_1=10\nObj1_Pos_Y_1=5\n"
+                           "[GEN_2]\nTag=2\nPage=2\nWidth_1=100\nHeight_1=50\nPos_X_1=300\n"
+                           "Pos_Y_1=200\n"
+                           "[GEN_3]\nTag=3\nPage=0\nWidth_1=80\nHeight_1=30\nPos_X_1=10\n"
+                           "Pos_Y_1=4\n";
+
+struct EditorFixture : test::InstalledWindow {
+    void SetUp() override {
+        InstalledWindow::SetUp();
+        writeSettings();
+        writeLayout(kLayout);
+        start();
+        ASSERT_EQ(window->TabControl->currentIndex(), 1);
+        program->STS.GEN_Snap = false;
+    }
+    LayoutEditor& editor() { return *window->editor(); }
+    DisplayPages& pages() { return window->dashboard()->pages(); }
+    DisplayModel& model() { return pages().model(); }
+    GenBox* box(int n) { return pages().GEN_Boxes[size_t(n)]; }
+    QWindow* handle() { return window->windowHandle(); }
+    QPoint inWindow(QWidget* w, QPoint local) { return w->mapTo(window.get(), local); }
+
+    // The pointer as the window system gives it.
+    void press(QWidget* w, QPoint local) {
+        QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow(w, local));
+    }
+    void moveTo(QPoint inWin) { QTest::mouseMove(handle(), inWin); }
+    void release(QPoint inWin) { QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWin); }
+    // A drag in steps, as a hand makes it.
+    QPoint drag(QPoint from, QPoint by, int steps = 8) {
+        QPoint at = from;
+        for (int i = 1; i <= steps; ++i) {
+            at = from + by * i / steps;
+            moveTo(at);
+        }
+        return at;
+    }
+    void click(QAbstractButton* b) {
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, inWindow(b, b->rect().center()));
+    }
+    QAbstractButton* top(int n) { return editor().topToolbar()->button(n); }
+    QAbstractButton* bottom(int n) { return editor().bottomToolbar()->button(n); }
+    QByteArray section(int n, const QString& key) {
+        IniFile loc;
+        EXPECT_TRUE(loc.load(program->paths().layoutFile));
+        return loc.readString(QStringLiteral("GEN_%1").arg(n), key, QString()).toUtf8();
+    }
+};
+
+} // namespace
+
+TEST_F(EditorFixture, ALongPressOnAnElementOpensTheEditorAShortOneDoesNot) {
+    QWidget* caption = pages().elementWidget(box(0)->elements.front());
+    const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+    const QPoint at = inWindow(caption, caption->rect().center());
+
+    QTest::mousePress(handle(), Qt::LeftButton, {}, at);
+    advance(hold / 2);
+    release(at);
+    advance(hold);
+    EXPECT_FALSE(editor().Editor_IsOpen());
+
+    QTest::mousePress(handle(), Qt::LeftButton, {}, at);
+    advance(hold + 10);
+    release(at);
+    ASSERT_TRUE(editor().Editor_IsOpen());
+    // The toolbars: over the header and over the status band, every button with a picture
+    // (no picture files installed here: the theme's or the program's own drawing stands in).
+    EXPECT_FALSE(window->Panel_Header->isVisible());
+    EXPECT_EQ(editor().topToolbar()->geometry(), window->Panel_Header->geometry());
+    EXPECT_EQ(editor().bottomToolbar()->geometry().bottom(), window->Panel->height() - 1);
+    for (auto* bar : {editor().topToolbar(), editor().bottomToolbar()})
+        for (int n : bar->order())
+            EXPECT_FALSE(bar->button(n)->icon().pixmap(16, 16).isNull()) << n;
+    // "Select object" takes the remote-control strip's place.
+    EXPECT_FALSE(window->dashboard()->strip()->isVisible());
+    EXPECT_EQ(editor().selectButton()->geometry(), window->dashboard()->strip()->geometry());
+    EXPECT_EQ(editor().selectButton()->caption(), "Select object");
+    EXPECT_FALSE(window->dashboard()->bandWidget()->isVisible() &&
+                 window->dashboard()->bandWidget()->geometry().intersects(
+                     editor().bottomToolbar()->geometry()) &&
+                 !editor().bottomToolbar()->isVisible());
+}
+
+TEST_F(EditorFixture, ATouchHeldOnAnElementOpensTheEditorToo) {
+    QWidget* caption = pages().elementWidget(box(0)->elements.front());
+    static QPointingDevice* screen = QTest::createTouchDevice();
+    const QPoint at = inWindow(caption, caption->rect().center());
+    QTest::touchEvent(handle(), screen).press(0, at, handle());
+    advance(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 10);
+    QTest::touchEvent(handle(), screen).release(0, at, handle());
+    EXPECT_TRUE(editor().Editor_IsOpen());
+}
+
+TEST_F(EditorFixture, ABoxDraggedPastTheRightEdgeLandsOnTheNextPage) {
+    const QPoint grab = inWindow(box(0), QPoint(2, 2)); // the box's own panel
+    press(box(0), QPoint(2, 2));
+    ASSERT_TRUE(editor().Editor_IsOpen());
+    ASSERT_EQ(editor().selected(), 0);
+    const QPoint at = drag(grab, QPoint(window->TabControl->width(), 0));
+    EXPECT_TRUE(editor().pageTimerRunning());
+    // Held against the edge, the page timer hands the box over.
+    advance(1000);
+    EXPECT_EQ(window->TabControl->currentIndex(), 2);
+    EXPECT_EQ(model().box(0)->page(), 3);
+    EXPECT_EQ(box(0)->parentWidget(), window->VertScrollBox[2]->widget());
+    EXPECT_FALSE(editor().dragging()); // let go there; the user takes it again to go on
+    release(at);
+    EXPECT_EQ(section(1, "Page"), "3");
+    // The frame came along.
+    ASSERT_NE(editor().selectionFrame(), nullptr);
+    EXPECT_EQ(editor().selectionFrame()->parentWidget(), box(0)->parentWidget());
+    EXPECT_EQ(editor().selectionFrame()->geometry(), box(0)->geometry());
+}
+
+TEST_F(EditorFixture, ABoxGoesOntoTheStripAndBackToThePageShown) {
+    press(box(1), QPoint(2, 2));
+    const QPoint grab = inWindow(box(1), QPoint(2, 2));
+    // Down past the page's foot, the pointer over the strip.
+    QPoint at = drag(grab, QPoint(0, window->TabControl->height() - box(1)->y() + 20));
+    advance(1000);
+    ASSERT_EQ(model().box(1)->page(), 0);
+    EXPECT_EQ(box(1)->parentWidget(), window->Panel_Bottom);
+    EXPECT_TRUE(editor().dragging()); // still in hand on the strip
+    // Up out of the strip again.
+    at = drag(at, QPoint(0, -80));
+    advance(1000);
+    EXPECT_EQ(model().box(1)->page(), 2);
+    EXPECT_EQ(box(1)->parentWidget(), window->VertScrollBox[1]->widget());
+    release(at);
+    EXPECT_EQ(section(2, "Page"), "2");
+}
+
+TEST_F(EditorFixture, AGripResizesTheBoxAndItsElementsScaleAndUndoRedoFollow) {
+    press(box(0), QPoint(2, 2));
+    release(inWindow(box(0), QPoint(2, 2)));
+    SelectionFrame* frame = editor().selectionFrame();
+    ASSERT_NE(frame, nullptr);
+    QWidget* caption = pages().elementWidget(box(0)->elements.front());
+    const QSize before = box(0)->size();
+    const QSize captionBefore = caption->size();
+    // The bottom-right grip, pulled 120 right and 60 down: twice the size.
+    const QPoint grip = inWindow(frame, QPoint(frame->width() - 2, frame->height() - 2));
+    QTest::mousePress(handle(), Qt::LeftButton, {}, grip);
+    const QPoint end = drag(grip, QPoint(before.width(), before.height()));
+    release(end);
+    EXPECT_EQ(box(0)->size(), before * 2);
+    EXPECT_EQ(caption->size(), captionBefore * 2);
+    EXPECT_EQ(frame->geometry(), box(0)->geometry());
+    EXPECT_EQ(section(1, "Width_1"), QByteArray::number(before.width() * 2));
+
+    // Ctrl+Z puts it back, Ctrl+Y does it again.
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box(0)->size(), before);
+    EXPECT_EQ(caption->size(), captionBefore);
+    EXPECT_EQ(section(1, "Width_1"), QByteArray::number(before.width()));
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(box(0)->size(), before * 2);
+    // The toolbar's buttons do the same.
+    click(top(LayoutEditor::TopUndo));
+    EXPECT_EQ(box(0)->size(), before);
+    EXPECT_FALSE(top(LayoutEditor::TopUndo)->isEnabled());
+}
+
+TEST_F(EditorFixture, ADroppedBoxSnapsToItsNeighbours) {
+    program->STS.GEN_Snap = true;
+    program->STS.GEN_SnapG = 20;
+    program->STS.GEN_Offset = true;
+    program->STS.GEN_OffsetD = 4;
+    const QRect b = box(1)->geometry(); // 300, 200, 100 x 50
+    struct Case {
+        const char* what;
+        QPoint dropAt; // where box 0's top left is let go
+        QRect expected;
+    };
+    const Case cases[] = {
+        // 15 above box 1, left edges 10 apart: just above it, the left edges lined up.
+        {"above", QPoint(b.left() + 10, b.top() - 15 - 60),
+         QRect(b.left(), b.top() - 4 - 60, 120, 60)},
+        // 12 right of box 1, tops 8 apart: beside it with the gap, the tops lined up.
+        {"beside", QPoint(b.right() + 1 + 12, b.top() + 8),
+         QRect(b.right() + 1 + 4, b.top(), 120, 60)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint grab = inWindow(box(0), QPoint(60, 50)); // below the caption: the panel
+        press(box(0), QPoint(60, 50));
+        const QPoint end = drag(grab, c.dropAt - box(0)->pos());
+        release(end);
+        EXPECT_EQ(box(0)->geometry(), c.expected);
+        EXPECT_EQ(model().box(0)->geometry, c.expected);
+    }
+}
+
+TEST_F(EditorFixture, SelectObjectVisitsThePageAndTheStripInBoxOrder) {
+    editor().Editor_Open();
+    std::vector<int> visited;
+    for (int i = 0; i < 4; ++i) {
+        click(editor().selectButton());
+        visited.push_back(editor().selected());
+        EXPECT_FALSE(editor().dragging());
+    }
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 0}));
+}
+
+TEST_F(EditorFixture, TheNudgeButtonsSizeAndMoveTheSelectedBox) {
+    editor().Editor_Open();
+    click(bottom(LayoutEditor::MoveRight)); // nothing selected: nothing happens
+    click(editor().selectButton());
+    const QRect start = box(0)->geometry();
+    struct Case {
+        int button;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {LayoutEditor::IncWidth, start.adjusted(0, 0, 1, 0)}, // "Inc_H" widens
+        {LayoutEditor::IncHeight, start.adjusted(0, 0, 1, 1)},
+        {LayoutEditor::DecWidth, start.adjusted(0, 0, 0, 1)},
+        {LayoutEditor::MoveRight, start.adjusted(1, 0, 1, 1)},
+        {LayoutEditor::MoveDown, start.adjusted(1, 1, 1, 2)},
+        {LayoutEditor::MoveUp, start.adjusted(1, 0, 1, 1)},
+        {LayoutEditor::MoveLeft, start.adjusted(0, 0, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        click(bottom(c.button));
+        EXPECT_EQ(box(0)->geometry(), c.expected) << c.button;
+    }
+    EXPECT_EQ(editor().selectionFrame()->geometry(), box(0)->geometry());
+    EXPECT_EQ(section(1, "Height_1"), QByteArray::number(start.height() + 1)); // saved when let go
+    // One run of nudges of one box is one step back.
+    click(top(LayoutEditor::TopUndo));
+    EXPECT_EQ(box(0)->geometry(), start);
+}
+
+TEST_F(EditorFixture, DelAsksFirstAndNoKeepsTheBox) {
+    editor().Editor_Open();
+    click(top(LayoutEditor::TopDel)); // nothing selected: no question
+    EXPECT_FALSE(window->messageOverlay()->isVisible());
+    click(editor().selectButton());
+    click(editor().selectButton()); // box 1
+    click(top(LayoutEditor::TopDel));
+    MessageOverlay* m = window->messageOverlay();
+    ASSERT_TRUE(m->isVisible());
+    EXPECT_EQ(m->label()->text(), "Are you sure ?");
+    click(m->button(1)); // No
+    advance(200);
+    EXPECT_EQ(model().boxCount(), 3);
+    click(top(LayoutEditor::TopDel));
+    click(m->button(0)); // Yes
+    advance(200);
+    EXPECT_EQ(model().boxCount(), 2);
+    EXPECT_EQ(editor().selectionFrame(), nullptr);
+    IniFile loc;
+    ASSERT_TRUE(loc.load(program->paths().layoutFile));
+    EXPECT_EQ(loc.sections(), (QStringList{"GEN_1", "GEN_2"}));
+    EXPECT_EQ(loc.readInteger("GEN_2", "Tag", 0), 3);
+}
+
+TEST_F(EditorFixture, GuidesFollowTheSelectionOnlyWhenSwitchedOn) {
+    program->STS.GEN_Guide = false;
+    editor().Editor_Open();
+    click(top(LayoutEditor::TopGuide)); // on, nothing selected: no lines
+    EXPECT_TRUE(program->STS.GEN_Guide);
+    EXPECT_EQ(editor().guides()[0], nullptr);
+    click(editor().selectButton());
+    ASSERT_NE(editor().guides()[0], nullptr);
+    const QRect r = box(0)->geometry();
+    EXPECT_EQ(editor().guides()[0]->x(), r.left());
+    EXPECT_EQ(editor().guides()[3]->y(), r.bottom());
+    click(top(LayoutEditor::TopGuide)); // off
+    EXPECT_EQ(editor().guides()[0], nullptr);
+}
+
+TEST_F(EditorFixture, ExitWritesTheLayoutAtOnceAndTheToolbarsGoAMomentLater) {
+    editor().Editor_Open();
+    click(editor().selectButton());
+    click(bottom(LayoutEditor::MoveRight));
+    const QByteArray x = QByteArray::number(box(0)->x());
+    QFile::remove(program->paths().layoutFile);
+    click(top(LayoutEditor::TopExit));
+    EXPECT_EQ(section(1, "Pos_X_1"), x);
+    EXPECT_TRUE(editor().Editor_IsOpen());
+    advance(100);
+    EXPECT_FALSE(editor().Editor_IsOpen());
+    EXPECT_EQ(editor().topToolbar(), nullptr);
+    EXPECT_TRUE(window->Panel_Header->isVisible());
+    EXPECT_TRUE(window->dashboard()->strip()->isVisible());
+    EXPECT_EQ(editor().selectionFrame(), nullptr);
+}
+
+TEST_F(EditorFixture, CenterAndLineUpArrangeThePageShown) {
+    program->STS.GEN_Offset = false;
+    editor().Editor_Open();
+    click(top(LayoutEditor::TopLineUp));
+    const int W = window->TabControl->width();
+    EXPECT_EQ(box(0)->x(), (W - 120) / 2);
+    EXPECT_EQ(box(1)->x(), (W - 100) / 2);
+    EXPECT_EQ(box(1)->y(), box(0)->y() + 60); // stacked with no gap
+    click(top(LayoutEditor::TopUndo));
+    EXPECT_EQ(box(0)->pos(), QPoint(40, 40));
+    EXPECT_EQ(box(1)->pos(), QPoint(300, 200));
+}
