@@ -105,6 +105,12 @@ TEST_F(EditorFixture, ALongPressOnAnElementOpensTheEditorAShortOneDoesNot) {
     EXPECT_FALSE(window->dashboard()->strip()->isVisible());
     EXPECT_EQ(editor().selectButton()->geometry(), window->dashboard()->strip()->geometry());
     EXPECT_EQ(editor().selectButton()->caption(), "Select object");
+    // A larger window: the toolbars and the button keep their places.
+    window->resize(window->width() + 150, window->height() + 90);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor().topToolbar()->width(), window->Panel->width() - 8); // within the margins
+    EXPECT_EQ(editor().bottomToolbar()->geometry().bottom(), window->Panel->height() - 1);
+    EXPECT_EQ(editor().selectButton()->geometry(), window->dashboard()->strip()->geometry());
     EXPECT_FALSE(window->dashboard()->bandWidget()->isVisible() &&
                  window->dashboard()->bandWidget()->geometry().intersects(
                      editor().bottomToolbar()->geometry()) &&

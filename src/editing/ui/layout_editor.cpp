@@ -8,6 +8,7 @@
 #include "shell/program.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QStyleHints>
@@ -180,16 +181,17 @@ void LayoutEditor::placeToolbars() {
     // The top toolbar lies where the header is (its room is kept while it is hidden); the
     // nudge buttons lie over the status band's row at the foot of the window, so the pages keep
     // their size and no box is rescaled by opening the editor.
-    m_top->setGeometry(m_header->geometry());
+    // (Worked out from the panel: a hidden header and strip are not placed by the layout.)
+    const QRect inside = m_panel->rect().marginsRemoved(
+        m_panel->layout() ? m_panel->layout()->contentsMargins() : QMargins());
+    m_top->setGeometry(inside.left(), inside.top(), inside.width(), m_header->height());
     const int h = kToolbarHeight;
     m_bottom->setGeometry(0, m_panel->height() - h, m_panel->width(), h);
     m_top->raise();
     m_bottom->raise();
-    if (RcStripWidget* strip = m_dash.strip())
-        m_select->setGeometry(strip->geometry());
-    else
-        m_select->setGeometry(m_dash.places().bottom->width() - 120, 0, 120,
-                              m_dash.places().bottom->height());
+    QWidget* strip = m_dash.places().bottom;
+    const int w = m_dash.strip() ? m_dash.strip()->width() : 120;
+    m_select->setGeometry(strip->width() - w, 0, w, strip->height());
     m_select->raise();
 }
 
