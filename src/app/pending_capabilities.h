@@ -6,10 +6,10 @@ namespace vodash {
 
 class Program;
 
-// The layout editor, the oscilloscope and the settings and feature forms are not part of this
-// version yet. Until they are, this stands in for them: nothing is open or recording, and a
-// request that reaches one of them is reported in the log and otherwise does nothing.
-class PendingCapabilities final : public EditorLink, public OscilloscopeLink, public FormsLink {
+// The layout editor and the oscilloscope are not part of this version yet. Until they are, this
+// stands in for them: nothing is open or recording, and a request that reaches one of them is
+// reported in the log and otherwise does nothing.
+class PendingCapabilities final : public EditorLink, public OscilloscopeLink {
 public:
     explicit PendingCapabilities(Program& program);
 
@@ -23,14 +23,9 @@ public:
     bool OSC_Recording() const override { return false; }
     void OSC_Sample() override;
 
-    void DLG_Open(DialogMode mode) override;
-    void DLG_Close() override;
-    void OMR_Refresh() override;
-
 private:
     LinkSlot<EditorLink>::Provision m_editor;
     LinkSlot<OscilloscopeLink>::Provision m_oscilloscope;
-    LinkSlot<FormsLink>::Provision m_forms;
 };
 
 } // namespace vodash
