@@ -48,14 +48,12 @@ void DataChooser::open() {
     setHeader(lang.Lang_Text(QStringLiteral("GEN_Data")));
     const auto uses = GDS_CountBoxes(m_layouts);
     auto pageName = [this](int page) { return m_pageName ? m_pageName(page) : QString(); };
-    // Row 0 is the editor's way in, or the logo box's while it is open; it shows a count only
-    // when there are boxes without a channel.
-    const ChannelUse& pictures = uses[0];
+    // Row 0 is an action, the editor's way in or the logo box's while it is open: it shows no
+    // count (a count of the pictures under "Editor" would read as the editor's).
     setRow(
         0,
         lang.Lang_Text(m_program.editorOpen() ? QStringLiteral("Logo") : QStringLiteral("Editor")),
-        pictures.count > 0 ? GDS_Detail(pictures, lang, pageName(pictures.page)) : QString(),
-        MoreAccessory);
+        QString(), MoreAccessory);
     const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
     for (int c = 1; c < kRows; ++c) {

@@ -15,8 +15,8 @@ struct ChannelUse {
     int count = 0;
     int page = 0;
 };
-// Every box whose channel is 24 or less is counted on its channel's row (0: boxes without a
-// channel, such as pictures).
+// Every box whose channel is 24 or less is counted under its channel (0: boxes without a channel,
+// such as pictures).
 std::array<ChannelUse, 25> GDS_CountBoxes(const DisplayModel& layouts);
 // A row's detail: "Turned off" for none, "Quantity: n" otherwise, with "; Page: name" for one.
 QString GDS_Detail(const ChannelUse& use, Language& lang, const QString& pageName);

@@ -113,14 +113,12 @@ FileDialogOverlay::FileDialogOverlay(Program& program, FileDialogModel& model, Q
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         m_model.OnClick_DLG_List(item->data(Qt::UserRole + 1).toInt());
     });
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_model.setName(text);
-        m_name->setStyleSheet(QString()); // a note typed over is a name again
-    });
+    connect(m_name, &QLineEdit::textEdited, &m_model, &FileDialogModel::setName);
     connect(&m_model, &FileDialogModel::opened, this, &FileDialogOverlay::showOpened);
     connect(&m_model, &FileDialogModel::closed, this, &QWidget::hide);
     connect(&m_model, &FileDialogModel::folderChanged, this, &FileDialogOverlay::showFolder);
     connect(&m_model, &FileDialogModel::nameChanged, this, &FileDialogOverlay::showName);
+    m_name->installEventFilter(this);
     mainWindow->installEventFilter(this);
     hide();
 }
@@ -133,11 +131,12 @@ void FileDialogOverlay::applyLook() {
     m_inner->setStyleSheet(QStringLiteral("QFrame#DialogInner { background-color: %1; "
                                           "border: 2px solid %2; border-radius: 6px; }")
                                .arg(cssColor(background), cssColor(accent)));
-    const QString labels = QStringLiteral("color: %1; background: transparent;")
-                               .arg(cssColor(readableOn(accent, background)));
+    const Argb readable = readableOn(accent, background);
+    const QString labels =
+        QStringLiteral("color: %1; background: transparent;").arg(cssColor(readable));
     m_folderName->setStyleSheet(labels);
     m_folderPath->setStyleSheet(labels);
-    const QColor icon = QColor::fromRgba(accent);
+    const QColor icon = QColor::fromRgba(readable);
     m_close->setIcon(headerIcon(HeaderIcon::Close, icon));
     m_up->setIcon(headerIcon(HeaderIcon::Up, icon));
     const QFont font = programFont(sts);
@@ -181,7 +180,6 @@ void FileDialogOverlay::showName() {
         m_name->setStyleSheet(QStringLiteral("color: %1;")
                                   .arg(cssColor(readableOn(m_program.color(Msg_Warning),
                                                            Style_Background(sts.Style)))));
-        m_name->selectAll(); // typing replaces the note
     } else {
         m_name->setStyleSheet(QString());
     }
@@ -228,6 +226,13 @@ void FileDialogOverlay::resizeEvent(QResizeEvent* e) {
 bool FileDialogOverlay::eventFilter(QObject* watched, QEvent* e) {
     if (watched == parentWidget() && e->type() == QEvent::Resize && isVisible())
         place();
+    // A note in the name box goes as soon as the user turns to the box: what is typed then is
+    // a name of its own, never added to the note.
+    if (watched == m_name && m_model.nameIsNote() &&
+        (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)) {
+        m_model.setName(QString());
+        showName();
+    }
     return QFrame::eventFilter(watched, e);
 }
 

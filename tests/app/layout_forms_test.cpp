@@ -154,6 +154,11 @@ TEST_F(LayoutFormsFixture, SavingUnderANewNameWritesTheLayoutAndNeverOverAnExist
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_EQ(bytesOf(location() + "/truck.loc"), mine);
     EXPECT_EQ(locationFiles(), QStringList{"truck.loc"});
+    // Typing in the box again starts a new name.
+    QTest::keyClicks(dialog()->nameEdit(), "truck 2");
+    EXPECT_EQ(dialog()->nameEdit()->text(), "truck 2");
+    click(dialog()->actionButton());
+    EXPECT_EQ(locationFiles(), QStringList({"truck 2.loc", "truck.loc"}));
 }
 
 TEST_F(LayoutFormsFixture, ARefusedNameSaysWhyAndWritesNothing) {
