@@ -114,6 +114,7 @@ FileDialogOverlay::FileDialogOverlay(Program& program, FileDialogModel& model, Q
         m_model.OnClick_DLG_List(item->data(Qt::UserRole + 1).toInt());
     });
     connect(m_name, &QLineEdit::textEdited, &m_model, &FileDialogModel::setName);
+    connect(m_name, &QLineEdit::returnPressed, m_action, &QPushButton::click);
     connect(&m_model, &FileDialogModel::opened, this, &FileDialogOverlay::showOpened);
     connect(&m_model, &FileDialogModel::closed, this, &QWidget::hide);
     connect(&m_model, &FileDialogModel::folderChanged, this, &FileDialogOverlay::showFolder);

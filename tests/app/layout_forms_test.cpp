@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,12 +268,17 @@ TEST_F(LayoutFormsFixture, LoadingANamedLayoutMakesItTheActiveOne) {
     EXPECT_FALSE(dialog()->isVisible());
 }
 
-TEST_F(LayoutFormsFixture, ADamagedNamedLayoutLeavesTheLayoutAndSaysSo) {
-    QFile f(location() + "/bad.loc");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("\x8F\x03\xD1=[\x7F\x00\x91]\xC3", 10));
-    f.close();
+TEST_F(LayoutFormsFixture, ANamedLayoutThatCannotBeMadeActiveLeavesTheLayoutAndSaysWhy) {
+    QFile bad(location() + "/bad.loc");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray("\x8F\x03\xD1=[\x7F\x00\x91]\xC3", 10));
+    bad.close();
+    QFile good(location() + "/good.loc");
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write(layoutOf({{17, 1}}));
+    good.close();
     const QByteArray active = bytesOf(paths().layoutFile);
+
     openLoadDialog();
     typeName("bad");
     click(dialog()->actionButton());
@@ -281,6 +287,18 @@ TEST_F(LayoutFormsFixture, ADamagedNamedLayoutLeavesTheLayoutAndSaysSo) {
     EXPECT_EQ(message().MSG_Kind(), MsgKind::Error);
     EXPECT_EQ(message().text(), text("MSG_Layout_Damaged"));
     EXPECT_TRUE(window->messageOverlay()->isVisible());
+    click(window->messageOverlay()->button(0)); // OK
+    advance(100);
+
+    // A readable layout that cannot take the active file's place (a folder stands there now).
+    ASSERT_TRUE(QFile::remove(paths().layoutFile));
+    ASSERT_TRUE(QDir().mkdir(paths().layoutFile));
+    typeName("good");
+    click(dialog()->actionButton());
+    EXPECT_EQ(boxes(), 4);
+    EXPECT_EQ(message().MSG_Kind(), MsgKind::Error);
+    EXPECT_EQ(message().text(), text("MSG_Layout_Not_Copied"));
+    EXPECT_TRUE(QFileInfo(paths().layoutFile).isDir());
 }
 
 TEST_F(LayoutFormsFixture, PageMenuRowsAskTheirQuestionOrOpenTheDialog) {
