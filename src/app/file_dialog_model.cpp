@@ -36,11 +36,11 @@ QString FileDialogModel::text(const QString& key) const {
 }
 
 void FileDialogModel::DLG_Open(DialogMode mode) {
-    DLG_Close();
     if (mode == DialogMode::LoadOscilloscope) {
         qCInfo(lcDialog) << "oscilloscope files are not part of this version";
         return;
     }
+    DLG_Close();
     STS_Record& sts = m_program.STS;
     const Paths& paths = m_program.paths();
     if (!QFileInfo(sts.GEN_Path).isDir())
