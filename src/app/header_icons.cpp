@@ -48,6 +48,10 @@ QPixmap drawIcon(HeaderIcon which, const QColor& color) {
         p.drawLine(QPointF(13, 13), QPointF(35, 35));
         p.drawLine(QPointF(35, 13), QPointF(13, 35));
         break;
+    case HeaderIcon::Up:
+        p.drawLine(QPointF(24, 37), QPointF(24, 11));
+        p.drawPolyline(QPolygonF({QPointF(13, 22), QPointF(24, 11), QPointF(35, 22)}));
+        break;
     }
     p.end();
     return pm;

@@ -2,9 +2,12 @@
 
 #include "app/busy_indicator.h"
 #include "app/connection_form.h"
+#include "app/data_chooser.h"
 #include "app/header_icons.h"
+#include "app/layout_forms.h"
 #include "app/logo_window.h"
 #include "app/message_overlay.h"
+#include "app/page_menu.h"
 #include "app/selection_form.h"
 #include "data/channels.h"
 #include "display/ui/bar_value.h"
@@ -161,6 +164,14 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     Panel_Header->setSizePolicy(headerPolicy);
     m_editor = std::make_unique<LayoutEditor>(program, *m_dashboard, Panel, Panel_Header);
 
+    m_forms = std::make_unique<LayoutForms>(
+        program, m_dashboard->pages().model(), this, [this](int page) {
+            return page == 0 ? m_program.lang().Lang_Text(QStringLiteral("Bottom_Strip"))
+                             : TabControl->tabText(page - 1);
+        });
+    m_editor->openChooser = [this] { openChooser(); };
+    m_editor->openPageMenu = [this] { openPageMenu(); };
+    chooser()->setChoice([this](int row) { m_editor->Chooser_Choice(row); });
     m_message = new MessageOverlay(program, this);
     connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);
     connect(&program, &Program::textsChanged, this, &MainWindow::applyTexts);
@@ -263,10 +274,31 @@ void MainWindow::sideFormsClose() {
 std::vector<SideForm*> MainWindow::sideForms() const {
     std::vector<SideForm*> out;
     for (SideForm* f :
-         {static_cast<SideForm*>(m_connectionForm), static_cast<SideForm*>(m_selectionForm)})
+         {static_cast<SideForm*>(m_connectionForm), static_cast<SideForm*>(m_selectionForm),
+          static_cast<SideForm*>(pageMenu()), static_cast<SideForm*>(chooser())})
         if (f)
             out.push_back(f);
     return out;
+}
+
+PageMenu* MainWindow::pageMenu() const {
+    return m_forms ? m_forms->pageMenu() : nullptr;
+}
+
+DataChooser* MainWindow::chooser() const {
+    return m_forms ? m_forms->chooser() : nullptr;
+}
+
+void MainWindow::openPageMenu() {
+    if (m_selectionForm)
+        m_selectionForm->close();
+    m_forms->pageMenu()->open();
+}
+
+void MainWindow::openChooser() {
+    if (m_selectionForm)
+        m_selectionForm->close();
+    m_forms->chooser()->open();
 }
 
 void MainWindow::reportSummary(LinkLifecycle& link) const {

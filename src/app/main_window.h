@@ -21,6 +21,9 @@ namespace vodash {
 
 class BusyIndicator;
 class Dashboard;
+class DataChooser;
+class LayoutForms;
+class PageMenu;
 class ConnectionDialog;
 class ConnectionForm;
 class SelectionForm;
@@ -94,6 +97,15 @@ public:
     BusyIndicator* busyIndicator() const { return m_busy; }
     Dashboard* dashboard() const { return m_dashboard.get(); }
     LayoutEditor* editor() const { return m_editor.get(); }
+    // The file dialog for named layouts, the page menu and the general-data chooser.
+    LayoutForms* layoutForms() const { return m_forms.get(); }
+    // Opens the page menu ("Arrangement") beside the window.
+    void openPageMenu();
+    // Opens the general-data chooser beside the window; its choice goes to the action set with
+    // `DataChooser::setChoice` (chooser()).
+    void openChooser();
+    PageMenu* pageMenu() const;
+    DataChooser* chooser() const;
 
 signals:
     // Start-up has run: the window is shown, the settings and the layout are loaded and fitted,
@@ -133,6 +145,7 @@ private:
     LogoWindow* m_logo = nullptr;
     std::unique_ptr<ConnectionDialog> m_connectionDialog;
     std::unique_ptr<Dashboard> m_dashboard;
+    std::unique_ptr<LayoutForms> m_forms; // after the dashboard: its forms show the boxes
     std::unique_ptr<LayoutEditor> m_editor; // goes before the boxes it edits
     ConnectionForm* m_connectionForm = nullptr;
     SelectionForm* m_selectionForm = nullptr;

@@ -15,8 +15,7 @@ void notInThisVersion(const char* what) {
 } // namespace
 
 PendingCapabilities::PendingCapabilities(Program& program)
-    : m_oscilloscope(program.Links.oscilloscope.provide(*this)),
-      m_forms(program.Links.forms.provide(*this)) {}
+    : m_oscilloscope(program.Links.oscilloscope.provide(*this)) {}
 
 void PendingCapabilities::OSC_SaveFile() {
     notInThisVersion("the oscilloscope");
@@ -29,15 +28,6 @@ void PendingCapabilities::OSC_EnableButtons() {
 }
 void PendingCapabilities::OSC_Sample() {
     notInThisVersion("the oscilloscope");
-}
-void PendingCapabilities::DLG_Open(DialogMode mode) {
-    qCInfo(lcPending) << "the file dialog (mode" << int(mode) << ") is not part of this version";
-}
-void PendingCapabilities::DLG_Close() {
-    notInThisVersion("the settings forms");
-}
-void PendingCapabilities::OMR_Refresh() {
-    notInThisVersion("the optimal-mode form");
 }
 
 } // namespace vodash

@@ -258,6 +258,16 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"CFG_SWL_Working", "Working mode"},
     {"CFG_PHL_Sensor", "Gas level sensor"},
     {"CFG_PHL_Show_Dim", "Gas level in"},
+    // The program's own texts after the table above: why a typed layout name is refused, why a
+    // named layout was not loaded, and the bottom strip's name as a page.
+    {"File_Name_Separator", "A file name cannot contain / \\ or :"},
+    {"File_Name_Dots", "A file name cannot be . or .."},
+    {"File_Name_Control", "A file name cannot contain control characters"},
+    {"MSG_Layout_Damaged", "The layout file is damaged and was not loaded. The current layout is "
+                           "kept."},
+    {"MSG_Layout_Not_Copied", "The layout file could not be made the active one. The current "
+                              "layout is kept."},
+    {"Bottom_Strip", "Bottom strip"},
 };
 
 constexpr const char* kCachedKeys[] = {

@@ -215,6 +215,23 @@ void LayoutEditor::Editor_Close() {
     emit openedChanged(false);
 }
 
+void LayoutEditor::Chooser_Choice(int row) {
+    if (!m_editing) {
+        Editor_Start();
+        return;
+    }
+    if (row == 0) {
+        DragDrop_Release();
+        m_edits.clear();
+        QString why;
+        if (!m_dash.pages().model().AddLogoBox(&why))
+            m_program.MSG_Show(false, MsgKind::Error, why, m_program.color(Msg_Error));
+        Editor_Close();
+        return;
+    }
+    DragDrop_Release();
+}
+
 void LayoutEditor::Editor_Deferred() {
     Editor_Close();
 }

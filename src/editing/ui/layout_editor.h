@@ -66,6 +66,10 @@ public:
     std::function<void()> openChooser;
     std::function<void()> openPageMenu;
 
+    // A row of the general-data chooser was chosen: 0 opens the editor, or, with the editor
+    // open, adds the picture box; 1 to 24 compose a new box for that channel.
+    void Chooser_Choice(int row);
+
     bool Editor_Start();
     void Editor_Open();
     void Editor_Close();
