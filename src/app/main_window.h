@@ -145,7 +145,7 @@ private:
     LogoWindow* m_logo = nullptr;
     std::unique_ptr<ConnectionDialog> m_connectionDialog;
     std::unique_ptr<Dashboard> m_dashboard;
-    std::unique_ptr<LayoutForms> m_forms; // after the dashboard: its forms show the boxes
+    std::unique_ptr<LayoutForms> m_forms;   // after the dashboard: its forms show the boxes
     std::unique_ptr<LayoutEditor> m_editor; // goes before the boxes it edits
     ConnectionForm* m_connectionForm = nullptr;
     SelectionForm* m_selectionForm = nullptr;
