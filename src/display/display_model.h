@@ -4,6 +4,7 @@
 #include "core/program_flags.h"
 #include "core/scheduler.h"
 #include "display/display_items.h"
+#include "display/element_composition.h"
 #include "display/layout_file.h"
 #include "display/named_layouts.h"
 #include "display/osc_record.h"
@@ -116,6 +117,11 @@ public:
     // builds the boxes anew; false, with the reason, when the layout has no room or the file
     // cannot be written.
     bool AddLogoBox(QString* why = nullptr);
+    // The element editor's Save: the composed box is stored as the layout's last section, with
+    // frame 0 at `at` on its page (an edited box's old section goes and the sections close
+    // up), and the boxes are built anew. False, with the reason, when the layout has no room or
+    // cannot be written; the file and the boxes are then as they were.
+    bool SaveComposition(const ElementComposition& composition, QPoint at, QString* why = nullptr);
 
     // Captions.
     void cacheTexts();
