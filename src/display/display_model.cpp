@@ -391,6 +391,39 @@ bool DisplayModel::AddLogoBox(QString* why) {
     return true;
 }
 
+bool DisplayModel::SaveComposition(const ElementComposition& composition, QPoint at, QString* why) {
+    const LayoutBox composed = composition.toLayoutBox(at);
+    // The edited box is replaced only while it is still the box the editor was opened for; were
+    // it gone (or its number taken by another box after a reload), the composition is kept as a
+    // new box rather than written over someone else's.
+    const BoxItem* edited = box(composition.editedBox());
+    const bool replacing = edited && edited->channel == composition.channel();
+    QString error;
+    bool saved = false;
+    if (replacing) {
+        // The old box and the new one in one write: the file holds either the old layout or the
+        // whole new one, never the old box gone without its successor. The live boxes keep what
+        // they stored until the rebuild, so a failed write leaves them as they were.
+        Layout layout;
+        for (const auto& b : m_boxes)
+            if (b && b.get() != edited)
+                layout.boxes.push_back(toLayoutBox(*b, false));
+        layout.boxes.push_back(composed);
+        saved = Layout_Save(m_ctx.paths.layoutFile, layout, &error);
+    } else {
+        saved = Layout_AppendBox(m_ctx.paths.layoutFile, composed, &error);
+    }
+    if (!saved) {
+        qCWarning(lcDisplay) << "composed box not saved:" << error;
+        if (why)
+            *why = error;
+        return false;
+    }
+    ClearLayout();
+    LoadLayout();
+    return true;
+}
+
 NamedLoadProblem DisplayModel::LoadNamedLayout(const QString& path) {
     QFile named(path);
     if (!named.exists())

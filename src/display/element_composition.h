@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <array>
 #include <vector>
 
 namespace vodash {
@@ -14,10 +15,10 @@ namespace vodash {
 // One frame of the element editor: frame 0 stands for the box, the others for its elements in
 // the order they are stored.
 struct ComposedFrame {
-    int type = 0;     // the element's type; frame 0: the box's channel
-    QRect rect;       // frame 0: in the work area; an element: inside frame 0
-    Argb color = 0;   // the element's colour (key 1)
-    int scale = 0;    // type 32: the oscilloscope scale it shows
+    int type = 0;   // the element's type; frame 0: the box's channel
+    QRect rect;     // frame 0: in the work area; an element: inside frame 0
+    Argb color = 0; // the element's colour (key 1)
+    int scale = 0;  // type 32: the oscilloscope scale it shows
     bool operator==(const ComposedFrame&) const = default;
 };
 
@@ -33,7 +34,7 @@ struct ComposedScope {
 // colours. It knows nothing of widgets; the editor's frames and previews show it.
 class ElementComposition {
 public:
-    static constexpr QSize kBoxFrame{160, 100}; // a new box's frame
+    static constexpr QSize kBoxFrame{160, 100};   // a new box's frame
     static constexpr QSize kElementFrame{50, 50}; // a new element's frame
 
     // A new box for `channel`, meant for `page` (1 to 5, or 0 for the strip), its frame 0
@@ -44,7 +45,8 @@ public:
     // larger, centred in `area`; its elements (timers excepted) from their stored set-1
     // geometry times the same factors. `elements` are the box's element items in order;
     // `scope` the box's oscilloscope settings (channel 25).
-    static ElementComposition forBox(const BoxItem& box, const std::vector<const ElementItem*>& elements,
+    static ElementComposition forBox(const BoxItem& box,
+                                     const std::vector<const ElementItem*>& elements,
                                      const ComposedScope& scope, QSize work, QSize area);
 
     int channel() const { return m_frames.front().type; }
@@ -57,7 +59,8 @@ public:
     int selected() const { return m_selected; } // -1: none
     void select(int n);
     // Appends a frame of `type` at the top left of frame 0 with the default size; nothing is
-    // selected afterwards. Returns its number.
+    // selected afterwards. Returns its number, or -1 (nothing changed) when the box already has
+    // as many elements as its section can count.
     int create(int type, Argb color);
     // The selected element frame goes and the others close up; frame 0 stays.
     void remove(int n);
