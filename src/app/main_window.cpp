@@ -172,6 +172,25 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     m_editor->openChooser = [this] { openChooser(); };
     m_editor->openPageMenu = [this] { openPageMenu(); };
     chooser()->setChoice([this](int row) { m_editor->Chooser_Choice(row); });
+    m_editor->chooseColor = [this](const QString& header, Argb current,
+                                   std::function<void(Argb)> chosen) {
+        // The list is the one the connection dialog uses; without a link it is made here.
+        if (!m_selectionForm)
+            m_selectionForm = new SelectionForm(m_program, this);
+        const auto keys = colorKeywords();
+        QStringList names;
+        int index = -1;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            names << QString::fromLatin1(keys[i].name);
+            if (index < 0 && keys[i].value == current)
+                index = int(i);
+        }
+        m_selectionForm->openList(16, header, names, index, [this, keys, chosen](int, int i) {
+            if (i >= 0 && size_t(i) < keys.size())
+                chosen(keys[size_t(i)].value);
+            m_program.Event_Add(Stage::SelectionClose, 100);
+        });
+    };
     m_message = new MessageOverlay(program, this);
     connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);
     connect(&program, &Program::textsChanged, this, &MainWindow::applyTexts);
@@ -211,7 +230,8 @@ void MainWindow::attachLink(LinkLifecycle& link) {
     });
     m_connectionDialog = std::make_unique<ConnectionDialog>(m_program, link);
     m_connectionForm = new ConnectionForm(m_program, *m_connectionDialog, this);
-    m_selectionForm = new SelectionForm(m_program, this);
+    if (!m_selectionForm)
+        m_selectionForm = new SelectionForm(m_program, this);
     connect(
         m_connectionDialog.get(), &ConnectionDialog::selectionRequested, this, [this](int kind) {
             ConnectionDialog& d = *m_connectionDialog;

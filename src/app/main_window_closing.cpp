@@ -1,6 +1,8 @@
 // Closing: the Close button, a termination from outside, the deadline, and what is written.
 #include "app/main_window.h"
 
+#include "editing/ui/layout_editor.h"
+
 #include "app/busy_indicator.h"
 #include "app/connection_form.h"
 #include "app/header_icons.h"
@@ -109,6 +111,9 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     m_dashboard->SaveLayout();
+    // A box being composed is kept too: it is stored as the layout's last box.
+    if (m_editor && m_editor->elementMode())
+        m_editor->ElementEdit_Save();
     m_closing = true;
     if (m_closeDeadline)
         m_closeDeadline->stop();

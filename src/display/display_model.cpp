@@ -444,6 +444,24 @@ NamedLoadProblem DisplayModel::LoadNamedLayout(const QString& path) {
     return NamedLoadProblem::None;
 }
 
+QByteArray DisplayModel::layoutBytes() const {
+    QFile f(m_ctx.paths.layoutFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool DisplayModel::restoreLayout(const QByteArray& bytes) {
+    QSaveFile active(m_ctx.paths.layoutFile);
+    if (!active.open(QIODevice::WriteOnly) || active.write(bytes) != bytes.size() ||
+        !active.commit()) {
+        qCWarning(lcDisplay) << "layout not put back:" << active.errorString();
+        emit saveFailed();
+        return false;
+    }
+    ClearLayout();
+    LoadLayout();
+    return true;
+}
+
 bool DisplayModel::SaveBox(int number) {
     BoxItem* b = box(number);
     return b && saveBoxes({b});

@@ -121,6 +121,11 @@ public:
     // frame 0 at `at` on its page (an edited box's old section goes and the sections close
     // up), and the boxes are built anew. False, with the reason, when the layout has no room or
     // cannot be written; the file and the boxes are then as they were.
+    // The active layout file's bytes, and putting bytes back as the active layout (in one step)
+    // with the boxes built anew: how a change that rebuilds the layout is undone. False, with
+    // saveFailed(), when the file cannot be written; the boxes are then as they were.
+    QByteArray layoutBytes() const;
+    bool restoreLayout(const QByteArray& bytes);
     bool SaveComposition(const ElementComposition& composition, QPoint at, QString* why = nullptr);
 
     // Captions.

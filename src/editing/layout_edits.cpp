@@ -44,7 +44,35 @@ private:
     bool m_done = false;
 };
 
+// A change that built the layout anew: the file before and after it.
+class RebuildChange final : public QUndoCommand {
+public:
+    RebuildChange(DisplayModel& model, QByteArray before, QByteArray after, const QString& text)
+        : QUndoCommand(text), m_model(model), m_before(std::move(before)),
+          m_after(std::move(after)) {}
+    void undo() override { m_model.restoreLayout(m_before); }
+    void redo() override {
+        if (m_done)
+            m_model.restoreLayout(m_after);
+        m_done = true;
+    }
+
+private:
+    DisplayModel& m_model;
+    QByteArray m_before;
+    QByteArray m_after;
+    bool m_done = false;
+};
+
 } // namespace
+
+bool LayoutEdits::rebuild(const QString& text, const std::function<bool()>& change) {
+    QByteArray before = m_model.layoutBytes();
+    if (!change())
+        return false;
+    m_stack.push(new RebuildChange(m_model, std::move(before), m_model.layoutBytes(), text));
+    return true;
+}
 
 LayoutEdits::LayoutEdits(DisplayModel& model, QObject* parent) : QObject(parent), m_model(model) {}
 

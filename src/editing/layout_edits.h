@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QUndoStack>
 
+#include <functional>
 #include <vector>
 
 namespace vodash {
@@ -32,6 +33,11 @@ public:
     Before beforeAll() const;
     enum class Kind { Once, Nudge };
     void commit(const Before& before, const QString& text, Kind kind = Kind::Once);
+
+    // A change that writes the layout and builds the boxes anew (a box deleted, added or
+    // composed): undone by putting the layout file back as it was. `change` says whether it
+    // was made.
+    bool rebuild(const QString& text, const std::function<bool()>& change);
 
     bool canUndo() const { return m_stack.canUndo(); }
     bool canRedo() const { return m_stack.canRedo(); }

@@ -1,14 +1,19 @@
 // The layout editor driven as a user drives it: pointer and touch events go to the window and
 // find their widgets the way the window system's do; timers run on virtual time.
 
+#include "app/data_chooser.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
+#include "app/selection_form.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
+#include "editing/ui/element_editor.h"
 #include "editing/ui/layout_editor.h"
 #include "settings/ini_file.h"
 
+#include <QButtonGroup>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyleHints>
@@ -236,6 +241,8 @@ TEST_F(EditorFixture, SelectObjectVisitsThePageAndTheStripInBoxOrder) {
         EXPECT_FALSE(editor().dragging());
     }
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 0}));
+    QTest::keyClick(window.get(), Qt::Key_Tab); // the key does the same
+    EXPECT_EQ(editor().selected(), 1);
 }
 
 TEST_F(EditorFixture, TheNudgeButtonsSizeAndMoveTheSelectedBox) {
@@ -334,4 +341,153 @@ TEST_F(EditorFixture, CenterAndLineUpArrangeThePageShown) {
     click(top(LayoutEditor::TopUndo));
     EXPECT_EQ(box(0)->pos(), QPoint(40, 40));
     EXPECT_EQ(box(1)->pos(), QPoint(300, 200));
+}
+
+namespace {
+
+struct ElementFixture : EditorFixture {
+    ElementEditor& element() { return *editor().elementEditor(); }
+    static void clickRow(QListWidget* list, int row) {
+        ASSERT_LT(row, list->count());
+        QListWidgetItem* item = list->item(row);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+        QCoreApplication::processEvents();
+    }
+    // A frame of the element editor dragged by `by` (from its middle) or by a grip.
+    void dragFrame(int n, QPoint from, QPoint by) {
+        QWidget* f = element().frameWidget(n);
+        ASSERT_NE(f, nullptr);
+        const QPoint start = inWindow(f, from);
+        QTest::mousePress(handle(), Qt::LeftButton, {}, start);
+        release(drag(start, by));
+    }
+    IniFile layout() {
+        IniFile loc;
+        EXPECT_TRUE(loc.load(program->paths().layoutFile));
+        return loc;
+    }
+};
+
+} // namespace
+
+TEST_F(ElementFixture, ANewBoxForChannelSevenIsComposedStoredShownAndUndone) {
+    editor().Editor_Open();
+    const QByteArray before = model().layoutBytes();
+    // Add opens the general-data chooser; its row 7 composes a box for channel 7.
+    click(top(LayoutEditor::TopAdd));
+    ASSERT_TRUE(window->chooser()->isVisible());
+    clickRow(window->chooser()->list(), 7);
+    ASSERT_TRUE(editor().elementMode());
+    EXPECT_TRUE(element().workPanel()->isVisible());
+    ASSERT_EQ(element().composition().frames().size(), 1u); // frame 0 alone
+    EXPECT_EQ(element().frameWidget(0)->size(), QSize(160, 100));
+    EXPECT_EQ(element().preview()->geometry(), element().frameWidget(0)->geometry());
+    ASSERT_NE(element().paletteButton(3), nullptr);
+    EXPECT_EQ(element().paletteButton(3)->caption(), "Current data");
+    EXPECT_EQ(element().paletteButton(30), nullptr); // the oscilloscope's palette is another
+
+    click(element().paletteButton(3)); // current value
+    click(element().paletteButton(7)); // horizontal bar
+    ASSERT_EQ(element().composition().frames().size(), 3u);
+    // The bar moved down by the pointer, the value widened by its right grip.
+    dragFrame(2, QPoint(25, 25), QPoint(10, 40));
+    EXPECT_EQ(element().composition().frames()[2].rect.topLeft(), QPoint(10, 40));
+    QWidget* value = element().frameWidget(1);
+    dragFrame(1, QPoint(value->width() - 2, value->height() / 2), QPoint(60, 0));
+    EXPECT_EQ(element().composition().frames()[1].rect.width(), 110);
+
+    click(top(LayoutEditor::TopEdit)); // Save
+    EXPECT_FALSE(editor().elementMode());
+    EXPECT_TRUE(editor().Editor_IsOpen());
+    // The box is the layout's last section and among the boxes, on the page shown.
+    IniFile loc = layout();
+    ASSERT_EQ(loc.sections().size(), 4);
+    EXPECT_EQ(loc.readInteger("GEN_4", "Tag", 0), 7);
+    EXPECT_EQ(loc.readInteger("GEN_4", "Page", 0), 2);
+    EXPECT_EQ(loc.readInteger("GEN_4", "Obj", 0), 2);
+    EXPECT_EQ(loc.readInteger("GEN_4", "Obj1_Type", 0), 3);
+    EXPECT_EQ(loc.readInteger("GEN_4", "Obj1_Width_1", 0), 110);
+    EXPECT_EQ(loc.readInteger("GEN_4", "Obj2_Pos_Y_1", 0), 40);
+    ASSERT_EQ(model().boxCount(), 4);
+    EXPECT_EQ(model().box(3)->channel, 7);
+    EXPECT_EQ(box(3)->parentWidget(), window->VertScrollBox[1]->widget());
+    EXPECT_EQ(box(3)->elements.size(), 2u);
+
+    click(top(LayoutEditor::TopUndo));
+    EXPECT_EQ(model().boxCount(), 3);
+    EXPECT_EQ(model().layoutBytes(), before);
+    click(top(LayoutEditor::TopRedo));
+    EXPECT_EQ(model().boxCount(), 4);
+}
+
+TEST_F(ElementFixture, AnEditedBoxKeepsItsPlaceAndTakesItsNewElementsAndColours) {
+    editor().Editor_Open();
+    click(editor().selectButton()); // box 0 with its caption
+    const QPoint place = box(0)->pos();
+    click(top(LayoutEditor::TopEdit));
+    ASSERT_TRUE(editor().elementMode());
+    ASSERT_EQ(element().composition().frames().size(), 2u);
+    click(element().paletteButton(5)); // a held maximum besides the caption
+    // Select object visits frame 1 first; Color opens the colour list for it.
+    click(editor().selectButton());
+    ASSERT_EQ(element().composition().selected(), 1);
+    click(top(LayoutEditor::TopSnap)); // the Color button in this mode
+    SelectionForm* list = window->selectionForm();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->kind(), 16);
+    int red = -1;
+    for (QAbstractButton* b : list->buttons()->buttons())
+        if (b->text() == "Red")
+            red = list->buttons()->id(b);
+    ASSERT_GE(red, 0);
+    list->buttons()->button(red)->click();
+    EXPECT_EQ(element().composition().frames()[1].color, colors::Red);
+
+    click(top(LayoutEditor::TopEdit)); // Save
+    IniFile loc = layout();
+    // The old section went, the others closed up, the edited box is the last one.
+    ASSERT_EQ(loc.sections().size(), 3);
+    EXPECT_EQ(loc.readInteger("GEN_1", "Tag", 0), 2);
+    EXPECT_EQ(loc.readInteger("GEN_3", "Tag", 0), 1);
+    EXPECT_EQ(loc.readString("GEN_3", "Obj1_Color", QString()), "Red");
+    EXPECT_EQ(loc.readInteger("GEN_3", "Obj2_Type", 0), 5);
+    EXPECT_EQ(QPoint(int(loc.readInteger("GEN_3", "Pos_X_1", 0)),
+                     int(loc.readInteger("GEN_3", "Pos_Y_1", 0))),
+              place);
+}
+
+TEST_F(ElementFixture, LeavingStoresNothingAndDelAsksFirst) {
+    editor().Editor_Open();
+    const QByteArray before = model().layoutBytes();
+    editor().Chooser_Choice(9);
+    ASSERT_TRUE(editor().elementMode());
+    click(element().paletteButton(1));
+    click(element().paletteButton(2));
+    click(top(LayoutEditor::TopDel)); // nothing selected: no question
+    EXPECT_FALSE(window->messageOverlay()->isVisible());
+    click(editor().selectButton());
+    click(top(LayoutEditor::TopDel));
+    ASSERT_TRUE(window->messageOverlay()->isVisible());
+    click(window->messageOverlay()->button(0)); // Yes
+    ASSERT_EQ(element().composition().frames().size(), 2u);
+    EXPECT_EQ(element().composition().frames()[1].type, 2); // the rest closed up
+    click(top(LayoutEditor::TopExit));                      // leaves the element editor only
+    EXPECT_FALSE(editor().elementMode());
+    EXPECT_TRUE(editor().Editor_IsOpen());
+    EXPECT_EQ(model().layoutBytes(), before);
+    EXPECT_TRUE(window->TabControl->isVisible());
+}
+
+TEST_F(ElementFixture, ABoxBeingComposedWhenTheProgramClosesIsKept) {
+    editor().Editor_Open();
+    editor().Chooser_Choice(4);
+    click(element().paletteButton(3));
+    closeByButton();
+    IniFile loc;
+    ASSERT_TRUE(loc.load(paths().layoutFile));
+    ASSERT_EQ(loc.sections().size(), 4);
+    EXPECT_EQ(loc.readInteger("GEN_4", "Tag", 0), 4);
+    EXPECT_EQ(loc.readInteger("GEN_4", "Obj1_Type", 0), 3);
 }

@@ -119,13 +119,21 @@ QRect SelectionFrame::resized(QRect r, int grip, QPoint d, int minimum) {
     return r;
 }
 
+void SelectionFrame::setRed(bool red) {
+    if (m_red == red)
+        return;
+    m_red = red;
+    update();
+}
+
 void SelectionFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QPen dash(palette().color(QPalette::Highlight), 1, Qt::DashLine);
+    const QColor line = m_red ? QColor(Qt::red) : palette().color(QPalette::Highlight);
+    QPen dash(line, m_red ? 2 : 1, Qt::DashLine);
     p.setPen(dash);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.setPen(QPen(palette().color(QPalette::HighlightedText), 1));
-    p.setBrush(palette().color(QPalette::Highlight));
+    p.setBrush(line);
     for (const QRect& g : grips())
         p.drawRect(g.adjusted(0, 0, -1, -1));
 }

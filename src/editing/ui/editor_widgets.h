@@ -61,6 +61,9 @@ public:
     int gripAt(QPoint at) const;
     // A frame's geometry after its grip `grip` moved by `d`, no smaller than minimum.
     static QRect resized(QRect start, int grip, QPoint d, int minimum);
+    // The selected frame of the element editor is drawn red.
+    void setRed(bool red);
+    bool red() const { return m_red; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -69,6 +72,7 @@ protected:
 private:
     std::vector<QRect> grips() const;
     int m_number;
+    bool m_red = false;
 };
 
 // One dashed guide line along an edge of the selected frame.

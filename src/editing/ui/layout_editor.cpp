@@ -1,10 +1,12 @@
 #include "editing/ui/layout_editor.h"
 
+#include "data/channels.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/elements.h"
 #include "display/ui/rc_strip_widget.h"
 #include "editing/ui/editor_icons.h"
 #include "editing/ui/editor_widgets.h"
+#include "editing/ui/element_editor.h"
 #include "shell/program.h"
 
 #include <QApplication>
@@ -191,11 +193,23 @@ void LayoutEditor::placeToolbars() {
     m_bottom->raise();
     QWidget* strip = m_dash.places().bottom;
     const int w = m_dash.strip() ? m_dash.strip()->width() : 120;
-    m_select->setGeometry(strip->width() - w, 0, w, strip->height());
+    if (m_element) {
+        m_element->place(workRect());
+        const QRect work = m_element->workPanel()->rect();
+        const int column = m_element->workArea()->x();
+        m_select->setGeometry(column, work.height() - kToolbarHeight, work.width() - column,
+                              kToolbarHeight);
+    } else {
+        m_select->setGeometry(strip->width() - w, 0, w, strip->height());
+    }
     m_select->raise();
 }
 
 void LayoutEditor::Editor_Close() {
+    if (m_element) {
+        ElementEdit_Leave();
+        return;
+    }
     if (!m_editing)
         return;
     m_editing = false;
@@ -217,19 +231,22 @@ void LayoutEditor::Editor_Close() {
 
 void LayoutEditor::Chooser_Choice(int row) {
     if (!m_editing) {
-        Editor_Start();
+        if (Editor_Start() && row > 0)
+            ElementEdit_Open(row);
         return;
     }
-    if (row == 0) {
-        DragDrop_Release();
-        m_edits.clear();
-        QString why;
-        if (!m_dash.pages().model().AddLogoBox(&why))
-            m_program.MSG_Show(false, MsgKind::Error, why, m_program.color(Msg_Error));
-        Editor_Close();
+    if (m_element)
         return;
-    }
     DragDrop_Release();
+    if (row > 0) {
+        ElementEdit_Open(row);
+        return;
+    }
+    QString why;
+    const bool added = m_edits.rebuild(tr("Add the picture box"),
+                                       [&] { return m_dash.pages().model().AddLogoBox(&why); });
+    if (!added)
+        m_program.MSG_Show(false, MsgKind::Error, why, m_program.color(Msg_Error));
 }
 
 void LayoutEditor::Editor_Deferred() {
@@ -246,6 +263,10 @@ void LayoutEditor::Editor_Answer() {
 void LayoutEditor::Editor_TopButton(int n) {
     if (!m_editing)
         return;
+    if (m_element) {
+        elementTopButton(n);
+        return;
+    }
     DisplayModel& model = m_dash.pages().model();
     switch (n) {
     case TopCenter:
@@ -277,7 +298,9 @@ void LayoutEditor::Editor_TopButton(int n) {
         m_program.STS.GEN_Snap = m_top->button(TopSnap)->isChecked();
         break;
     case TopEdit:
-        break; // composing a box's elements comes with the element editor
+        if (m_frame)
+            ElementEdit_Open(-1);
+        break;
     case TopExit:
         model.SaveLayout();
         m_program.Event_Add(Stage::EditorDeferred, 100);
@@ -302,6 +325,14 @@ void LayoutEditor::Editor_BottomButton(int n) {
 }
 
 void LayoutEditor::nudge(int n) {
+    if (m_element) {
+        const bool size = n <= DecHeight;
+        const bool horizontal = n == IncWidth || n == DecWidth || n == MoveLeft || n == MoveRight;
+        const int step =
+            (n == IncWidth || n == IncHeight || n == MoveDown || n == MoveRight) ? 1 : -1;
+        m_element->nudge(size, horizontal, step);
+        return;
+    }
     if (!m_editing || !m_frame || m_dragging || m_grip)
         return;
     const int number = m_frame->number();
@@ -354,6 +385,10 @@ void LayoutEditor::nudge(int n) {
 void LayoutEditor::Editor_SelectNext() {
     if (!m_editing)
         return;
+    if (m_element) {
+        m_element->selectNext();
+        return;
+    }
     const std::vector<int> list = candidates();
     if (list.empty())
         return;
@@ -375,18 +410,20 @@ std::vector<int> LayoutEditor::candidates() const {
 }
 
 void LayoutEditor::Editor_Delete() {
+    if (m_element) {
+        m_element->remove();
+        return;
+    }
     if (!m_frame)
         return;
     const int number = m_frame->number();
     DragDrop_Release();
-    // The sections close up and the pages are built anew: what was before cannot be put back
-    // box by box.
-    m_edits.clear();
-    m_dash.pages().model().DeleteSelectedBox(number);
+    // The sections close up and the pages are built anew.
+    m_edits.rebuild(tr("Delete"), [&] { return m_dash.pages().model().DeleteSelectedBox(number); });
 }
 
 void LayoutEditor::undoRedo(bool undo) {
-    if (!m_editing || m_dragging || m_grip)
+    if (!m_editing || m_element || m_dragging || m_grip)
         return;
     if (undo)
         m_edits.undo();
@@ -398,8 +435,129 @@ void LayoutEditor::undoRedo(bool undo) {
 void LayoutEditor::updateUndoButtons() {
     if (!m_top)
         return;
-    m_top->button(TopUndo)->setEnabled(m_edits.canUndo());
-    m_top->button(TopRedo)->setEnabled(m_edits.canRedo());
+    m_top->button(TopUndo)->setEnabled(!m_element && m_edits.canUndo());
+    m_top->button(TopRedo)->setEnabled(!m_element && m_edits.canRedo());
+    m_top->button(TopArrangement)->setEnabled(!m_element);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The element editor
+
+QRect LayoutEditor::workRect() const {
+    // Between the toolbars, over the pages and the strip.
+    const int top = m_top ? m_top->geometry().bottom() + 1 : 0;
+    return QRect(0, top, m_panel->width(), m_panel->height() - kToolbarHeight - top);
+}
+
+void LayoutEditor::ElementEdit_Open(int channel) {
+    if (!m_editing || m_element)
+        return;
+    const int box = channel < 0 ? selected() : -1;
+    if (channel < 0) {
+        const BoxItem* item = m_dash.pages().model().box(box);
+        if (!item)
+            return;
+        channel = item->channel;
+    }
+    Editor_ElementMode(channel);
+    if (box >= 0)
+        m_element->openBox(box);
+    else
+        m_element->openChannel(channel);
+}
+
+void LayoutEditor::Editor_ElementMode(int channel) {
+    Q_UNUSED(channel);
+    Guides_Hide();
+    m_element = std::make_unique<ElementEditor>(m_program, m_dash, m_panel, workRect());
+    m_top->raise();
+    m_bottom->raise();
+    const QString pictures = m_program.paths().picturesFolder;
+    const QColor ink = m_panel->palette().color(QPalette::ButtonText);
+    for (auto [n, name] : {std::pair{TopAdd, "Clear"}, {TopSnap, "Color"}, {TopEdit, "Save"}}) {
+        QToolButton* b = m_top->button(n);
+        b->setIcon(editorIcon(pictures, QString::fromLatin1(name), ink));
+        b->setToolTip(QString::fromLatin1(name));
+    }
+    m_top->button(TopSnap)->setCheckable(false);
+    // Select object goes to the foot of the work area, beside the palette.
+    m_select->setParent(m_element->workPanel());
+    const QRect work = m_element->workPanel()->rect();
+    const int column = m_element->workArea()->x();
+    m_select->setGeometry(column, work.height() - kToolbarHeight, work.width() - column,
+                          kToolbarHeight);
+    m_select->show();
+    m_select->raise();
+    updateUndoButtons();
+}
+
+void LayoutEditor::elementTopButton(int n) {
+    switch (n) {
+    case TopCenter:
+        m_element->align();
+        break;
+    case TopLineUp:
+        m_element->stack();
+        break;
+    case TopDel:
+        if (m_element->composition().selected() >= 1)
+            m_program.MSG_Show(false, MsgKind::EditorQuestion,
+                               m_program.lang().Lang_Text(QStringLiteral("MSG_Are_You_Sure")),
+                               m_program.color(Msg_Warning));
+        break;
+    case TopAdd:
+        m_element->clear();
+        break;
+    case TopGuide:
+        m_program.STS.GEN_Guide = m_top->button(TopGuide)->isChecked();
+        break;
+    case TopSnap: {
+        const ElementComposition& c = m_element->composition();
+        const int n = c.selected();
+        if (n < 1 || !chooseColor)
+            break;
+        const ChannelTextContext ctx{m_program.lang(), false,
+                                     m_program.Device.Config.Cut_Off_Flags};
+        QPointer<ElementEditor> element = m_element.get();
+        chooseColor(GEN_LongCaption(c.channel(), ctx), c.frames()[size_t(n)].color,
+                    [element](Argb color) {
+                        if (element)
+                            element->setColor(color);
+                    });
+        break;
+    }
+    case TopEdit:
+        ElementEdit_Save();
+        break;
+    case TopExit:
+        ElementEdit_Leave();
+        break;
+    default:
+        break;
+    }
+}
+
+void LayoutEditor::ElementEdit_Save() {
+    if (!m_element)
+        return;
+    QString why;
+    const bool saved = m_edits.rebuild(tr("Compose a box"), [&] { return m_element->save(&why); });
+    if (!saved) {
+        m_program.MSG_Show(false, MsgKind::Error, why, m_program.color(Msg_Error));
+        return;
+    }
+    ElementEdit_Leave();
+}
+
+void LayoutEditor::ElementEdit_Leave() {
+    if (!m_element)
+        return;
+    m_select->setParent(m_dash.places().bottom);
+    m_element.reset();
+    setIcons();
+    placeToolbars();
+    m_select->show();
+    updateUndoButtons();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/scheduler.h"
 #include "editing/layout_edits.h"
 #include "editing/ui/editor_widgets.h"
+#include "settings/colors.h"
 #include "shell/links.h"
 
 #include <QObject>
@@ -21,6 +22,7 @@ class QShortcut;
 namespace vodash {
 
 class Dashboard;
+class ElementEditor;
 class GenBox;
 class Program;
 
@@ -65,6 +67,10 @@ public:
     // menu); the window provides them.
     std::function<void()> openChooser;
     std::function<void()> openPageMenu;
+    // The colour choice for an element (the selection list in its element-colour role): a
+    // header, the colour now, and where the chosen colour goes.
+    std::function<void(const QString& header, Argb current, std::function<void(Argb)> chosen)>
+        chooseColor;
 
     // A row of the general-data chooser was chosen: 0 opens the editor, or, with the editor
     // open, adds the picture box; 1 to 24 compose a new box for that channel.
@@ -77,6 +83,12 @@ public:
     void Editor_BottomButton(int n);
     void Editor_SelectNext();
     void Editor_Delete();
+    // The element editor: a new box for a channel, or the selected box as it is.
+    void ElementEdit_Open(int channel);
+    void ElementEdit_Save();
+    void ElementEdit_Leave();
+    bool elementMode() const { return m_element != nullptr; }
+    ElementEditor* elementEditor() const { return m_element.get(); }
 
     // The selection frame and the pointer. x, y: where the pointer holds the box, in the box.
     void DragDrop_Select(int number, QPoint at);
@@ -127,6 +139,9 @@ private:
     void nudge(int n);
     void undoRedo(bool undo);
     void updateUndoButtons();
+    void Editor_ElementMode(int channel);
+    QRect workRect() const;
+    void elementTopButton(int n);
 
     Program& m_program;
     Dashboard& m_dash;
@@ -154,6 +169,7 @@ private:
     std::pair<quint64, QPoint> m_lastPress; // the last press seen: its time and place
     QPoint m_longAt;
     std::vector<QShortcut*> m_shortcuts;
+    std::unique_ptr<ElementEditor> m_element;
     LinkSlot<EditorLink>::Provision m_provision;
 };
 
