@@ -388,12 +388,14 @@ TEST_F(ElementFixture, ANewBoxForChannelSevenIsComposedStoredShownAndUndone) {
     EXPECT_EQ(element().paletteButton(3)->caption(), "Current data");
     EXPECT_EQ(element().paletteButton(30), nullptr); // the oscilloscope's palette is another
 
-    click(element().paletteButton(3)); // current value
-    click(element().paletteButton(7)); // horizontal bar
+    click(element().paletteButton(3));     // current value
+    click(element().paletteButton(7));     // horizontal bar
+    EXPECT_FALSE(element().guidesShown()); // nothing selected yet
     ASSERT_EQ(element().composition().frames().size(), 3u);
     // The bar moved down by the pointer, the value widened by its right grip.
     dragFrame(2, QPoint(25, 25), QPoint(10, 40));
     EXPECT_EQ(element().composition().frames()[2].rect.topLeft(), QPoint(10, 40));
+    EXPECT_TRUE(element().guidesShown()); // the guides follow the frame in hand
     QWidget* value = element().frameWidget(1);
     dragFrame(1, QPoint(value->width() - 2, value->height() / 2), QPoint(60, 0));
     EXPECT_EQ(element().composition().frames()[1].rect.width(), 110);

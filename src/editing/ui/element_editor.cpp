@@ -6,6 +6,7 @@
 #include "display/ui/element_paint.h"
 #include "display/ui/elements.h"
 #include "editing/ui/editor_widgets.h"
+#include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
 
@@ -100,7 +101,11 @@ void CompositionPreview::paintEvent(QPaintEvent*) {
         const QRect r = f.rect;
         if (r.width() <= 0 || r.height() <= 0)
             continue;
-        const QColor color = QColor::fromRgba(f.color);
+        // Texts read on the preview's ground whatever colour was chosen, as on the pages.
+        const QColor color = QColor::fromRgba(elementKind(f.type).registry == Registry::Images ||
+                                                      f.type == 7 || f.type == 8
+                                                  ? f.color
+                                                  : readableOn(f.color, ground.darker(115).rgba()));
         p.save();
         p.translate(r.topLeft());
         const QSize size = r.size();
@@ -312,6 +317,35 @@ void ElementEditor::sync() {
     }
     m_preview->setGeometry(frames.front().rect);
     m_preview->show(m_c.get());
+    followGuides();
+}
+
+void ElementEditor::setGuides(bool on) {
+    m_guidesOn = on;
+    followGuides();
+}
+
+void ElementEditor::followGuides() {
+    const int n = m_c ? m_c->selected() : -1;
+    if (!m_guidesOn || n < 1 || m_frames.empty()) {
+        for (auto& g : m_guides)
+            delete g.data();
+        m_guides.clear();
+        return;
+    }
+    QWidget* box = m_frames.front();
+    if (m_guides.empty())
+        for (int i = 0; i < 4; ++i) {
+            auto* g = new GuideLine(box, QColor::fromRgba(m_program.STS.FNT_Color));
+            g->lower();
+            g->show();
+            m_guides.emplace_back(g);
+        }
+    const QRect r = m_c->frames()[size_t(n)].rect;
+    m_guides[0]->setGeometry(r.left(), 0, 1, box->height());
+    m_guides[1]->setGeometry(r.right(), 0, 1, box->height());
+    m_guides[2]->setGeometry(0, r.top(), box->width(), 1);
+    m_guides[3]->setGeometry(0, r.bottom(), box->width(), 1);
 }
 
 void ElementEditor::create(int type) {

@@ -72,7 +72,9 @@ public:
     CompositionPreview* preview() const { return m_preview; }
     WrapButton* paletteButton(int type) const;
     int selectTag() const { return m_selectTag; }
-    bool guides = false; // drawn around the selected element frame
+    // Guide lines along the selected element frame's edges, across frame 0.
+    void setGuides(bool on);
+    bool guidesShown() const { return !m_guides.empty(); }
 
 signals:
     void selectionChanged(int n);
@@ -83,6 +85,7 @@ protected:
 private:
     void buildPalette(int channel);
     void sync();
+    void followGuides();
     QSize centreArea() const;
 
     Program& m_program;
@@ -95,6 +98,8 @@ private:
     CompositionPreview* m_preview = nullptr;
     std::vector<WrapButton*> m_palette;
     std::vector<QPointer<SelectionFrame>> m_frames;
+    std::vector<QPointer<QWidget>> m_guides;
+    bool m_guidesOn = false;
     std::unique_ptr<ElementComposition> m_c;
     int m_selectTag = 0;
     // The pointer on a frame.

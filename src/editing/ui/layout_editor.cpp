@@ -470,6 +470,7 @@ void LayoutEditor::Editor_ElementMode(int channel) {
     Q_UNUSED(channel);
     Guides_Hide();
     m_element = std::make_unique<ElementEditor>(m_program, m_dash, m_panel, workRect());
+    m_element->setGuides(m_program.STS.GEN_Guide);
     m_top->raise();
     m_bottom->raise();
     const QString pictures = m_program.paths().picturesFolder;
@@ -510,6 +511,7 @@ void LayoutEditor::elementTopButton(int n) {
         break;
     case TopGuide:
         m_program.STS.GEN_Guide = m_top->button(TopGuide)->isChecked();
+        m_element->setGuides(m_program.STS.GEN_Guide);
         break;
     case TopSnap: {
         const ElementComposition& c = m_element->composition();
