@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include "installed_window.h"
+#include "list_clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -347,14 +348,6 @@ namespace {
 
 struct ElementFixture : EditorFixture {
     ElementEditor& element() { return *editor().elementEditor(); }
-    static void clickRow(QListWidget* list, int row) {
-        ASSERT_LT(row, list->count());
-        QListWidgetItem* item = list->item(row);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(item).center());
-        QCoreApplication::processEvents();
-    }
     // A frame of the element editor dragged by `by` (from its middle) or by a grip.
     void dragFrame(int n, QPoint from, QPoint by) {
         QWidget* f = element().frameWidget(n);
@@ -378,7 +371,7 @@ TEST_F(ElementFixture, ANewBoxForChannelSevenIsComposedStoredShownAndUndone) {
     // Add opens the general-data chooser; its row 7 composes a box for channel 7.
     click(top(LayoutEditor::TopAdd));
     ASSERT_TRUE(window->chooser()->isVisible());
-    clickRow(window->chooser()->list(), 7);
+    test::clickRow(window->chooser()->list(), 7);
     ASSERT_TRUE(editor().elementMode());
     EXPECT_TRUE(element().workPanel()->isVisible());
     ASSERT_EQ(element().composition().frames().size(), 1u); // frame 0 alone

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include "installed_window.h"
+#include "list_clicks.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -77,14 +78,6 @@ struct LayoutFormsFixture : test::InstalledWindow {
         QTest::mouseClick(w, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    static void clickRow(QListWidget* list, int row) {
-        ASSERT_LT(row, list->count());
-        QListWidgetItem* item = list->item(row);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(item).center());
-        QCoreApplication::processEvents();
-    }
     // The row of the list whose entry is `detail`.
     static int rowOf(QListWidget* list, const QString& detail) {
         for (int i = 0; i < list->count(); ++i)
@@ -103,7 +96,7 @@ struct LayoutFormsFixture : test::InstalledWindow {
     void menuRow(int row) {
         window->openPageMenu();
         advance(100);
-        clickRow(window->pageMenu()->list(), row);
+        test::clickRow(window->pageMenu()->list(), row);
     }
     // The dialog opened for saving, through the page menu's Save.
     void openSaveDialog() {
@@ -197,9 +190,9 @@ TEST_F(LayoutFormsFixture, EntriesFillTheNameOrOpenTheirFolderAndUpGoesToThePare
     const QString sub = location() + "/old trucks";
     ASSERT_EQ(dialogModel().entries(), QStringList({sub, "bus.loc"})) << "folders, then layouts";
 
-    clickRow(list, 1);
+    test::clickRow(list, 1);
     EXPECT_EQ(dialog()->nameEdit()->text(), "bus");
-    clickRow(list, 0);
+    test::clickRow(list, 0);
     EXPECT_EQ(dialog()->folderLabel()->text(), "old trucks");
     EXPECT_EQ(dialog()->pathLabel()->text(), QDir::toNativeSeparators(sub));
     EXPECT_EQ(dialogModel().entries(), QStringList{"van.loc"});
@@ -217,7 +210,7 @@ TEST_F(LayoutFormsFixture, EntriesFillTheNameOrOpenTheirFolderAndUpGoesToThePare
     EXPECT_EQ(dialog()->folderLabel()->text(), "Drives");
     EXPECT_EQ(dialog()->pathLabel()->text(), "Drives");
     ASSERT_EQ(dialogModel().entries(), QStringList{QDir::rootPath()});
-    clickRow(list, 0);
+    test::clickRow(list, 0);
     EXPECT_EQ(dialog()->pathLabel()->text(), QDir::toNativeSeparators(QDir::rootPath()));
     EXPECT_GT(list->count(), 0);
 }
@@ -254,7 +247,7 @@ TEST_F(LayoutFormsFixture, LoadingANamedLayoutMakesItTheActiveOne) {
     EXPECT_EQ(dialog()->nameEdit()->text(), "File not exists");
     EXPECT_EQ(boxes(), 4);
 
-    clickRow(dialog()->list(), rowOf(dialog()->list(), "two.loc"));
+    test::clickRow(dialog()->list(), rowOf(dialog()->list(), "two.loc"));
     EXPECT_EQ(dialog()->nameEdit()->text(), "two");
     click(dialog()->actionButton());
     EXPECT_EQ(boxes(), 2);
@@ -382,7 +375,7 @@ TEST_F(LayoutFormsFixture, ChooserCountsTheBoxesOfEachChannelAndHandsOnTheChoice
         EXPECT_FALSE(chooser->isVisible()) << "the chooser closes first";
         chosen = row;
     });
-    clickRow(list, 13);
+    test::clickRow(list, 13);
     EXPECT_EQ(chosen, 13);
 
     // While the layout editor is open, row 0 adds the logo box.
@@ -395,6 +388,6 @@ TEST_F(LayoutFormsFixture, ChooserCountsTheBoxesOfEachChannelAndHandsOnTheChoice
     window->openChooser();
     advance(100);
     EXPECT_EQ(label(0, "Caption"), "Logo");
-    clickRow(list, 0);
+    test::clickRow(list, 0);
     EXPECT_EQ(chosen, 0);
 }
