@@ -37,6 +37,8 @@ constexpr PaletteEntry kScope[] = {
     {38, "EDT_Osc_Load"},    {39, "EDT_Osc_Show"},
 };
 constexpr int kOscilloscope = 25;
+constexpr const char* kButtonLook =
+    "QToolButton { border: 1px solid palette(mid); border-radius: 3px; margin: 1px; }";
 constexpr int kMinimumFrame = 4;
 
 } // namespace
@@ -185,6 +187,9 @@ ElementEditor::ElementEditor(Program& program, Dashboard& dashboard, QWidget* pa
     m_work->setAutoFillBackground(true);
     m_column = new QWidget(m_work);
     m_column->setObjectName(QStringLiteral("EDT_Palette"));
+    // Words alone would read as labels: the palette's buttons are drawn as buttons in every
+    // style.
+    m_column->setStyleSheet(kButtonLook);
     m_upper = new QWidget(m_work);
     m_upper->setObjectName(QStringLiteral("EDT_Upper"));
     m_area = new QWidget(m_work);

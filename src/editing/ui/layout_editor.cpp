@@ -141,6 +141,8 @@ void LayoutEditor::Editor_Open() {
 
     m_select = new WrapButton(m_dash.places().bottom);
     m_select->setObjectName(QStringLiteral("EDT_BtnSel"));
+    m_select->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid palette(mid); border-radius: 3px; margin: 2px; }"));
     m_select->setCaption(m_program.lang().Lang_Text(QStringLiteral("Select_Object")));
     connect(m_select, &QToolButton::clicked, this, &LayoutEditor::Editor_SelectNext);
     m_selectTag = -1;
