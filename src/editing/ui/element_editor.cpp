@@ -469,7 +469,8 @@ bool ElementEditor::eventFilter(QObject* watched, QEvent* e) {
     }
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
-        if (m_held < 0 || !(me->buttons() & Qt::LeftButton))
+        if (m_held < 0 || size_t(m_held) >= m_c->frames().size() ||
+            !(me->buttons() & Qt::LeftButton))
             return false;
         const QPoint d = me->globalPosition().toPoint() - m_press;
         const QRect r = m_grip ? SelectionFrame::resized(m_start, m_grip, d, kMinimumFrame)
