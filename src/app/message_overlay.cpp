@@ -48,7 +48,7 @@ MessageOverlay::MessageOverlay(Program& program, QWidget* parent)
 void MessageOverlay::rebuild() {
     const MessageModel& m = m_program.messages();
     const STS_Record& sts = m_program.STS;
-    QFont font(sts.FNT_Family);
+    QFont font(Font_FamilyInUse(sts.FNT_Family));
     font.setPointSize(20);
     font.setBold(sts.FNT_Style & FontBold);
     font.setItalic(sts.FNT_Style & FontItalic);

@@ -259,7 +259,8 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"CFG_PHL_Sensor", "Gas level sensor"},
     {"CFG_PHL_Show_Dim", "Gas level in"},
     // The program's own texts after the table above: why a typed layout name is refused, why a
-    // named layout was not loaded, and the bottom strip's name as a page.
+    // named layout was not loaded, the bottom strip's name as a page, and the font menu's word
+    // on a chosen family that is no longer installed.
     {"File_Name_Separator", "A file name cannot contain / \\ or :"},
     {"File_Name_Dots", "A file name cannot be . or .."},
     {"File_Name_Control", "A file name cannot contain control characters"},
@@ -267,6 +268,7 @@ constexpr LangDefaultRow kDefaultTable[] = {
                            "kept."},
     {"MSG_Layout_Not_Copied", "The layout file could not be made the active one. The current "
                               "layout is kept."},
+    {"Font_Not_Installed", "not installed, shown in"},
     {"Bottom_Strip", "Bottom strip"},
 };
 

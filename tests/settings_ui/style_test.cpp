@@ -51,6 +51,9 @@ TEST(Fonts, StyleTextSizeNamesAndFamilies) {
     // Only neighbours are compared: a family seen again later is listed again.
     EXPECT_EQ(Font_Families({"Arial", "arial", "Courier", "Arial"}),
               QStringList({"Arial", "Courier", "Arial"}));
+    // The family is chosen, whichever foundry supplies it.
+    EXPECT_EQ(Font_Families({"C059 [UKWN]", "C059 [urw]", "Nimbus Sans [URW ]", "Serif"}),
+              QStringList({"C059", "Nimbus Sans", "Serif"}));
 }
 
 TEST(Fonts, ControlTakesTheProgramFontOverTheStyle) {

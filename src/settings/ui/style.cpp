@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(lcStyle, "vodash.settings.style", QtWarningMsg)
 
@@ -47,8 +48,19 @@ QStringList Style_Names(const Paths& paths) {
     return out;
 }
 
+bool Font_Installed(const QString& family) {
+    return !family.isEmpty() && QFontDatabase::hasFamily(family);
+}
+
+QString Font_FamilyInUse(const QString& family) {
+    // A family uninstalled since it was chosen would be replaced by whatever the font matching
+    // finds; the default family is used instead, the same for measuring and for drawing.
+    return Font_Installed(family) ? family
+                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
 QFont programFont(const STS_Record& sts) {
-    QFont f(sts.FNT_Family);
+    QFont f(Font_FamilyInUse(sts.FNT_Family));
     f.setPointSize(sts.FNT_Size > 0 ? sts.FNT_Size : 14);
     f.setBold(sts.FNT_Style & FontBold);
     f.setItalic(sts.FNT_Style & FontItalic);
@@ -81,10 +93,15 @@ QString Font_SizeNameKey(int size) {
 }
 
 QStringList Font_Families(const QStringList& enumerated) {
+    // A family that several foundries supply is enumerated once per foundry, as
+    // "Name [foundry]"; the family alone is what the user chooses.
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
     QStringList out;
-    for (const QString& f : enumerated)
+    for (QString f : enumerated) {
+        f.remove(foundry);
         if (out.isEmpty() || out.last().compare(f, Qt::CaseInsensitive) != 0)
             out << f;
+    }
     return out;
 }
 
@@ -104,7 +121,7 @@ QString cssColor(Argb argb) {
 QString fontStyleSheet(const STS_Record& sts, bool withColor) {
     // The widget's own sheet wins over the application's style sheet, so the program font is
     // given there in full rather than through setFont(), which a style sheet would override.
-    QString family = sts.FNT_Family;
+    QString family = Font_FamilyInUse(sts.FNT_Family);
     family.remove(u'"');
     QStringList decorations;
     if (sts.FNT_Style & FontUnderline)
@@ -130,6 +147,13 @@ void Font_ApplyControl(QWidget* control, const STS_Record& sts) {
         return;
     control->setFont(programFont(sts));
     control->setStyleSheet(fontStyleSheet(sts, true));
+}
+
+void Font_ApplyControl(QListWidgetItem* item, const STS_Record& sts) {
+    if (!item)
+        return;
+    item->setFont(programFont(sts));
+    item->setForeground(QColor::fromRgba(readableOn(sts.FNT_Color, Style_Background(sts.Style))));
 }
 
 void Font_ApplyTree(QWidget* root, const STS_Record& sts) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QListWidgetItem;
 class QWidget;
 
 namespace vodash {
@@ -18,12 +19,20 @@ bool Style_Load(const STS_Record& sts, const Paths& paths);
 // The style names found in the Styles folder, plus "Classic".
 QStringList Style_Names(const Paths& paths);
 
+// The program font: FNT_Family (or the default family when it is not installed), FNT_Size,
+// FNT_Style.
 QFont programFont(const STS_Record& sts);
+// Whether a family is installed on this machine.
+bool Font_Installed(const QString& family);
+// The family texts are drawn in: the chosen one when installed, the platform's default family
+// otherwise.
+QString Font_FamilyInUse(const QString& family);
 // "Regular", or "Bold", " Italic", " UnderLine", " StrikeOut" appended for each bit set.
 QString Font_StyleText(int styleBits);
 // The language key naming a font size ("Small" for a size that is none of the five).
 QString Font_SizeNameKey(int size);
-// Installed families; a family equal (without case) to the one before it is listed once.
+// Installed families without their foundries; a family equal (without case) to the one before
+// it is listed once.
 QStringList Font_Families(const QStringList& enumerated);
 QStringList Font_Families();
 
@@ -33,6 +42,8 @@ QString cssColor(Argb color);
 QString fontStyleSheet(const STS_Record& sts, bool withColor);
 // Gives one control the program font and text colour, over whatever the style says.
 void Font_ApplyControl(QWidget* control, const STS_Record& sts);
+// The same for one item of a list.
+void Font_ApplyControl(QListWidgetItem* item, const STS_Record& sts);
 // Applies the program font to the labels and buttons of a window and of its children.
 void Font_ApplyTree(QWidget* root, const STS_Record& sts);
 
