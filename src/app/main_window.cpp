@@ -172,11 +172,10 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     m_editor->openChooser = [this] { openChooser(); };
     m_editor->openPageMenu = [this] { openPageMenu(); };
     chooser()->setChoice([this](int row) { m_editor->Chooser_Choice(row); });
+    // The one selection list every form uses.
+    m_selectionForm = new SelectionForm(program, this);
     m_editor->chooseColor = [this](const QString& header, Argb current,
                                    std::function<void(Argb)> chosen) {
-        // The list is the one the connection dialog uses; without a link it is made here.
-        if (!m_selectionForm)
-            m_selectionForm = new SelectionForm(m_program, this);
         const auto keys = colorKeywords();
         QStringList names;
         int index = -1;
@@ -230,8 +229,6 @@ void MainWindow::attachLink(LinkLifecycle& link) {
     });
     m_connectionDialog = std::make_unique<ConnectionDialog>(m_program, link);
     m_connectionForm = new ConnectionForm(m_program, *m_connectionDialog, this);
-    if (!m_selectionForm)
-        m_selectionForm = new SelectionForm(m_program, this);
     connect(
         m_connectionDialog.get(), &ConnectionDialog::selectionRequested, this, [this](int kind) {
             ConnectionDialog& d = *m_connectionDialog;
@@ -292,13 +289,9 @@ void MainWindow::sideFormsClose() {
 }
 
 std::vector<SideForm*> MainWindow::sideForms() const {
-    std::vector<SideForm*> out;
-    for (SideForm* f :
-         {static_cast<SideForm*>(m_connectionForm), static_cast<SideForm*>(m_selectionForm),
-          static_cast<SideForm*>(pageMenu()), static_cast<SideForm*>(chooser())})
-        if (f)
-            out.push_back(f);
-    return out;
+    // Every side form is the window's own child, whoever made it.
+    const QList<SideForm*> forms = findChildren<SideForm*>(Qt::FindDirectChildrenOnly);
+    return std::vector<SideForm*>(forms.begin(), forms.end());
 }
 
 PageMenu* MainWindow::pageMenu() const {

@@ -11,8 +11,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +32,26 @@ QString accessoryText(SideForm::Accessory a) {
         return {};
     }
 }
+// The header's caption: a form sized to its rows may be narrower than its header, whose text
+// then ends in "..." rather than being cut at the close button.
+class HeaderLabel final : public QLabel {
+public:
+    explicit HeaderLabel(QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QStyleOption option;
+        option.initFrom(this);
+        const QRect room = contentsRect();
+        style()->drawItemText(&p, room, int(alignment()), option.palette, isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, room.width()),
+                              foregroundRole());
+    }
+};
+
 } // namespace
 
 SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
@@ -47,7 +70,7 @@ SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
     header->setFixedHeight(44);
     auto* hl = new QHBoxLayout(header);
     hl->setContentsMargins(2, 2, 2, 2);
-    m_header = new QLabel(header);
+    m_header = new HeaderLabel(header);
     m_header->setObjectName(QStringLiteral("Label_Header"));
     m_header->setWordWrap(false);
     m_close = new QToolButton(header);
@@ -133,15 +156,25 @@ void SideForm::Forms_Fit(int minWidth, int fittedRows, int extraRowHeight) {
     int width = std::max(minWidth, fm.horizontalAdvance(m_header->text()) + 2);
     const int h = fm.height() + 2 + extraRowHeight;
     for (int i = 0; i < m_list->count(); ++i) {
-        QWidget* w = rowWidget(i);
-        const QString caption = w->findChild<QLabel*>(QStringLiteral("Caption"))->text();
+        // Rows of their own carry a caption label; plain list entries are their own caption.
+        const QWidget* w = rowWidget(i);
+        const QLabel* label = w ? w->findChild<QLabel*>(QStringLiteral("Caption")) : nullptr;
+        const QString caption = label ? label->text() : m_list->item(i)->text();
         width = std::max(width, fm.horizontalAdvance(caption) + 50);
         m_list->item(i)->setSizeHint(QSize(0, h));
     }
     const int listHeight = fittedRows * h + fittedRows;
-    resize(width + 12, std::min(listHeight + 52, kMaxFormHeight));
+    resizeFitted(width + 12, std::min(listHeight + 52, kMaxFormHeight));
+    fitLater();
+}
+
+void SideForm::resizeFitted(int width, int height) {
+    resize(width, height);
     m_rememberedWidth = this->width();
     m_rememberedHeight = this->height();
+}
+
+void SideForm::fitLater() {
     m_program.events().setTag(m_number);
     m_program.Event_Add(Stage::SideFormFit, 50);
 }
@@ -178,9 +211,7 @@ void SideForm::Side_Form_Fit() {
     if (beyond - (height - fitted) > 0)
         width += m_list->verticalScrollBar()->sizeHint().width();
     width = std::min(width, m_main->width());
-    resize(width, height);
-    m_rememberedWidth = width;
-    m_rememberedHeight = height;
+    resizeFitted(width, height);
     followMainWindow();
 }
 
@@ -191,6 +222,13 @@ void SideForm::followMainWindow() {
     const int width = this->width() >= g.width() ? g.width() : std::max(m_rememberedWidth, 1);
     const int height = this->height() >= g.height() ? g.height() : std::max(m_rememberedHeight, 1);
     setGeometry(g.x() + g.width() - width, g.y(), width, height);
+}
+
+void SideForm::Forms_Place() {
+    if (!m_main)
+        return;
+    const QRect g = m_main->geometry();
+    move(g.x() + g.width() - width(), g.y());
 }
 
 void SideForm::closeEvent(QCloseEvent* e) {

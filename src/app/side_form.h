@@ -40,8 +40,11 @@ public:
     void Side_Form_Fit();
     // The main window moved or changed size: follow it.
     void followMainWindow();
+    // Right edges flush with the main window's and tops level, at the form's present size.
+    void Forms_Place();
 
     QListWidget* list() const { return m_list; }
+    QFrame* panel() const { return m_panel; }
     QLabel* headerLabel() const { return m_header; }
 
 signals:
@@ -51,6 +54,10 @@ signals:
 protected:
     void closeEvent(QCloseEvent* e) override;
     QWidget* rowWidget(int row) const;
+    // Takes the size a fit gave it, which it keeps while it follows the main window.
+    void resizeFitted(int width, int height);
+    // Has the event stage fit the form against the main window shortly.
+    void fitLater();
     // Pixels of the visible rows that the list cannot show at its present size; above 0 while
     // its scroll bar shows.
     int rowsBeyondList() const;

@@ -11,7 +11,6 @@
 #include "editing/ui/layout_editor.h"
 #include "settings/ini_file.h"
 
-#include <QButtonGroup>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -432,12 +431,9 @@ TEST_F(ElementFixture, AnEditedBoxKeepsItsPlaceAndTakesItsNewElementsAndColours)
     SelectionForm* list = window->selectionForm();
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(list->kind(), 16);
-    int red = -1;
-    for (QAbstractButton* b : list->buttons()->buttons())
-        if (b->text() == "Red")
-            red = list->buttons()->id(b);
-    ASSERT_GE(red, 0);
-    list->buttons()->button(red)->click();
+    const QList<QListWidgetItem*> red = list->list()->findItems("Red", Qt::MatchExactly);
+    ASSERT_EQ(red.size(), 1);
+    test::clickRow(list->list(), list->list()->row(red.front()));
     EXPECT_EQ(element().composition().frames()[1].color, colors::Red);
 
     click(top(LayoutEditor::TopEdit)); // Save
