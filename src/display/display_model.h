@@ -136,6 +136,9 @@ public:
 
     // Refreshing.
     void RefreshValues();
+    // Every text element is drawn in color (kept readable on the style's ground) until the
+    // boxes are built again from the layout, which keeps each element's own colour.
+    void Texts_SetColor(Argb color);
     void setLive(bool live);
     bool live() const { return m_live; }
     void FuelMix_Reset();

@@ -262,6 +262,15 @@ void DisplayModel::RefreshValues() {
             refreshBox(*box);
 }
 
+void DisplayModel::Texts_SetColor(Argb color) {
+    const Argb shown = readableOn(color, Style_Background(m_ctx.sts.Style));
+    for (const auto& e : m_registries[size_t(Registry::Texts)])
+        if (e && e->textColor != shown) {
+            e->textColor = shown;
+            emit elementChanged(e->ref(), ChangedLook);
+        }
+}
+
 // What every element of one box is refreshed from: the box's channel and the readings.
 struct DisplayModel::RefreshFrame {
     BoxItem& box;

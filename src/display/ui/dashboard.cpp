@@ -190,6 +190,13 @@ void Dashboard::RC_Build(int width) {
     m_pages.storeReferenceSizes();
 }
 
+void Dashboard::Colors_Changed() {
+    if (m_strip)
+        m_strip->setLampColours(m_program.color(RC_Petrol), m_program.color(RC_Gas),
+                                m_program.color(RC_LowLevel), m_program.color(RC_Led_Off));
+    m_pages.RefreshValues();
+}
+
 int Dashboard::stripHeight(double width) {
     // Rounded up: the limit that keeps the strip's lowest box inside must not lose the last
     // pixel to rounding (a panel ending one pixel above the boxes it holds).

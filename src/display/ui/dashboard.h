@@ -44,6 +44,9 @@ public:
     QLabel* bandLabel() const { return m_bandText; }
 
     void RC_Build(int width);
+    // The colour items changed: the switch unit's lamps and the readings (their markers and
+    // ranges) show the new colours; messages and status texts take them when next shown.
+    void Colors_Changed();
     void Panel_BottomMouseDown();
 
     // LayoutLink

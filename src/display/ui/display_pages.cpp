@@ -233,8 +233,10 @@ void DisplayPages::showElement(const ElementRef& ref, int changes) {
             if (t->isHidden() == e.visible)
                 t->setVisible(e.visible);
         }
-        if (changes & ChangedLook)
+        if (changes & ChangedLook) {
+            t->setTextColor(e.textColor);
             t->setMuted(e.muted, e.mutedColor);
+        }
         if (changes & FitTextWanted)
             fitText(t);
         if (changes & FitLevelWanted)

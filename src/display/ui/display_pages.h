@@ -56,6 +56,7 @@ public:
     void GLS_Captions() { m_model->GLS_Captions(); }
     void FCC_Captions() { m_model->FCC_Captions(); }
     void RefreshValues() { m_model->RefreshValues(); }
+    void Texts_SetColor(Argb color) { m_model->Texts_SetColor(color); }
     void setLive(bool live) { m_model->setLive(live); }
     bool live() const { return m_model->live(); }
     void FuelMix_Reset() { m_model->FuelMix_Reset(); }

@@ -101,7 +101,10 @@ void GenText::setBaseFont(const QFont& base) {
 }
 
 void GenText::setTextColor(Argb c) {
-    m_color = toColor(c);
+    const QColor color = toColor(c);
+    if (color == m_color)
+        return;
+    m_color = color;
     update();
 }
 
