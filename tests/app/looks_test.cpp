@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -21,32 +20,14 @@
 
 #include "gui_support.h"
 #include "test_support.h"
+#include "text_contrast.h"
 
 #include <gtest/gtest.h>
 
 using namespace vodash;
+using vodash::test::textContrast;
 
 namespace {
-
-// The contrast of the strongest text pixel against the most common colour of a picture.
-double textContrast(const QImage& picture) {
-    const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            ++counts[img.pixel(x, y) | 0xFF000000u];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    double best = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrastRatio(it.key(), background));
-    return best;
-}
 
 struct LooksFixture : ::testing::TestWithParam<const char*> {
     QTemporaryDir dir;
