@@ -69,13 +69,13 @@ QStringList rowTexts(const QListWidget* list) {
 int rowOf(const QListWidget* list, const QString& text) {
     return int(rowTexts(list).indexOf(text));
 }
-bool hasPixel(const QImage& picture, QRgb rgb) {
+int pixelsOf(const QImage& picture, QRgb rgb) {
     const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if ((img.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF))
-                return true;
-    return false;
+            n += (img.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+    return n;
 }
 
 struct FontFormsFixture : test::InstalledWindow {
@@ -345,6 +345,9 @@ TEST_F(FontFormsFixture, SetToAllWithAYellowFontColourMakesEveryItemYellow) {
     EXPECT_EQ(caption->palette().color(QPalette::WindowText).rgba(), shown)
         << "the button's caption is in the font colour too";
 
+    RcStripWidget* strip = window->dashboard()->strip();
+    ASSERT_NE(strip, nullptr);
+    const int yellowBefore = pixelsOf(strip->grab().toImage(), qRgb(255, 255, 0));
     QTest::mouseClick(all, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(sel()->isVisible()) << "the button is no click on its row";
@@ -357,9 +360,7 @@ TEST_F(FontFormsFixture, SetToAllWithAYellowFontColourMakesEveryItemYellow) {
         ASSERT_TRUE(e);
         EXPECT_EQ(e->textColor, shown);
     }
-    RcStripWidget* strip = window->dashboard()->strip();
-    ASSERT_NE(strip, nullptr);
-    EXPECT_TRUE(hasPixel(strip->grab().toImage(), qRgb(255, 255, 0)));
+    EXPECT_GT(pixelsOf(strip->grab().toImage(), qRgb(255, 255, 0)), yellowBefore);
 }
 
 TEST_F(FontFormsFixture, AFamilyNoLongerInstalledIsShownInTheDefaultFamilyAndSaysSo) {
