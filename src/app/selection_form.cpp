@@ -151,8 +151,17 @@ void SelectionForm::fill(const QStringList& entries, int current, const QList<bo
             l->setCurrentItem(item);
         }
     }
-    if (QListWidgetItem* selected = l->currentItem())
-        l->scrollToItem(selected, QAbstractItemView::PositionAtCenter);
+    m_showCurrent = l->currentItem() != nullptr;
+}
+
+void SelectionForm::afterFit() {
+    // Shown in the middle of the list at the size the list ends up with; later fits leave the
+    // list where the user scrolled it.
+    if (!m_showCurrent)
+        return;
+    m_showCurrent = false;
+    if (QListWidgetItem* current = list()->currentItem())
+        list()->scrollToItem(current, QAbstractItemView::PositionAtCenter);
 }
 
 void SelectionForm::Sel_Fit() {

@@ -54,6 +54,9 @@ public:
     // Gives the entries the program font again.
     void applyFont();
 
+protected:
+    void afterFit() override;
+
 private:
     void fill(const QStringList& entries, int current, const QList<bool>& checks);
     void fitRadio();
@@ -63,6 +66,7 @@ private:
 
     int m_kind = 0;
     bool m_filling = false;
+    bool m_showCurrent = false; // the current entry is scrolled into view once the form is fitted
     QButtonGroup* m_group;
     Commit m_commit;
 };

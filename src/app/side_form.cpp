@@ -213,6 +213,7 @@ void SideForm::Side_Form_Fit() {
     width = std::min(width, m_main->width());
     resizeFitted(width, height);
     followMainWindow();
+    afterFit();
 }
 
 void SideForm::followMainWindow() {

@@ -58,6 +58,8 @@ protected:
     void resizeFitted(int width, int height);
     // Has the event stage fit the form against the main window shortly.
     void fitLater();
+    // The form has its size beside the main window (end of Side_Form_Fit).
+    virtual void afterFit() {}
     // Pixels of the visible rows that the list cannot show at its present size; above 0 while
     // its scroll bar shows.
     int rowsBeyondList() const;

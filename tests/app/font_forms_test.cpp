@@ -333,7 +333,12 @@ TEST_F(FontFormsFixture, SetToAllWithAYellowFontColourMakesEveryItemYellow) {
     clickGeneralRow();
     ASSERT_TRUE(sel()->isVisible());
     EXPECT_EQ(sel()->headerLabel()->text(), "General");
-    EXPECT_EQ(sel()->list()->currentItem()->text(), "White");
+    QListWidget* l = sel()->list();
+    ASSERT_NE(l->currentItem(), nullptr);
+    EXPECT_EQ(l->currentItem()->text(), "White");
+    advance(60); // the list's fit against the window
+    EXPECT_TRUE(l->viewport()->rect().contains(l->visualItemRect(l->currentItem())))
+        << "the current colour shows, near the list's end";
     chooseColor("Yellow");
     EXPECT_EQ(program->STS.FNT_Color, colors::Yellow);
     EXPECT_EQ(detail(colorMenu(), 0), "Yellow");
