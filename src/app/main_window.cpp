@@ -9,6 +9,7 @@
 #include "app/message_overlay.h"
 #include "app/page_menu.h"
 #include "app/selection_form.h"
+#include "app/settings_menu.h"
 #include "data/channels.h"
 #include "display/ui/bar_value.h"
 #include "display/ui/dashboard.h"
@@ -206,8 +207,9 @@ MainWindow::MainWindow(Program& program, QRect workArea)
 
     // The program's flags start clear; the style is loaded when the window is created.
     program.Flags = ProgramFlags{};
-    Style_Load(program.STS, program.paths());
+    m_styleProblem = Style_Load(program.STS, program.paths()) == StyleLoad::Unreadable;
     paintIcons();
+    buildSettingsForms();
 }
 
 MainWindow::~MainWindow() = default;
@@ -295,7 +297,8 @@ std::vector<SideForm*> MainWindow::sideForms() const {
     std::vector<SideForm*> out;
     for (SideForm* f :
          {static_cast<SideForm*>(m_connectionForm), static_cast<SideForm*>(m_selectionForm),
-          static_cast<SideForm*>(pageMenu()), static_cast<SideForm*>(chooser())})
+          static_cast<SideForm*>(pageMenu()), static_cast<SideForm*>(chooser()),
+          static_cast<SideForm*>(m_settingsMenu), static_cast<SideForm*>(m_about)})
         if (f)
             out.push_back(f);
     return out;
@@ -378,6 +381,8 @@ void MainWindow::restoreWindow() {
 
 void MainWindow::Startup_Finish() {
     Font_ApplyTree(this, m_program.STS);
+    if (m_styleProblem)
+        styleNotLoaded();
     m_dashboard->RC_Build(m_program.STS.RC_Width);
     Button_Settings->setEnabled(true);
     // The Bluetooth manager is the link's, made with it at start.

@@ -32,6 +32,8 @@ class LogoWindow;
 class MessageOverlay;
 class LinkLifecycle;
 class LayoutEditor;
+class SettingsMenu;
+class AboutWindow;
 class Program;
 
 // The borderless main window: header with the exchange bar, title and buttons, five tab pages
@@ -105,6 +107,12 @@ public:
     // `DataChooser::setChoice` (chooser()).
     void openChooser();
     PageMenu* pageMenu() const;
+    SettingsMenu* settingsMenu() const { return m_settingsMenu; }
+    AboutWindow* aboutWindow() const { return m_about; }
+    // A language or style chosen while the program runs: everything on screen takes it.
+    void chooseLanguage(const QString& name);
+    void chooseStyle(const QString& name);
+    void openFontMenu();
     DataChooser* chooser() const;
 
 signals:
@@ -122,6 +130,11 @@ protected:
 
 private:
     void FormShow();
+    void buildSettingsForms();
+    void settingsRow(int row);
+    void escape();
+    void applyStyle();
+    void styleNotLoaded();
     void sideFormsFollow();
     void sideFormsClose();
     void restoreWindow();
@@ -167,6 +180,9 @@ private:
     bool m_closeRequested = false;
     bool m_saveFailedOnce = false;
     bool m_maximisedLook = false;
+    bool m_styleProblem = false; // the style file could not be used: said once start-up ends
+    SettingsMenu* m_settingsMenu = nullptr;
+    AboutWindow* m_about = nullptr;
     LinkSlot<WindowLink>::Provision m_provision;
 };
 

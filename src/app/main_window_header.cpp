@@ -102,14 +102,6 @@ void MainWindow::Button_ConnectClick() {
     m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Start(); });
 }
 
-void MainWindow::Button_SettingsClick() {
-    // Until the settings menu exists, its first row's form: the connection dialog.
-    if (m_selectionForm)
-        m_selectionForm->close();
-    if (m_connectionForm)
-        m_connectionForm->open();
-}
-
 void MainWindow::Button_MinClick() {
     if (!(windowState() & Qt::WindowMinimized)) {
         showMinimized();

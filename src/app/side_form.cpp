@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -70,6 +71,7 @@ SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
     m_scroll->setWidget(m_list);
     body->addWidget(m_scroll, 1);
     connect(m_close, &QToolButton::clicked, this, &QWidget::close);
+    m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit rowClicked(m_list->row(item)); });
 }
@@ -126,6 +128,16 @@ void SideForm::setRow(int row, const QString& caption, const QString& detail, Ac
     d->setVisible(!detail.isEmpty());
     w->findChild<QLabel*>(QStringLiteral("Accessory"))->setText(accessoryText(accessory));
     m_list->item(row)->setHidden(!visible);
+}
+
+void SideForm::setRowEnabled(int row, bool enabled) {
+    QListWidgetItem* item = m_list->item(row);
+    if (!item)
+        return;
+    item->setFlags(enabled ? item->flags() | Qt::ItemIsEnabled
+                           : item->flags() & ~Qt::ItemIsEnabled);
+    if (QWidget* w = rowWidget(row))
+        w->setEnabled(enabled);
 }
 
 void SideForm::Forms_Fit(int minWidth, int fittedRows, int extraRowHeight) {
@@ -191,6 +203,48 @@ void SideForm::followMainWindow() {
     const int width = this->width() >= g.width() ? g.width() : std::max(m_rememberedWidth, 1);
     const int height = this->height() >= g.height() ? g.height() : std::max(m_rememberedHeight, 1);
     setGeometry(g.x() + g.width() - width, g.y(), width, height);
+}
+
+void SideForm::showEvent(QShowEvent* e) {
+    static quint64 shown = 0;
+    m_openedAt = ++shown;
+    QWidget::showEvent(e);
+    m_list->setFocus(); // a keyboard user goes through the rows at once
+}
+
+bool SideForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != m_list || e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const int n = m_list->count();
+    auto usable = [this](int row) {
+        const QListWidgetItem* item = m_list->item(row);
+        return item && !item->isHidden() && (item->flags() & Qt::ItemIsEnabled);
+    };
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const int step = key == Qt::Key_Tab ? 1 : -1;
+        for (int row = m_list->currentRow() + step; row >= 0 && row < n; row += step)
+            if (usable(row)) {
+                m_list->setCurrentRow(row);
+                return true;
+            }
+        return false; // past the last row the focus moves on
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        const int row = m_list->currentRow();
+        if (row >= 0 && usable(row))
+            emit rowClicked(row);
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void SideForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void SideForm::closeEvent(QCloseEvent* e) {

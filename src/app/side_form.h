@@ -25,12 +25,16 @@ public:
     SideForm(Program& program, int number, QWidget* mainWindow);
 
     int number() const { return m_number; }
+    // When the form was last shown, in the order forms were shown (the last one is on top).
+    quint64 openedAt() const { return m_openedAt; }
     void setHeader(const QString& text);
     // Rows: caption, detail (empty: none), accessory.
     void setRowCount(int n);
     void setRow(int row, const QString& caption, const QString& detail, Accessory accessory,
                 bool visible = true);
     int rowCount() const;
+    // A row that cannot act yet is greyed and takes no clicks.
+    void setRowEnabled(int row, bool enabled);
 
     // Sizes the form to its rows (minimum width, row height of the program font + extra) and
     // has the event stage fit it against the main window.
@@ -50,6 +54,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // Esc closes the form that has the keyboard.
+    void keyPressEvent(QKeyEvent* e) override;
+    // Tab and Shift+Tab go through the rows; Return, Enter and Space choose the row.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     QWidget* rowWidget(int row) const;
     // Pixels of the visible rows that the list cannot show at its present size; above 0 while
     // its scroll bar shows.
@@ -65,6 +74,7 @@ private:
     QToolButton* m_close;
     QScrollArea* m_scroll;
     QListWidget* m_list;
+    quint64 m_openedAt = 0;
     int m_rememberedWidth = 0;
     int m_rememberedHeight = 0;
 };

@@ -137,6 +137,8 @@ public:
     // Refreshing.
     void RefreshValues();
     void setLive(bool live);
+    // A new style: texts and buttons take their colours readable on its background again.
+    void restyle();
     bool live() const { return m_live; }
     void FuelMix_Reset();
     // A toggle button was pressed or released by the user.

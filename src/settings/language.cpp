@@ -268,6 +268,8 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"MSG_Layout_Not_Copied", "The layout file could not be made the active one. The current "
                               "layout is kept."},
     {"Bottom_Strip", "Bottom strip"},
+    // A style file that cannot be used.
+    {"MSG_Style_Not_Loaded", "The style file could not be read. The classic look is used."},
 };
 
 constexpr const char* kCachedKeys[] = {

@@ -233,13 +233,17 @@ void DisplayPages::showElement(const ElementRef& ref, int changes) {
             if (t->isHidden() == e.visible)
                 t->setVisible(e.visible);
         }
-        if (changes & ChangedLook)
+        if (changes & ChangedLook) {
+            t->setTextColor(e.textColor);
             t->setMuted(e.muted, e.mutedColor);
+        }
         if (changes & FitTextWanted)
             fitText(t);
         if (changes & FitLevelWanted)
             t->setPointSize(t->fittedPointSize(m_program.STS.FNT_Size) + 4);
     } else if (auto* b = dynamic_cast<GenButton*>(element)) {
+        if (changes & ChangedLook)
+            b->setTextColor(e.textColor);
         if (changes & ChangedText)
             b->setText(e.text);
         if (changes & FitButtonWanted)
