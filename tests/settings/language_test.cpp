@@ -73,6 +73,10 @@ TEST(LanguageTables, BuiltInTableRunsFromSettingsToGasLevelIn) {
         const QString key = QString::fromUtf8(r.key).toLower();
         EXPECT_FALSE(keys.contains(key)) << r.key;
         keys.insert(key);
+        // The English texts are plain ASCII: a look-alike letter of another script (a Cyrillic
+        // "м" in "L(m3)/100km") reads right on screen and is wrong everywhere else.
+        for (const char* p = r.text; *p; ++p)
+            EXPECT_TRUE(*p >= 0x20 && *p < 0x7F) << r.key;
     }
 
     const auto languages = Lang_Languages();
@@ -178,7 +182,7 @@ TEST_F(LanguageTest, LookupsFallBackToEnglishThenToTheKey) {
         {"MSG_Connect_Failed", "MSG_Connect_Failed"}, // present but empty
         {"Connection", "Connection"},                 // not translated, English is the key
         {"Connect_Type", "Connect type"},             // not translated, English text
-        {"DIM_L_m3_100km", QStringLiteral("L(м3)/100km")},
+        {"DIM_L_m3_100km", "L(m3)/100km"},
         {"Work_Gas", "Work_Gas"}, // in no table
         {"", ""},
     };
