@@ -1,6 +1,6 @@
 #include "settings/language.h"
 
-#include "settings/ini_file.h"
+#include "settings/language_file.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
@@ -416,17 +416,10 @@ const QStringList* Language::fileTexts(const QString& path) {
     const QDateTime modified = info.lastModified();
     if (m_file.path == path && m_file.modified == modified && m_file.size == info.size())
         return &m_file.texts;
-    IniFile file;
-    if (!file.load(path))
+    std::optional<QStringList> texts = Lang_ReadFile(path);
+    if (!texts)
         return nullptr;
-    m_file = FileTexts{path, modified, info.size(), {}};
-    m_file.texts.reserve(int(std::size(kDefaultTable)));
-    const QString section = QStringLiteral("LNG");
-    for (const LangDefaultRow& r : kDefaultTable) {
-        const QString key = QString::fromUtf8(r.key);
-        m_file.texts.append(
-            file.readString(section, key, *r.text ? QString::fromUtf8(r.text) : key));
-    }
+    m_file = FileTexts{path, modified, info.size(), std::move(*texts)};
     return &m_file.texts;
 }
 
