@@ -268,8 +268,10 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"MSG_Layout_Not_Copied", "The layout file could not be made the active one. The current "
                               "layout is kept."},
     {"Bottom_Strip", "Bottom strip"},
-    // A style file that cannot be used.
+    // A style file that cannot be used; the link's state in the header.
     {"MSG_Style_Not_Loaded", "The style file could not be read. The classic look is used."},
+    {"Link_Up", "Connected"},
+    {"Link_Starting", "Connecting"},
 };
 
 constexpr const char* kCachedKeys[] = {

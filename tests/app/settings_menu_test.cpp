@@ -38,7 +38,8 @@ struct SettingsFixture : test::InstalledWindow {
         QFile lng(prog + "Language/Russian.lng");
         ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
         lng.write(QString::fromUtf8("[LNG]\nSettings=Настройки\nLanguage=Язык\nRPM=Обороты\n"
-                                    "Battery_Voltage=Напряжение батареи\n")
+                                    "Battery_Voltage=Напряжение батареи\nArrangement=Расстановка\n"
+                                    "Not_Connect=Нет связи\n")
                       .toUtf8());
         lng.close();
     }
@@ -124,10 +125,12 @@ TEST_F(SettingsFixture, ALanguageChosenRelabelsTheOpenMenuAndTheBoxesAtOnceAndSt
     start();
     const QStringList before = boxTexts();
     ASSERT_TRUE(before.contains("R.P.M."));
+    window->openPageMenu(); // another form open meanwhile
     openMenu();
     row(SettingsMenu::RowLanguage);
     ASSERT_EQ(list()->kind(), 1);
     choose("Russian");
+    EXPECT_EQ(window->pageMenu()->headerLabel()->text(), "Расстановка");
     EXPECT_EQ(program->STS.Language, "Russian");
     EXPECT_TRUE(menu()->isVisible());
     EXPECT_EQ(menu()->headerLabel()->text(), "Настройки");
