@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 
 namespace vodash {
 
@@ -82,9 +83,16 @@ void SettingsMenu::refresh() {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+constexpr int kLogoHeight = 120;
+} // namespace
+
 AboutWindow::AboutWindow(Program& program, QWidget* mainWindow)
-    : SideForm(program, kNumber, mainWindow) {
+    : SideForm(program, kNumber, mainWindow), m_logo(new QLabel) {
     setObjectName(QStringLiteral("Form_ABT"));
+    m_logo->setObjectName(QStringLiteral("Logo"));
+    m_logo->setAlignment(Qt::AlignCenter);
+    setBanner(m_logo);
 }
 
 QStringList AboutWindow::lines() const {
@@ -133,6 +141,11 @@ void AboutWindow::open(const QString& header) {
 
     list()->clear();
     setHeader(header);
+    // The program's picture, when it is installed beside it.
+    const QPixmap logo(m_program.paths().logoPicture);
+    m_logo->setVisible(!logo.isNull());
+    if (!logo.isNull())
+        m_logo->setPixmap(logo.scaledToHeight(kLogoHeight, Qt::SmoothTransformation));
     const QFontMetrics fm(programFont(m_program.STS));
     const int h = fm.height() + 2;
     int width = 180;
@@ -149,10 +162,10 @@ void AboutWindow::open(const QString& header) {
     }
     show();
     Font_ApplyTree(this, m_program.STS);
-    resize(width + 12, std::min(44 + int(lines.size()) * h + 8, kMaxFormHeight));
-    m_program.events().setTag(kNumber);
-    m_program.Event_Add(Stage::SideFormFit, 50);
-    followMainWindow();
+    if (!logo.isNull())
+        width = std::max(width, m_logo->pixmap().width() + 6);
+    const int banner = logo.isNull() ? 0 : kLogoHeight;
+    fitTo(QSize(width + 12, std::min(44 + banner + int(lines.size()) * h + 8, kMaxFormHeight)));
     raise();
 }
 

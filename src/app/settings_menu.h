@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace vodash {
 
 // The settings menu: the connection, the language, the style, the font, the boxes (general data
@@ -51,6 +53,10 @@ public:
     void open(const QString& header);
     // The lines shown, in order.
     QStringList lines() const;
+    QLabel* logo() const { return m_logo; }
+
+private:
+    QLabel* m_logo;
 };
 
 } // namespace vodash

@@ -76,6 +76,11 @@ SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
             [this](QListWidgetItem* item) { emit rowClicked(m_list->row(item)); });
 }
 
+void SideForm::setBanner(QWidget* banner) {
+    if (auto* body = qobject_cast<QVBoxLayout*>(m_panel->layout()))
+        body->insertWidget(1, banner);
+}
+
 void SideForm::setHeader(const QString& text) {
     m_header->setText(text);
 }
@@ -156,6 +161,15 @@ void SideForm::Forms_Fit(int minWidth, int fittedRows, int extraRowHeight) {
     m_rememberedHeight = this->height();
     m_program.events().setTag(m_number);
     m_program.Event_Add(Stage::SideFormFit, 50);
+}
+
+void SideForm::fitTo(QSize size) {
+    resize(size);
+    m_rememberedWidth = width();
+    m_rememberedHeight = height();
+    m_program.events().setTag(m_number);
+    m_program.Event_Add(Stage::SideFormFit, 50);
+    followMainWindow();
 }
 
 int SideForm::rowsBeyondList() const {

@@ -33,12 +33,16 @@ public:
     void setRow(int row, const QString& caption, const QString& detail, Accessory accessory,
                 bool visible = true);
     int rowCount() const;
+    // A widget shown between the header and the list (the About window's picture).
+    void setBanner(QWidget* banner);
     // A row that cannot act yet is greyed and takes no clicks.
     void setRowEnabled(int row, bool enabled);
 
     // Sizes the form to its rows (minimum width, row height of the program font + extra) and
     // has the event stage fit it against the main window.
     void Forms_Fit(int minWidth, int fittedRows, int extraRowHeight);
+    // Takes a size worked out by the form itself and keeps it beside the main window.
+    void fitTo(QSize size);
     // Stage 10: grow until the list shows all its rows (up to kMaxFormHeight), keep within the
     // main window, make room for a scroll bar that stays, and place at its right edge.
     void Side_Form_Fit();

@@ -11,8 +11,10 @@
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
 #include "settings/ini_file.h"
+#include "settings/ui/style.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -119,6 +121,13 @@ TEST_F(SettingsFixture, EveryRowOpensWhatItSaysAndTheLaterFormsAreGreyed) {
     const QStringList about = window->aboutWindow()->lines();
     ASSERT_EQ(about.size(), 13);
     EXPECT_EQ(about[2], "Version : 2.11");
+    advance(100); // the fit stage
+    // Wide enough for its longest line.
+    const QFontMetrics fm(programFont(program->STS));
+    int longest = 0;
+    for (const QString& line : about)
+        longest = std::max(longest, fm.horizontalAdvance(line));
+    EXPECT_GE(window->aboutWindow()->width(), longest + 6);
 }
 
 TEST_F(SettingsFixture, ALanguageChosenRelabelsTheOpenMenuAndTheBoxesAtOnceAndStays) {
