@@ -222,6 +222,9 @@ void SideForm::followMainWindow() {
 void SideForm::showEvent(QShowEvent* e) {
     static quint64 shown = 0;
     m_openedAt = ++shown;
+    // The close button's picture in the accent of the style shown now.
+    m_close->setIcon(
+        headerIcon(HeaderIcon::Close, QColor::fromRgba(Style_Accent(m_program.STS.Style))));
     QWidget::showEvent(e);
     m_list->setFocus(); // a keyboard user goes through the rows at once
 }
