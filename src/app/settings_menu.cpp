@@ -154,11 +154,12 @@ void AboutWindow::open(const QString& header) {
         auto* label = new QLabel(l.text);
         label->setAlignment(l.align | Qt::AlignVCenter);
         label->setWordWrap(false);
+        label->setContentsMargins(4, 0, 4, 0);
         Font_ApplyControl(label, m_program.STS);
         item->setSizeHint(QSize(0, h));
         item->setFlags(Qt::ItemIsEnabled);
         list()->setItemWidget(item, label);
-        width = std::max(width, fm.horizontalAdvance(l.text) + 6);
+        width = std::max(width, fm.horizontalAdvance(l.text) + 6 + 8);
     }
     show();
     Font_ApplyTree(this, m_program.STS);
