@@ -6,7 +6,9 @@
 //   Layout:   start looks at the file (is it a layout, a cleared one or a damaged one?) and
 //             reads its boxes; close writes the boxes back.
 //   Language: start reads the texts and looks many of them up one at a time, outside any
-//             load/free bracket, as the forms and messages do.
+//             load/free bracket, as the forms and messages do; and a file of 100,000 lines in
+//             its one section is read in well under a second (340,000 lines come close to the
+//             most the reader takes of a file).
 
 #include "display/layout_file.h"
 #include "settings/ini_file.h"
@@ -136,6 +138,27 @@ void BM_LanguageStart(benchmark::State& state) {
     }
 }
 
+// One language file of `lines` lines in its "LNG" section: keys the table does not know, then
+// every key of the table. A fresh Language reads the file once, as the first form shown does.
+void BM_LanguageLines(benchmark::State& state) {
+    Folder f;
+    QByteArray bytes = "[LNG]\n";
+    for (int i = 0; i < int(state.range(0)); ++i)
+        bytes += "Unknown_Key_" + QByteArray::number(i) + "=Übersetzter Text " +
+                 QByteArray::number(i) + '\n';
+    for (const LangDefaultRow& r : Lang_DefaultTable())
+        bytes += QByteArray(r.key) + "=Ü " + QByteArray(*r.text ? r.text : r.key) + '\n';
+    writeFile(f.paths.languageFolder + "/Deutsch.lng", bytes);
+    for (auto _ : state) {
+        STS_Record sts;
+        sts.Run_App = true;
+        sts.Language = QStringLiteral("Deutsch");
+        Language lang(sts, f.paths, [] { return QStringLiteral("de"); });
+        if (!lang.Lang_Text(QStringLiteral("Yes")).startsWith(u'Ü'))
+            state.SkipWithError("language file not read");
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SettingsStart)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -143,5 +166,6 @@ BENCHMARK(BM_SettingsClose)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_LayoutStart)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LayoutClose)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LanguageStart)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LanguageLines)->Arg(100000)->Arg(340000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

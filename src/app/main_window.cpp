@@ -3,12 +3,14 @@
 #include "app/busy_indicator.h"
 #include "app/connection_form.h"
 #include "app/data_chooser.h"
+#include "app/font_forms.h"
 #include "app/header_icons.h"
 #include "app/layout_forms.h"
 #include "app/logo_window.h"
 #include "app/message_overlay.h"
 #include "app/page_menu.h"
 #include "app/selection_form.h"
+#include "app/settings_menu.h"
 #include "data/channels.h"
 #include "display/ui/bar_value.h"
 #include "display/ui/dashboard.h"
@@ -205,8 +207,9 @@ MainWindow::MainWindow(Program& program, QRect workArea)
 
     // The program's flags start clear; the style is loaded when the window is created.
     program.Flags = ProgramFlags{};
-    Style_Load(program.STS, program.paths());
+    m_styleProblem = Style_Load(program.STS, program.paths()) == StyleLoad::Unreadable;
     paintIcons();
+    buildSettingsForms();
 }
 
 MainWindow::~MainWindow() = default;
@@ -371,6 +374,8 @@ void MainWindow::restoreWindow() {
 
 void MainWindow::Startup_Finish() {
     Font_ApplyTree(this, m_program.STS);
+    if (m_styleProblem)
+        styleNotLoaded();
     m_dashboard->RC_Build(m_program.STS.RC_Width);
     Button_Settings->setEnabled(true);
     // The Bluetooth manager is the link's, made with it at start.

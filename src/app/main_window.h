@@ -32,6 +32,9 @@ class LogoWindow;
 class MessageOverlay;
 class LinkLifecycle;
 class LayoutEditor;
+class FontForms;
+class SettingsMenu;
+class AboutWindow;
 class Program;
 
 // The borderless main window: header with the exchange bar, title and buttons, five tab pages
@@ -105,6 +108,14 @@ public:
     // `DataChooser::setChoice` (chooser()).
     void openChooser();
     PageMenu* pageMenu() const;
+    SettingsMenu* settingsMenu() const { return m_settingsMenu; }
+    AboutWindow* aboutWindow() const { return m_about; }
+    // A language or style chosen while the program runs: everything on screen takes it.
+    void chooseLanguage(const QString& name);
+    void chooseStyle(const QString& name);
+    void openFontMenu();
+    // The font and colour menus (their owner).
+    FontForms* fontForms() const { return m_fontForms.get(); }
     DataChooser* chooser() const;
 
 signals:
@@ -122,6 +133,11 @@ protected:
 
 private:
     void FormShow();
+    void buildSettingsForms();
+    void settingsRow(int row);
+    void escape();
+    void applyStyle();
+    void styleNotLoaded();
     void sideFormsFollow();
     void sideFormsClose();
     void restoreWindow();
@@ -147,6 +163,7 @@ private:
     std::unique_ptr<Dashboard> m_dashboard;
     std::unique_ptr<LayoutForms> m_forms;   // after the dashboard: its forms show the boxes
     std::unique_ptr<LayoutEditor> m_editor; // goes before the boxes it edits
+    std::unique_ptr<FontForms> m_fontForms; // goes before the boxes and the window it restyles
     ConnectionForm* m_connectionForm = nullptr;
     SelectionForm* m_selectionForm = nullptr;
     std::vector<SideForm*> sideForms() const;
@@ -167,6 +184,9 @@ private:
     bool m_closeRequested = false;
     bool m_saveFailedOnce = false;
     bool m_maximisedLook = false;
+    bool m_styleProblem = false; // the style file could not be used: said once start-up ends
+    SettingsMenu* m_settingsMenu = nullptr;
+    AboutWindow* m_about = nullptr;
     LinkSlot<WindowLink>::Provision m_provision;
 };
 

@@ -1,5 +1,8 @@
 // The header bar: its buttons, icons, the link state and the exchange bar's companions.
+#include "app/data_chooser.h"
 #include "app/main_window.h"
+#include "app/page_menu.h"
+#include "app/settings_menu.h"
 
 #include "app/busy_indicator.h"
 #include "app/connection_form.h"
@@ -60,11 +63,11 @@ void MainWindow::showLinkState(LinkState state, const QString& reason) {
     ColItem colour = Msg_Warning;
     switch (state) {
     case LinkState::Up:
-        text = QStringLiteral("Connected");
+        text = m_program.lang().Lang_Text(QStringLiteral("Link_Up"));
         colour = Msg_Complite;
         break;
     case LinkState::Connecting:
-        text = QStringLiteral("Connecting");
+        text = m_program.lang().Lang_Text(QStringLiteral("Link_Starting"));
         colour = Msg_Action;
         break;
     case LinkState::Off:
@@ -96,18 +99,23 @@ void MainWindow::applyTexts() {
     Button_Min->setToolTip(lang.Lang_Text(QStringLiteral("Min")));
     Button_Max->setToolTip(lang.Lang_Text(QStringLiteral("Max")));
     Button_Close->setToolTip(lang.Lang_Text(QStringLiteral("Close")));
+    if (m_link)
+        showLinkState(m_link->state(), m_link->failureReason());
+    // The forms that are open take the new texts too.
+    if (m_settingsMenu && m_settingsMenu->isVisible())
+        m_settingsMenu->refresh();
+    if (pageMenu() && pageMenu()->isVisible())
+        pageMenu()->open();
+    if (chooser() && chooser()->isVisible())
+        chooser()->open();
+    if (m_connectionForm && m_connectionForm->isVisible())
+        m_connectionForm->open();
+    if (m_about && m_about->isVisible())
+        m_about->open(lang.Lang_Text(SettingsMenu::captionKey(SettingsMenu::RowAbout)));
 }
 
 void MainWindow::Button_ConnectClick() {
     m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Start(); });
-}
-
-void MainWindow::Button_SettingsClick() {
-    // Until the settings menu exists, its first row's form: the connection dialog.
-    if (m_selectionForm)
-        m_selectionForm->close();
-    if (m_connectionForm)
-        m_connectionForm->open();
 }
 
 void MainWindow::Button_MinClick() {

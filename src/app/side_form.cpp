@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -93,8 +94,14 @@ SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
     m_scroll->setWidget(m_list);
     body->addWidget(m_scroll, 1);
     connect(m_close, &QToolButton::clicked, this, &QWidget::close);
+    m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit rowClicked(m_list->row(item)); });
+}
+
+void SideForm::setBanner(QWidget* banner) {
+    if (auto* body = qobject_cast<QVBoxLayout*>(m_panel->layout()))
+        body->insertWidget(1, banner);
 }
 
 void SideForm::setHeader(const QString& text) {
@@ -151,6 +158,16 @@ void SideForm::setRow(int row, const QString& caption, const QString& detail, Ac
     m_list->item(row)->setHidden(!visible);
 }
 
+void SideForm::setRowEnabled(int row, bool enabled) {
+    QListWidgetItem* item = m_list->item(row);
+    if (!item)
+        return;
+    item->setFlags(enabled ? item->flags() | Qt::ItemIsEnabled
+                           : item->flags() & ~Qt::ItemIsEnabled);
+    if (QWidget* w = rowWidget(row))
+        w->setEnabled(enabled);
+}
+
 void SideForm::Forms_Fit(int minWidth, int fittedRows, int extraRowHeight) {
     const QFontMetrics fm(programFont(m_program.STS));
     int width = std::max(minWidth, fm.horizontalAdvance(m_header->text()) + 2);
@@ -177,6 +194,15 @@ void SideForm::resizeFitted(int width, int height) {
 void SideForm::fitLater() {
     m_program.events().setTag(m_number);
     m_program.Event_Add(Stage::SideFormFit, 50);
+}
+
+void SideForm::fitTo(QSize size) {
+    resize(size);
+    m_rememberedWidth = width();
+    m_rememberedHeight = height();
+    m_program.events().setTag(m_number);
+    m_program.Event_Add(Stage::SideFormFit, 50);
+    followMainWindow();
 }
 
 int SideForm::rowsBeyondList() const {
@@ -230,6 +256,51 @@ void SideForm::Forms_Place() {
         return;
     const QRect g = m_main->geometry();
     move(g.x() + g.width() - width(), g.y());
+}
+
+void SideForm::showEvent(QShowEvent* e) {
+    static quint64 shown = 0;
+    m_openedAt = ++shown;
+    // The close button's picture in the accent of the style shown now.
+    m_close->setIcon(
+        headerIcon(HeaderIcon::Close, QColor::fromRgba(Style_Accent(m_program.STS.Style))));
+    QWidget::showEvent(e);
+    m_list->setFocus(); // a keyboard user goes through the rows at once
+}
+
+bool SideForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != m_list || e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, e);
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const int n = m_list->count();
+    auto usable = [this](int row) {
+        const QListWidgetItem* item = m_list->item(row);
+        return item && !item->isHidden() && (item->flags() & Qt::ItemIsEnabled);
+    };
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        const int step = key == Qt::Key_Tab ? 1 : -1;
+        for (int row = m_list->currentRow() + step; row >= 0 && row < n; row += step)
+            if (usable(row)) {
+                m_list->setCurrentRow(row);
+                return true;
+            }
+        return false; // past the last row the focus moves on
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        const int row = m_list->currentRow();
+        if (row >= 0 && usable(row))
+            emit rowClicked(row);
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void SideForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void SideForm::closeEvent(QCloseEvent* e) {

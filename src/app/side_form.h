@@ -25,16 +25,24 @@ public:
     SideForm(Program& program, int number, QWidget* mainWindow);
 
     int number() const { return m_number; }
+    // When the form was last shown, in the order forms were shown (the last one is on top).
+    quint64 openedAt() const { return m_openedAt; }
     void setHeader(const QString& text);
     // Rows: caption, detail (empty: none), accessory.
     void setRowCount(int n);
     void setRow(int row, const QString& caption, const QString& detail, Accessory accessory,
                 bool visible = true);
     int rowCount() const;
+    // A widget shown between the header and the list (the About window's picture).
+    void setBanner(QWidget* banner);
+    // A row that cannot act yet is greyed and takes no clicks.
+    void setRowEnabled(int row, bool enabled);
 
     // Sizes the form to its rows (minimum width, row height of the program font + extra) and
     // has the event stage fit it against the main window.
     void Forms_Fit(int minWidth, int fittedRows, int extraRowHeight);
+    // Takes a size worked out by the form itself and keeps it beside the main window.
+    void fitTo(QSize size);
     // Stage 10: grow until the list shows all its rows (up to kMaxFormHeight), keep within the
     // main window, make room for a scroll bar that stays, and place at its right edge.
     void Side_Form_Fit();
@@ -53,6 +61,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // Esc closes the form that has the keyboard.
+    void keyPressEvent(QKeyEvent* e) override;
+    // Tab and Shift+Tab go through the rows; Return, Enter and Space choose the row.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     QWidget* rowWidget(int row) const;
     // Takes the size a fit gave it, which it keeps while it follows the main window.
     void resizeFitted(int width, int height);
@@ -74,6 +87,7 @@ private:
     QToolButton* m_close;
     QScrollArea* m_scroll;
     QListWidget* m_list;
+    quint64 m_openedAt = 0;
     int m_rememberedWidth = 0;
     int m_rememberedHeight = 0;
 };

@@ -140,6 +140,8 @@ public:
     // boxes are built again from the layout, which keeps each element's own colour.
     void Texts_SetColor(Argb color);
     void setLive(bool live);
+    // A new style: texts and buttons take their colours readable on its background again.
+    void restyle();
     bool live() const { return m_live; }
     void FuelMix_Reset();
     // A toggle button was pressed or released by the user.

@@ -461,4 +461,19 @@ void DisplayModel::refreshFuelAveraging(RefreshFrame& f, ElementItem& e) {
         setText(e, caption, FitButtonWanted);
 }
 
+void DisplayModel::restyle() {
+    const Argb background = Style_Background(m_ctx.sts.Style);
+    for (Registry r : {Registry::Texts, Registry::Buttons})
+        for (const auto& e : m_registries[size_t(r)]) {
+            if (!e)
+                continue;
+            const Argb c = readableOn(Argb(e->props.readInt(Prop::Colour)), background);
+            if (c == e->textColor)
+                continue;
+            e->textColor = c;
+            emit elementChanged(e->ref(), ChangedLook);
+        }
+    RefreshValues(); // the muted colour is the style's too
+}
+
 } // namespace vodash

@@ -15,15 +15,18 @@ QString fold(const QString& name) {
     return name.toCaseFolded();
 }
 
+// Bytes that do not decode become replacement characters. The whole file is decoded in one go
+// (stateless), so a file that ends inside a character shows that as well instead of silently
+// dropping the character's first bytes.
 QString decode(const QByteArray& bytes) {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         auto encoding =
             bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-        QStringDecoder decoder(encoding);
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
         return decoder(bytes.mid(2));
     }
     QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    QStringDecoder decoder(QStringConverter::Utf8);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     return decoder(body);
 }
 

@@ -1,6 +1,6 @@
 #include "settings/language.h"
 
-#include "settings/ini_file.h"
+#include "settings/language_file.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
@@ -109,10 +109,10 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"DIM_Volt", "Volt"},
     {"DIM_km_H", "km/h"},
     {"DIM_L_m3_H", "L(m3)/h"},
-    {"DIM_L_m3_100km", "L(м3)/100km"},
+    {"DIM_L_m3_100km", "L(m3)/100km"},
     {"DIM_Money", "Money"},
     {"Connect_Auto", "Auto connect after start program"},
-    {"Connect_BGnd", "Run in background mofr after disconnect"},
+    {"Connect_BGnd", "Run in background mode after disconnect"},
     {"Connect_Type", "Connect type"},
     {"Not_Connect", "No connect"},
     {"Not_Paired", "No paired"},
@@ -148,7 +148,7 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"Temperature_Couple", "Thermocouple temperature"},
     {"Temperature_ECU", "ECU temperature"},
     {"Pressure_Vaporizer", "Vaporizer pressure"},
-    {"Pressure_Collector", "Manifuld pressure"},
+    {"Pressure_Collector", "Manifold pressure"},
     {"Pressure_Differential", "Differential pressure"},
     {"Battery_Voltage", "Battery voltage"},
     {"Gas_Level", "Gas level"},
@@ -165,14 +165,14 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"T.Couple", "T.ThermoCouple"},
     {"T.Inside", "T.Inside"},
     {"P.Vaporizer", "P.Vaporizer"},
-    {"P.Collector", "P.Manifuld"},
+    {"P.Collector", "P.Manifold"},
     {"P.Differential", "P.Differential"},
     {"F.MDD", "Diesel on diesel"},
     {"F.MDG", "Diesel on gas"},
     {"F.CMG", "Gas.Fuel cost"},
     {"F.CMD", "Diesel.Fuel cost"},
     {"W.On_Gas", "Gas operation"},
-    {"W.On_Diesel", "Diesl operation"},
+    {"W.On_Diesel", "Diesel operation"},
     {"MSG_Are_You_Sure", "Are you sure ?"},
     {"MSG_Old_Version", "This program does not support this device and will be closed. Update the "
                         "version of the software in the device."},
@@ -204,7 +204,7 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"COL_OMR_Optimal", "Optimal mode"},
     {"COL_OMR_Over", "Unwanted mode"},
     {"COL_OMR_CurrOptim", "In optimal mode"},
-    {"COL_OMR_CurrOver", "In wnwanted mode"},
+    {"COL_OMR_CurrOver", "In unwanted mode"},
     {"IND_Engine_on", "Engine on"},
     {"IND_Engine_off", "Engine off"},
     {"IND_Low_pressure", "Low pressure"},
@@ -270,6 +270,10 @@ constexpr LangDefaultRow kDefaultTable[] = {
                               "layout is kept."},
     {"Font_Not_Installed", "not installed, shown in"},
     {"Bottom_Strip", "Bottom strip"},
+    // A style file that cannot be used; the link's state in the header.
+    {"MSG_Style_Not_Loaded", "The style file could not be read. The classic look is used."},
+    {"Link_Up", "Connected"},
+    {"Link_Starting", "Connecting"},
 };
 
 constexpr const char* kCachedKeys[] = {
@@ -418,17 +422,10 @@ const QStringList* Language::fileTexts(const QString& path) {
     const QDateTime modified = info.lastModified();
     if (m_file.path == path && m_file.modified == modified && m_file.size == info.size())
         return &m_file.texts;
-    IniFile file;
-    if (!file.load(path))
+    std::optional<QStringList> texts = Lang_ReadFile(path);
+    if (!texts)
         return nullptr;
-    m_file = FileTexts{path, modified, info.size(), {}};
-    m_file.texts.reserve(int(std::size(kDefaultTable)));
-    const QString section = QStringLiteral("LNG");
-    for (const LangDefaultRow& r : kDefaultTable) {
-        const QString key = QString::fromUtf8(r.key);
-        m_file.texts.append(
-            file.readString(section, key, *r.text ? QString::fromUtf8(r.text) : key));
-    }
+    m_file = FileTexts{path, modified, info.size(), std::move(*texts)};
     return &m_file.texts;
 }
 

@@ -263,7 +263,7 @@ TEST_F(DashboardFixture, CaptionsFollowTheLevelSensorAndTheConsumptionUnit) {
         const char* gas;
     };
     for (const Case& c : {Case{1, true, 0, "Gas level, Bar", "Gas consumption, L(m3)/h"},
-                          Case{5, true, 32, "Gas level, %", "Gas consumption, L(м3)/100km"},
+                          Case{5, true, 32, "Gas level, %", "Gas consumption, L(m3)/100km"},
                           Case{2, false, 0, "Gas level, %", "Gas consumption, L(m3)/h"}}) {
         SCOPED_TRACE(c.level);
         program->Device.Config.GLS_Type = quint8(c.glsType);

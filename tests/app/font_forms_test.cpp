@@ -6,6 +6,7 @@
 #include "app/font_menu.h"
 #include "app/main_window.h"
 #include "app/selection_form.h"
+#include "app/settings_menu.h"
 #include "display/display_model.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
@@ -79,7 +80,6 @@ int pixelsOf(const QImage& picture, QRgb rgb) {
 }
 
 struct FontFormsFixture : test::InstalledWindow {
-    std::unique_ptr<FontForms> forms;
 
     void SetUp() override {
         InstalledWindow::SetUp();
@@ -93,20 +93,16 @@ struct FontFormsFixture : test::InstalledWindow {
         ini.writeString(section, key, value);
         ASSERT_TRUE(ini.save(paths().settingsFile));
     }
-    // Up to the end of start-up, with the menus made beside the window.
-    void begin() {
-        start();
-        forms = std::make_unique<FontForms>(*program, *window);
-    }
+    void begin() { start(); }
     // The Close button, then the program started again.
     void restart() {
-        forms.reset();
         closeByButton();
         begin();
     }
+    FontForms* forms() { return window->fontForms(); }
     SelectionForm* sel() { return window->selectionForm(); }
-    FontMenu* fontMenu() { return forms->fontMenu(); }
-    ColorMenu* colorMenu() { return forms->colorMenu(); }
+    FontMenu* fontMenu() { return forms()->fontMenu(); }
+    ColorMenu* colorMenu() { return forms()->colorMenu(); }
     DisplayModel& model() { return window->dashboard()->pages().model(); }
     std::vector<GenText*> texts() {
         std::vector<GenText*> out;
@@ -268,7 +264,7 @@ TEST_F(FontFormsFixture, TheColorRowOpensTheColourMenuInPlaceOfTheFontMenu) {
     EXPECT_EQ(rowLabel(colorMenu(), 0, "Caption")->text(), "General");
     EXPECT_EQ(detail(colorMenu(), 0), "White");
     EXPECT_EQ(rowLabel(colorMenu(), 1, "Caption")->text(), "Action message");
-    EXPECT_EQ(rowLabel(colorMenu(), 13, "Caption")->text(), "In wnwanted mode");
+    EXPECT_EQ(rowLabel(colorMenu(), 13, "Caption")->text(), "In unwanted mode");
     for (int row = 1; row < 14; ++row)
         EXPECT_EQ(detail(colorMenu(), row), colorToText(program->Colors.COL_Colors[size_t(row)]));
 }
@@ -385,7 +381,12 @@ TEST_F(FontFormsFixture, AFamilyNoLongerInstalledIsShownInTheDefaultFamilyAndSay
 
 TEST_F(FontFormsFixture, TheChoicesAreInTheSettingsFileWhenTheProgramStartsAgain) {
     begin();
-    openFontMenu();
+    window->Button_SettingsClick();
+    advance(100);
+    test::clickRow(window->settingsMenu()->list(), SettingsMenu::RowFont);
+    advance(100);
+    EXPECT_FALSE(window->settingsMenu()->isVisible());
+    ASSERT_TRUE(fontMenu()->isVisible());
     test::clickRow(fontMenu()->list(), FontMenu::RowFont);
     const QString family = sel()->list()->item(0)->text();
     test::clickRow(sel()->list(), 0);

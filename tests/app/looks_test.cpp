@@ -4,6 +4,7 @@
 #include "app/connection_form.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
+#include "app/settings_menu.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "session/lifecycle.h"
@@ -21,6 +22,8 @@
 #include "gui_support.h"
 #include "test_support.h"
 #include "text_contrast.h"
+
+#include "list_clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +103,8 @@ TEST_P(LooksFixture, EveryTextKeepsItsContrast) {
     const QRgb corner = panel.pixel(panel.width() / 2, 4);
     EXPECT_EQ(qAlpha(corner), 255);
     // The connection dialog's rows.
-    window->Button_SettingsClick();
+    window->Button_SettingsClick(); // Settings, then its connection row
+    test::clickRow(window->settingsMenu()->list(), SettingsMenu::RowConnection);
     advance(100);
     ConnectionForm* form = window->connectionForm();
     ASSERT_TRUE(form->isVisible());

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/message_overlay.h"
 #include "app/selection_form.h"
+#include "app/settings_menu.h"
 #include "core/manual_scheduler.h"
 #include "editing/ui/layout_editor.h"
 #include "fakes/recording_links.h"
@@ -25,6 +26,8 @@
 
 #include "gui_support.h"
 #include "test_support.h"
+
+#include "list_clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +271,7 @@ TEST_F(WindowFixture, TextsFollowTheLanguageFile) {
     EXPECT_EQ(window->messageOverlay()->button(1)->text(), "No");
 }
 
-TEST_F(WindowFixture, SettingsButtonOpensTheConnectionDialogBesideTheWindow) {
+TEST_F(WindowFixture, SettingsThenConnectionOpensTheConnectionDialogBesideTheWindow) {
     start([](Program& p) {
         p.STS.CON_Type = false;
         p.STS.CON_Port = "ttyS7";
@@ -280,7 +283,8 @@ TEST_F(WindowFixture, SettingsButtonOpensTheConnectionDialogBesideTheWindow) {
                                    [](const QString&) { return std::unique_ptr<Transport>(); }});
     window->attachLink(link);
     advance(1000);
-    window->Button_SettingsClick();
+    window->Button_SettingsClick(); // Settings, then its connection row
+    test::clickRow(window->settingsMenu()->list(), SettingsMenu::RowConnection);
     advance(100); // the fit stage
     ConnectionForm* form = window->connectionForm();
     ASSERT_TRUE(form->isVisible());

@@ -3,6 +3,7 @@
 #include "app/connection_form.h"
 #include "app/main_window.h"
 #include "app/selection_form.h"
+#include "app/settings_menu.h"
 #include "core/manual_scheduler.h"
 #include "fakes/fake_bluetooth.h"
 #include "session/lifecycle.h"
@@ -16,6 +17,8 @@
 
 #include "gui_support.h"
 #include "test_support.h"
+
+#include "list_clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +79,8 @@ struct SideForms : ::testing::Test {
         QCoreApplication::processEvents();
     }
     ConnectionForm* openConnectionForm() {
-        window->Button_SettingsClick();
+        window->Button_SettingsClick(); // Settings, then its connection row
+        test::clickRow(window->settingsMenu()->list(), SettingsMenu::RowConnection);
         advance(100); // the fit stage
         return window->connectionForm();
     }

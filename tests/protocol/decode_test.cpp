@@ -350,7 +350,7 @@ TEST(Channels, ValueTextsAndCaptions) {
     EXPECT_EQ(GEN_ShortCaption(2, ctx), "TPS 1, Volt");
     EXPECT_EQ(GEN_UnitText(17, ctx), "L(m3)/h");
     ctx.linkActive = true;
-    EXPECT_EQ(GEN_UnitText(18, ctx), QString::fromUtf8("L(м3)/100km"));
+    EXPECT_EQ(GEN_UnitText(18, ctx), "L(m3)/100km");
     EXPECT_EQ(GEN_LongName(25, ctx), "Oscilloscope");
     EXPECT_EQ(GEN_LongName(26, ctx), "");
     GEN_Channels ch;

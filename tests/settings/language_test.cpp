@@ -1,5 +1,6 @@
 #include "settings/language.h"
 
+#include "settings/language_file.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace vodash;
 
@@ -22,11 +25,34 @@ const QString kRussian = QStringLiteral("[LNG]\n"
                                         "MSG_Connect_Failed=\n"
                                         "DIM_RPM=об/мин\n");
 
-QByteArray utf16leWithBom(const QString& text) {
-    QByteArray out("\xFF\xFE", 2);
+QByteArray utf16(const QString& text, bool bigEndian, bool bom = true) {
+    QByteArray out;
+    if (bom)
+        out = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
     for (QChar c : text) {
-        out += char(c.unicode() & 0xFF);
-        out += char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
+QByteArray utf16leWithBom(const QString& text) {
+    return utf16(text, false);
+}
+
+// Lines of random bytes that hold no line break and no "[" (which could open a section).
+QByteArray junkLines(int lines, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    QByteArray out;
+    for (int i = 0; i < lines; ++i) {
+        for (int n = 0; n < 40; ++n) {
+            const char c = char(byte(rng));
+            out += c == '\n' || c == '[' ? 'x' : c;
+        }
+        out += '\n';
     }
     return out;
 }
@@ -60,19 +86,23 @@ protected:
 
 TEST(LanguageTables, BuiltInTableRunsFromSettingsToGasLevelIn) {
     const auto table = Lang_DefaultTable();
-    // The 225 rows of the table, then the program's own seven.
-    ASSERT_EQ(table.size(), 225u + 7u);
+    // The 225 rows of the table, then the program's own ten.
+    ASSERT_EQ(table.size(), 225u + 10u);
     EXPECT_STREQ(table.front().key, "Settings");
     EXPECT_STREQ(table.front().text, "");
     EXPECT_STREQ(table[224].key, "CFG_PHL_Show_Dim");
     EXPECT_STREQ(table[224].text, "Gas level in");
-    EXPECT_STREQ(table.back().key, "Bottom_Strip");
+    EXPECT_STREQ(table.back().key, "Link_Starting");
     // A repeated key (in any case) would hide the later row from every lookup.
     QSet<QString> keys;
     for (const LangDefaultRow& r : table) {
         const QString key = QString::fromUtf8(r.key).toLower();
         EXPECT_FALSE(keys.contains(key)) << r.key;
         keys.insert(key);
+        // The English texts are plain ASCII: a look-alike letter of another script (a Cyrillic
+        // "м" in "L(m3)/100km") reads right on screen and is wrong everywhere else.
+        for (const char* p = r.text; *p; ++p)
+            EXPECT_TRUE(*p >= 0x20 && *p < 0x7F) << r.key;
     }
 
     const auto languages = Lang_Languages();
@@ -178,7 +208,7 @@ TEST_F(LanguageTest, LookupsFallBackToEnglishThenToTheKey) {
         {"MSG_Connect_Failed", "MSG_Connect_Failed"}, // present but empty
         {"Connection", "Connection"},                 // not translated, English is the key
         {"Connect_Type", "Connect type"},             // not translated, English text
-        {"DIM_L_m3_100km", QStringLiteral("L(м3)/100km")},
+        {"DIM_L_m3_100km", "L(m3)/100km"},
         {"Work_Gas", "Work_Gas"}, // in no table
         {"", ""},
     };
@@ -249,6 +279,100 @@ TEST_F(LanguageTest, ReadsAUtf16LanguageFileWithBom) {
     EXPECT_EQ(lang.Lang_Text("Yes"), QStringLiteral("Да"));
     EXPECT_EQ(lang.Lang_Text("DIM_RPM"), QStringLiteral("об/мин"));
     EXPECT_EQ(sts.Language, "Russian");
+}
+
+// Whatever arrives as a language file: what it holds in a readable form is shown, the rest is
+// English, and the language stays chosen.
+TEST_F(LanguageTest, AnyFileGivesItsReadableTextsAndEnglishForTheRest) {
+    QByteArray manyLines = "[LNG]\n";
+    for (int i = 0; i < 100000; ++i)
+        manyLines += "Unknown_" + QByteArray::number(i) + "=Text " + QByteArray::number(i) + '\n';
+    manyLines += "Yes=Ja\nNo=Nein\n";
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString yes;
+        QString no;
+    };
+    const QString ruLf = QStringLiteral("[LNG]\nYes=Да\nNo=Нет\n");
+    QString ruCrLf = ruLf;
+    ruCrLf.replace(u'\n', QStringLiteral("\r\n"));
+    static constexpr char kControls[] = "[LNG]\nYes=J\0a\nNo=Ne\x07in\n";
+    const QString loneSurrogate = QStringLiteral("[LNG]\nYes=Д") + QChar(0xD800) + "\nNo=Нет\n";
+    const std::vector<Case> cases{
+        {"some keys only", "[LNG]\nYes=Ja\n", "Ja", "No"},
+        {"unknown and misspelt keys", "[LNG]\nYse=Ja\nWork_Gas=Gas\nNo=Nein\n", "Yes", "Nein"},
+        {"section name in another case", "[lng]\nYes=Ja\n", "Ja", "No"},
+        {"no LNG section", "[Other]\nYes=Ja\n", "Yes", "No"},
+        {"empty file", "", "Yes", "No"},
+        {"utf-8 with bom", "\xEF\xBB\xBF" + ruCrLf.toUtf8(), QStringLiteral("Да"),
+         QStringLiteral("Нет")},
+        {"utf-16 big-endian with bom", utf16(ruCrLf, true), QStringLiteral("Да"),
+         QStringLiteral("Нет")},
+        {"utf-16 with a broken surrogate pair", utf16(loneSurrogate, false), "Yes",
+         QStringLiteral("Нет")},
+        // Without a mark UTF-16 is not told from junk: English, and nothing worse.
+        {"utf-16 without bom", utf16(ruLf, false, false), "Yes", "No"},
+        // A Windows-1251 (Cyrillic) file is not UTF-8: its Cyrillic texts are not shown garbled.
+        {"windows-1251 text", "[LNG]\nYes=\xC4\xE0\nNo=Nein\n", "Yes", "Nein"},
+        {"utf-8 cut inside a letter", "[LNG]\nNo=Nein\nYes=\xD0\x94\xD0", "Yes", "Nein"},
+        {"control characters in a text", QByteArray(kControls, sizeof kControls - 1), "Yes", "No"},
+        {"binary junk around the texts",
+         junkLines(50, 7) + "\n[LNG]\nYes=Ja\n" + junkLines(50, 8) + "No=Nein\n" + junkLines(5, 9),
+         "Ja", "Nein"},
+        {"100,000 lines", manyLines, "Ja", "Nein"},
+    };
+    sts.Run_App = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeLng("Deutsch.lng", c.bytes);
+        sts.Language = "Deutsch";
+        Language lang = make();
+        lang.Lang_Load();
+        EXPECT_EQ(lang.Lang_Text("Yes"), c.yes);
+        EXPECT_EQ(lang.Lang_Text("No"), c.no);
+        EXPECT_EQ(lang.Lang_Text("Connect_Type"), "Connect type");
+        EXPECT_EQ(sts.Language, "Deutsch");
+        lang.Lang_Free();
+    }
+}
+
+// A file larger than the reader takes is read up to its last whole line: the line cut in two
+// would otherwise show a shortened text.
+TEST_F(LanguageTest, AnOversizedFileIsReadUpToItsLastWholeLine) {
+    constexpr qint64 limit = 4096;
+    const auto row = [](const char* key) {
+        for (qsizetype i = 0; i < qsizetype(Lang_DefaultTable().size()); ++i)
+            if (QByteArray(Lang_DefaultTable()[size_t(i)].key) == key)
+                return i;
+        return qsizetype(-1);
+    };
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "utf-16" : "utf-8");
+        const auto encode = [&](const QString& t) { return wide ? utf16leWithBom(t) : t.toUtf8(); };
+        // "No=Нет" straddles the limit, which falls right after its "Н": a reader that kept the
+        // cut line would show "Н". "Yes=Да" lies wholly inside the limit.
+        QString text = QStringLiteral("[LNG]\nYes=Да\n");
+        const qsizetype cutLine = encode(QStringLiteral("No=Н")).size() - (wide ? 2 : 0);
+        const qsizetype fill =
+            (limit - cutLine - encode(text + "Filler=\n").size()) / (wide ? 2 : 1);
+        text += "Filler=" + QString(fill, u'x') + '\n';
+        ASSERT_EQ(encode(text).size(), limit - cutLine);
+        text += QStringLiteral("No=Нет\nCancel=Abbruch\n");
+        ASSERT_GT(encode(text).size(), limit);
+        writeLng("Big.lng", encode(text));
+        const auto texts = Lang_ReadFile(m_paths.languageFolder + "/Big.lng", limit);
+        ASSERT_TRUE(texts.has_value());
+        EXPECT_EQ(texts->at(row("Yes")), QStringLiteral("Да"));
+        EXPECT_EQ(texts->at(row("No")), "No");
+        EXPECT_EQ(texts->at(row("Cancel")), "Cancel");
+
+        const auto whole = Lang_ReadFile(m_paths.languageFolder + "/Big.lng");
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_EQ(whole->at(row("No")), QStringLiteral("Нет"));
+    }
+    EXPECT_FALSE(Lang_ReadFile(m_paths.languageFolder + "/Missing.lng").has_value());
 }
 
 TEST_F(LanguageTest, CachedTextsFollowTheLanguage) {

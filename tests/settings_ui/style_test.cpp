@@ -5,7 +5,9 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,17 +18,35 @@ TEST(Styles, NamedStyleLoadsItsSheetAndClassicIsQtsOwnLook) {
     Paths paths;
     paths.stylesFolder = VODASH_STYLES_DIR;
     STS_Record sts;
-    EXPECT_TRUE(Style_Load(sts, paths)); // Transparent
+    EXPECT_EQ(Style_Load(sts, paths), StyleLoad::Applied); // Transparent
     EXPECT_FALSE(qApp->styleSheet().isEmpty());
     sts.Style = "Classic";
-    EXPECT_FALSE(Style_Load(sts, paths));
+    EXPECT_EQ(Style_Load(sts, paths), StyleLoad::BuiltIn);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     sts.Style = "NoSuchStyle";
-    EXPECT_FALSE(Style_Load(sts, paths));
+    EXPECT_EQ(Style_Load(sts, paths), StyleLoad::BuiltIn);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     const QStringList names = Style_Names(paths);
-    for (const char* n : {"Transparent", "Dark", "Light", "Classic"})
+    EXPECT_EQ(names.front(), "Classic");
+    for (const char* n : {"Transparent", "Dark", "Light"})
         EXPECT_TRUE(names.contains(n)) << n;
+}
+
+TEST(Styles, AStyleThatDoesNotParseLeavesTheBuiltInLookAndSaysSo) {
+    guiApp();
+    QTemporaryDir dir;
+    Paths paths;
+    paths.stylesFolder = dir.path();
+    QFile broken(dir.path() + "/Broken.style");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("QWidget { color: red; \n QLabel {{{ background: ");
+    broken.close();
+    STS_Record sts;
+    sts.Style = "Broken";
+    EXPECT_EQ(Style_Load(sts, paths), StyleLoad::Unreadable);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(sts.Style, "Broken"); // the setting stays
+    EXPECT_TRUE(Style_Parses("QLabel { color: red; }"));
 }
 
 TEST(Styles, StripColoursOfLightAndClassicAreTheReverseOfTheDarkStyles) {

@@ -209,6 +209,14 @@ void Dashboard::settleLayouts() {
         column->layout()->activate();
 }
 
+void Dashboard::restyle() {
+    const QString style = m_program.STS.Style;
+    if (m_strip)
+        m_strip->setColours(Style_Fill_Color(style), Style_Line_Color(style));
+    m_pages.model().restyle();
+    showBand();
+}
+
 void Dashboard::placeStrip() {
     if (!m_strip)
         return;

@@ -62,6 +62,8 @@ public:
     void SaveLayout();
     double RC_CurrentWidth() const; // the strip's width, saved with the settings
     void RC_Idle();
+    // A new style: the switch unit's colours, the boxes' readable colours and the band.
+    void restyle();
 
     // The conversation's follow-ups.
     void General_Decoded(quint8 statusByte); // lamps, boxes, then the status indicators

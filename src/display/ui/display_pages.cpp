@@ -242,6 +242,8 @@ void DisplayPages::showElement(const ElementRef& ref, int changes) {
         if (changes & FitLevelWanted)
             t->setPointSize(t->fittedPointSize(m_program.STS.FNT_Size) + 4);
     } else if (auto* b = dynamic_cast<GenButton*>(element)) {
+        if (changes & ChangedLook)
+            b->setTextColor(e.textColor);
         if (changes & ChangedText)
             b->setText(e.text);
         if (changes & FitButtonWanted)

@@ -74,7 +74,6 @@ LayoutEditor::LayoutEditor(Program& program, Dashboard& dashboard, QWidget* pane
     key(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undoRedo(false); });
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { undoRedo(false); });
     key(QKeySequence::Delete, [this] { Editor_TopButton(TopDel); });
-    key(QKeySequence(Qt::Key_Escape), [this] { Editor_TopButton(TopExit); });
     key(QKeySequence(Qt::Key_Tab), [this] { Editor_SelectNext(); });
     key(QKeySequence(Qt::Key_Left), [this] { nudge(MoveLeft); });
     key(QKeySequence(Qt::Key_Right), [this] { nudge(MoveRight); });

@@ -14,37 +14,75 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QWidget>
 
 Q_LOGGING_CATEGORY(lcStyle, "vodash.settings.style", QtWarningMsg)
 
 namespace vodash {
 
-bool Style_Load(const STS_Record& sts, const Paths& paths) {
+namespace {
+
+// Qt says a sheet does not parse only as a warning while it styles a widget; a probe widget
+// styled with the sheet catches it.
+bool g_parseFailed = false;
+QtMessageHandler g_previousHandler = nullptr;
+
+void catchParseWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QLatin1String("Could not parse"))) {
+        g_parseFailed = true;
+        return;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+} // namespace
+
+bool Style_Parses(const QString& sheet) {
+    g_parseFailed = false;
+    g_previousHandler = qInstallMessageHandler(catchParseWarning);
+    {
+        QWidget probe;
+        probe.setStyleSheet(sheet);
+        probe.ensurePolished();
+    }
+    qInstallMessageHandler(g_previousHandler);
+    g_previousHandler = nullptr;
+    return !g_parseFailed;
+}
+
+StyleLoad Style_Load(const STS_Record& sts, const Paths& paths) {
     const QString file = paths.stylesFolder + u'/' + sts.Style + QStringLiteral(".style");
     QString sheet;
-    bool loaded = false;
+    StyleLoad result = StyleLoad::BuiltIn;
     if (QFileInfo(file).isFile()) {
         QFile f(file);
         if (f.open(QIODevice::ReadOnly)) {
             sheet = QString::fromUtf8(f.readAll());
-            loaded = true;
+            // Relative picture references in a style resolve against the Styles folder.
+            sheet.replace(QStringLiteral("url(./"),
+                          QStringLiteral("url(") + paths.stylesFolder + u'/');
+            result = StyleLoad::Applied;
+            if (!Style_Parses(sheet)) {
+                qCWarning(lcStyle) << "style does not parse:" << file;
+                sheet.clear();
+                result = StyleLoad::Unreadable;
+            }
         } else {
             qCWarning(lcStyle) << "style not readable:" << file << f.errorString();
+            result = StyleLoad::Unreadable;
         }
     }
-    // Relative picture references in a style resolve against the Styles folder.
-    sheet.replace(QStringLiteral("url(./"), QStringLiteral("url(") + paths.stylesFolder + u'/');
     qApp->setStyleSheet(sheet);
-    return loaded;
+    return result;
 }
 
 QStringList Style_Names(const Paths& paths) {
-    QStringList out;
+    QStringList out{QStringLiteral("Classic")};
     const QDir dir(paths.stylesFolder);
     for (const QString& f : dir.entryList({QStringLiteral("*.style")}, QDir::Files, QDir::Name))
-        out << f.section(u'.', 0, 0);
-    if (!out.contains(QStringLiteral("Classic")))
-        out << QStringLiteral("Classic");
+        if (const QString name = f.section(u'.', 0, 0); !out.contains(name))
+            out << name;
     return out;
 }
 

@@ -14,9 +14,13 @@ namespace vodash {
 struct Paths;
 
 // Loads Styles/<Style>.style (a Qt style sheet) for the whole application. A missing file (as
-// for "Classic") leaves Qt's own look. Returns whether a style file was applied.
-bool Style_Load(const STS_Record& sts, const Paths& paths);
-// The style names found in the Styles folder, plus "Classic".
+// for "Classic") leaves Qt's own look; so does a file that cannot be read or does not parse,
+// which the caller tells the user about (the setting stays as it is).
+enum class StyleLoad { Applied, BuiltIn, Unreadable };
+StyleLoad Style_Load(const STS_Record& sts, const Paths& paths);
+// Whether Qt can read a style sheet.
+bool Style_Parses(const QString& sheet);
+// "Classic", then the style names found in the Styles folder.
 QStringList Style_Names(const Paths& paths);
 
 // The program font: FNT_Family (or the default family when it is not installed), FNT_Size,

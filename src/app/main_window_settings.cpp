@@ -1,0 +1,150 @@
+// The settings menu's rows as the window carries them out: the forms they open, and a language
+// or style chosen while the program runs, which every open form, the header and the boxes take
+// at once.
+
+#include "app/connection_form.h"
+#include "app/data_chooser.h"
+#include "app/font_forms.h"
+#include "app/font_menu.h"
+#include "app/main_window.h"
+#include "app/message_overlay.h"
+#include "app/page_menu.h"
+#include "app/selection_form.h"
+#include "app/settings_menu.h"
+#include "display/ui/dashboard.h"
+#include "editing/ui/layout_editor.h"
+#include "settings/ui/style.h"
+#include "shell/program.h"
+
+#include <QShortcut>
+
+namespace vodash {
+
+void MainWindow::buildSettingsForms() {
+    m_settingsMenu = new SettingsMenu(m_program, this);
+    m_settingsMenu->act = [this](int row) { settingsRow(row); };
+    m_about = new AboutWindow(m_program, this);
+    m_fontForms = std::make_unique<FontForms>(m_program, *this);
+
+    // The keys a desktop user expects.
+    auto key = [this](const QKeySequence& seq, std::function<void()> run) {
+        auto* sc = new QShortcut(seq, this);
+        sc->setContext(Qt::ApplicationShortcut);
+        connect(sc, &QShortcut::activated, this, std::move(run));
+    };
+    key(QKeySequence(Qt::Key_Escape), [this] { escape(); });
+    key(QKeySequence(Qt::Key_F11), [this] { Button_MaxClick(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Button_CloseClick(); });
+}
+
+void MainWindow::Button_SettingsClick() {
+    if (m_selectionForm)
+        m_selectionForm->close();
+    m_settingsMenu->open();
+}
+
+void MainWindow::escape() {
+    // The form opened last closes first; with none open, Esc leaves the editor.
+    if (m_selectionForm && m_selectionForm->isVisible()) {
+        m_selectionForm->close();
+        return;
+    }
+    SideForm* topmost = nullptr;
+    for (SideForm* f : sideForms())
+        if (f->isVisible() && (!topmost || f->openedAt() > topmost->openedAt()))
+            topmost = f;
+    if (topmost) {
+        topmost->close();
+        return;
+    }
+    if (m_editor && m_editor->Editor_IsOpen())
+        m_editor->Editor_TopButton(LayoutEditor::TopExit);
+}
+
+void MainWindow::settingsRow(int row) {
+    if (m_selectionForm)
+        m_selectionForm->close();
+    Language& lang = m_program.lang();
+    const QString caption = lang.Lang_Text(SettingsMenu::captionKey(row));
+    switch (row) {
+    case SettingsMenu::RowConnection:
+        m_settingsMenu->close();
+        if (m_connectionForm)
+            m_connectionForm->open();
+        break;
+    case SettingsMenu::RowLanguage: {
+        const QStringList choices = lang.Lang_Choices();
+        m_selectionForm->openList(1, caption, choices, int(choices.indexOf(m_program.STS.Language)),
+                                  [this, choices](int, int i) {
+                                      if (i >= 0 && i < choices.size())
+                                          chooseLanguage(choices[i]);
+                                  });
+        break;
+    }
+    case SettingsMenu::RowStyle: {
+        const QStringList choices = Style_Names(m_program.paths());
+        m_selectionForm->openList(2, caption, choices, int(choices.indexOf(m_program.STS.Style)),
+                                  [this, choices](int, int i) {
+                                      if (i >= 0 && i < choices.size())
+                                          chooseStyle(choices[i]);
+                                  });
+        break;
+    }
+    case SettingsMenu::RowFont:
+        m_settingsMenu->close();
+        openFontMenu();
+        break;
+    case SettingsMenu::RowData:
+        m_settingsMenu->close();
+        openChooser();
+        break;
+    case SettingsMenu::RowArrangement:
+        m_settingsMenu->close();
+        openPageMenu();
+        break;
+    case SettingsMenu::RowAbout:
+        m_settingsMenu->close();
+        m_about->open(caption);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::chooseLanguage(const QString& name) {
+    m_program.STS.Language = name;
+    // Every text on screen takes the new language: the header, the messages, the boxes'
+    // captions (and their fonts fitted again), the open forms.
+    m_program.Lang_CacheTexts();
+    if (m_settingsMenu->isVisible())
+        m_settingsMenu->refresh();
+}
+
+void MainWindow::chooseStyle(const QString& name) {
+    m_program.STS.Style = name;
+    applyStyle();
+    if (m_settingsMenu->isVisible())
+        m_settingsMenu->refresh();
+}
+
+void MainWindow::applyStyle() {
+    if (Style_Load(m_program.STS, m_program.paths()) == StyleLoad::Unreadable)
+        styleNotLoaded();
+    paintIcons();
+    // The switch unit's colours and the readable colours of the boxes follow the style.
+    m_dashboard->restyle();
+}
+
+void MainWindow::styleNotLoaded() {
+    m_styleProblem = false;
+    m_program.MSG_Show(true, MsgKind::Error, QStringLiteral("MSG_Style_Not_Loaded"),
+                       m_program.color(Msg_Error));
+}
+
+void MainWindow::openFontMenu() {
+    if (m_selectionForm)
+        m_selectionForm->close();
+    m_fontForms->fontMenu()->open();
+}
+
+} // namespace vodash

@@ -1,0 +1,78 @@
+#include "settings/language_file.h"
+
+#include "settings/ini_file.h"
+#include "settings/language.h"
+
+#include <QFile>
+
+namespace vodash {
+
+namespace {
+
+// Cuts a file that was read only up to the size limit back to its last line break, so that the
+// line cut in two is not read as a shorter text. UTF-16 is cut at a whole line-feed code unit.
+QByteArray wholeLines(QByteArray bytes) {
+    const bool le = bytes.startsWith("\xFF\xFE");
+    const bool be = bytes.startsWith("\xFE\xFF");
+    if (!le && !be) {
+        bytes.truncate(bytes.lastIndexOf('\n') + 1);
+        return bytes;
+    }
+    for (qsizetype i = (bytes.size() - 2) & ~qsizetype(1); i >= 2; i -= 2) {
+        const char low = le ? bytes[i] : bytes[i + 1];
+        const char high = le ? bytes[i + 1] : bytes[i];
+        if (low == '\n' && high == 0) {
+            bytes.truncate(i + 2);
+            return bytes;
+        }
+    }
+    bytes.truncate(2);
+    return bytes;
+}
+
+// Bytes that did not decode arrive as replacement characters (or, from UTF-16, as lone
+// surrogates); control characters come from binary junk. Neither is a text to show anyone.
+bool showable(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c == QChar::ReplacementCharacter || c.isSurrogate())
+            return false;
+        if (c.category() == QChar::Other_Control && c != u'\t')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QStringList> Lang_ReadFile(const QString& path, qint64 maxBytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.read(maxBytes + 1);
+    if (bytes.size() > maxBytes) {
+        bytes.truncate(maxBytes);
+        bytes = wholeLines(std::move(bytes));
+    }
+    IniFile file;
+    file.parse(bytes);
+
+    const QString section = QStringLiteral("LNG");
+    QStringList texts;
+    texts.reserve(qsizetype(Lang_DefaultTable().size()));
+    for (const LangDefaultRow& r : Lang_DefaultTable()) {
+        const QString key = QString::fromUtf8(r.key);
+        const std::optional<QString> text = file.value(section, key);
+        if (text && showable(*text))
+            texts.append(*text);
+        else
+            texts.append(*r.text ? QString::fromUtf8(r.text) : key);
+    }
+    return texts;
+}
+
+} // namespace vodash
