@@ -131,8 +131,11 @@ void MainWindow::applyStyle() {
     if (Style_Load(m_program.STS, m_program.paths()) == StyleLoad::Unreadable)
         styleNotLoaded();
     paintIcons();
-    // The switch unit's colours and the readable colours of the boxes follow the style.
+    // The switch unit's colours and the readable colours of the boxes and forms follow the
+    // style.
     m_dashboard->restyle();
+    if (m_fontForms)
+        m_fontForms->Font_Apply();
 }
 
 void MainWindow::styleNotLoaded() {

@@ -194,11 +194,12 @@ void SelectionForm::fitRadio() {
 }
 
 void SelectionForm::fitColors() {
-    // As wide as the header asks, however long the names; as tall as the colours, within the
-    // tallest form. The event stage then fits it against the main window.
+    // As wide as the header asks, however long the names, and no narrower than the other lists
+    // (a short header would leave no room for a colour's name); as tall as the colours, within
+    // the tallest form. The event stage then fits it against the main window.
     const QFontMetrics fm(programFont(m_program.STS));
     const int listHeight = kColorRowHeight * rowCount();
-    resizeFitted(fm.horizontalAdvance(headerLabel()->text()) + 2 + 12,
+    resizeFitted(std::max(180, fm.horizontalAdvance(headerLabel()->text()) + 2) + 12,
                  std::min(listHeight + 52, kMaxFormHeight));
     fitLater();
 }

@@ -285,10 +285,10 @@ TEST_F(FontFormsFixture, AColourListIsAsWideAsItsHeaderAndAChoiceClosesItAndReco
     EXPECT_TRUE(l->currentItem()->isSelected());
     for (int row = 0; row < l->count(); ++row)
         ASSERT_FALSE(l->item(row)->icon().isNull()) << "every colour shows its swatch";
-    // Before the fit against the window: the header's width and 14, however long the names;
-    // 19 pixels a colour, but no taller than 1080.
+    // Before the fit against the window: the header's width and 14 (at least 192), however
+    // long the names; 19 pixels a colour, but no taller than 1080.
     const QFontMetrics fm(programFont(program->STS));
-    EXPECT_EQ(sel()->width(), fm.horizontalAdvance(header) + 14);
+    EXPECT_EQ(sel()->width(), std::max(180, fm.horizontalAdvance(header) + 2) + 12);
     EXPECT_EQ(sel()->height(), 1080);
     advance(60);
     EXPECT_LE(sel()->height(), window->height());
