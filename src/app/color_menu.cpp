@@ -117,28 +117,17 @@ void ColorMenu::closeEvent(QCloseEvent* e) {
 void ColorMenu::ListBoxItemClick(int row) {
     if (m_filling || row < 0 || row >= RowCount)
         return;
-    const auto keys = colorKeywords();
     const Argb current =
         row == RowGeneral ? m_program.STS.FNT_Color : m_program.Colors.COL_Colors[size_t(row)];
-    QStringList names;
-    int index = -1;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        names << QString::fromLatin1(keys[i].name);
-        if (index < 0 && keys[i].value == current)
-            index = int(i);
-    }
-    m_forms.selection().openList(kColors, caption(row), names, index, [this, row](int, int i) {
-        const auto keys = colorKeywords();
-        if (i < 0 || size_t(i) >= keys.size())
-            return;
-        const Argb chosen = keys[size_t(i)].value;
-        if (row == RowGeneral)
-            m_program.STS.FNT_Color = chosen;
-        else
-            m_program.Colors.COL_Colors[size_t(row)] = chosen;
-        setRow(row, caption(row), QString::fromLatin1(keys[size_t(i)].name), MoreAccessory);
-        m_forms.Colors_Apply();
-    });
+    m_forms.selection().openColors(kColors, caption(row), current,
+                                   [this, row](Argb chosen, const QString& name) {
+                                       if (row == RowGeneral)
+                                           m_program.STS.FNT_Color = chosen;
+                                       else
+                                           m_program.Colors.COL_Colors[size_t(row)] = chosen;
+                                       setRow(row, caption(row), name, MoreAccessory);
+                                       m_forms.Colors_Apply();
+                                   });
 }
 
 void ColorMenu::Button_SetAllClick() {

@@ -178,19 +178,8 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     m_selectionForm = new SelectionForm(program, this);
     m_editor->chooseColor = [this](const QString& header, Argb current,
                                    std::function<void(Argb)> chosen) {
-        const auto keys = colorKeywords();
-        QStringList names;
-        int index = -1;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            names << QString::fromLatin1(keys[i].name);
-            if (index < 0 && keys[i].value == current)
-                index = int(i);
-        }
-        m_selectionForm->openList(16, header, names, index, [this, keys, chosen](int, int i) {
-            if (i >= 0 && size_t(i) < keys.size())
-                chosen(keys[size_t(i)].value);
-            m_program.Event_Add(Stage::SelectionClose, 100);
-        });
+        m_selectionForm->openColors(16, header, current,
+                                    [chosen](Argb color, const QString&) { chosen(color); });
     };
     m_message = new MessageOverlay(program, this);
     connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);

@@ -193,6 +193,23 @@ void SelectionForm::fitRadio() {
     Side_Form_Fit();
 }
 
+void SelectionForm::openColors(int kind, const QString& header, Argb current,
+                               std::function<void(Argb, const QString&)> chosen) {
+    const auto keys = colorKeywords();
+    QStringList names;
+    int index = -1;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        names << QString::fromLatin1(keys[i].name);
+        if (index < 0 && keys[i].value == current)
+            index = int(i);
+    }
+    openList(kind, header, names, index, [chosen = std::move(chosen)](int, int i) {
+        const auto keys = colorKeywords();
+        if (i >= 0 && size_t(i) < keys.size())
+            chosen(keys[size_t(i)].value, QString::fromLatin1(keys[size_t(i)].name));
+    });
+}
+
 void SelectionForm::fitColors() {
     // As wide as the header asks, however long the names, and no narrower than the other lists
     // (a short header would leave no room for a colour's name); as tall as the colours, within

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/side_form.h"
+#include "settings/colors.h"
 
 #include <QList>
 
@@ -38,6 +39,10 @@ public:
     // Shows the entries of a kind with one of them selected (-1: none); a list of another kind
     // that is open closes first. A choice calls commit with the entry's position in entries.
     // checks: the entries' first check marks (check kinds). Colour kinds take colour names.
+    // The named colours, `current` selected; `chosen` gets the colour picked and its name (the
+    // list then closes, as every colour list does).
+    void openColors(int kind, const QString& header, Argb current,
+                    std::function<void(Argb, const QString&)> chosen);
     void openList(int kind, const QString& header, const QStringList& entries, int current,
                   Commit commit, const QList<bool>& checks = {});
     int kind() const { return m_kind; }
