@@ -53,20 +53,22 @@ std::optional<OscProblem> OscRecordingFile::OSC_Flush() {
     for (size_t v = 0; v < m_buffer.size(); ++v)
         qToLittleEndian<qint16>(m_buffer[v], out + 2 * v);
 
+    // Unbuffered: a write that fails half-way says so at once, and nothing of it is kept back to
+    // be tried again when the file closes.
     QFile file(m_path);
-    if (!file.open(fresh ? QIODevice::WriteOnly | QIODevice::Truncate
-                         : QIODevice::WriteOnly | QIODevice::Append))
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
+                                     (fresh ? QIODevice::Truncate : QIODevice::Append);
+    if (!file.open(mode))
         return fail(file.errorString());
     const qint64 before = file.size();
-    if (file.write(block) != block.size() || !file.flush()) {
+    if (file.write(block) != block.size()) {
         const QString why = file.errorString();
+        file.close();
         // Keep the file whole: a new one goes, an old one is cut back to its last block.
-        if (fresh) {
-            file.close();
+        if (fresh)
             QFile::remove(m_path);
-        } else {
-            file.resize(before);
-        }
+        else
+            QFile::resize(m_path, before);
         return fail(why);
     }
     m_buffer.clear();
