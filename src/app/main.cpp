@@ -2,7 +2,6 @@
 
 #include "app/logo_window.h"
 #include "app/main_window.h"
-#include "app/pending_capabilities.h"
 #include "app/signal_watcher.h"
 #include "core/clock.h"
 #include "core/scheduler.h"
@@ -84,7 +83,6 @@ int main(int argc, char* argv[]) {
     MainWindow window(program, workArea);
     window.setLogo(logo);
     window.attachLink(link);
-    PendingCapabilities pending(program);
     // Every capability the shell's stages and answers reach is in place before anything runs.
     if (const QStringList missing = program.Links.missing(); !missing.isEmpty()) {
         std::fprintf(stderr, "vodash: not built in: %s\n", qPrintable(missing.join(u", ")));

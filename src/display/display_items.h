@@ -73,8 +73,30 @@ struct PictureScene {
     QString path;
     bool operator==(const PictureScene&) const = default;
 };
-using Scene =
-    std::variant<std::monostate, PeakScene, TrendScene, RangeScene, FuelScene, PictureScene>;
+// An oscilloscope's diagram: the traces of the channels shown, the grid and the measurer.
+struct OscTrace {
+    Argb color = 0;
+    double perUnit = 0; // the scale's height share of one raw unit (factor / range)
+    std::vector<qint16> values;
+    bool operator==(const OscTrace&) const = default;
+};
+struct OscDiagramScene {
+    int samplesAcross = 100;
+    std::vector<OscTrace> traces;
+    bool grid = false;
+    Argb gridColor = 0;
+    Argb lineColor = 0;
+    int meter = -1;
+    bool operator==(const OscDiagramScene&) const = default;
+};
+// A scale: the numbers of its nine divisions, from the lowest.
+struct OscScaleScene {
+    std::vector<QString> texts;
+    Argb color = 0;
+    bool operator==(const OscScaleScene&) const = default;
+};
+using Scene = std::variant<std::monostate, PeakScene, TrendScene, RangeScene, FuelScene,
+                           PictureScene, OscDiagramScene, OscScaleScene>;
 
 // What changed on an element since the view last looked: the view applies only that.
 enum ElementChange : int {
@@ -112,6 +134,7 @@ struct ElementItem {
     QString hint;      // the trend's history
     // Buttons.
     bool checked = false;
+    bool enabled = true;
     PropertyList hintList; // the averages of the averaging buttons
     // Timers: seconds counted while running.
     qint64 tag = 0;

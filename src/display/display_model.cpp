@@ -53,6 +53,12 @@ void DisplayModel::LoadLayout() {
     }
     for (const LayoutBox& lb : layout.boxes)
         buildBox(lb);
+    // The oscilloscopes' scales show their numbers from the start; a recording goes on in the
+    // new boxes.
+    for (size_t i = 0; i < OSC_Records.size(); ++i) {
+        OSC_DrawScales(int(i));
+        OSC_Draw(int(i));
+    }
     emit built();
     if (boxCount() > 0) {
         RefreshValues();

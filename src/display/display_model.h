@@ -11,6 +11,7 @@
 #include "display/page_handover.h"
 #include "features/device_state.h"
 #include "features/fuel_calculator.h"
+#include "oscilloscope/osc_recording_file.h"
 #include "settings/language.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
@@ -146,6 +147,31 @@ public:
     void FuelMix_Reset();
     // A toggle button was pressed or released by the user.
     void setChecked(const ElementRef& ref, bool checked);
+    // A push button was clicked, or the wheel turned on a picture (up: away from the user).
+    void clicked(const ElementRef& ref);
+    void wheel(const ElementRef& ref, bool up);
+
+    // The oscilloscopes. Recording is one state for all of them: a Start pressed on one starts
+    // it in all, each keeps its window of the latest samples, and the samples go to one file.
+    bool OSC_Recording() const { return m_oscRecording; }
+    // Some oscilloscope has its Start or its Load pressed (the editor does not open).
+    bool OSC_Busy() const;
+    void OSC_Start(int osc, bool on);
+    // One sample of the live channels, after each general-data answer while recording.
+    void OSC_Sample();
+    // The user kept the recording: what is buffered is written. False, with why, when the file
+    // could not be written.
+    bool OSC_SaveFile(QString* why);
+    // The user did not keep it: the file goes.
+    void OSC_DeleteFile();
+    // The save question is answered: the Start buttons work again.
+    void OSC_EnableButtons();
+    QString OSC_File_Name() const;
+    void OSC_ZoomBy(int osc, int d);
+    void OSC_SwitchScale(int osc, int position);
+    void OSC_RangeStep(int osc, int scale, bool up);
+    void OSC_Draw(int osc);
+    void OSC_DrawScales(int osc);
 
     // Fitting and following the window.
     // keepPage: the fit visits every page but leaves the user on the page shown (a refit after
@@ -201,6 +227,10 @@ signals:
     void saveFailed();
     void notice(const QString& text); // a start-up notice for the user
     void configurationReadWanted();
+    // Recording stopped: keep the file? (the save question)
+    void oscSaveQuestion();
+    // The recording file could not be written: said once, recording stopped.
+    void oscProblem(const QString& text);
 
 private:
     struct RefreshTexts {
@@ -262,6 +292,8 @@ private:
     std::vector<QRectF> m_refBoxes;
     QSizeF m_refPage;
     QSizeF m_refStrip;
+    bool m_oscRecording = false;
+    std::unique_ptr<OscRecordingFile> m_oscFile;
 };
 
 } // namespace vodash

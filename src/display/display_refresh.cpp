@@ -157,8 +157,12 @@ void DisplayModel::FuelMix_Reset() {
 }
 
 void DisplayModel::setChecked(const ElementRef& ref, bool checked) {
-    if (ElementItem* e = element(ref))
-        e->checked = checked;
+    ElementItem* e = element(ref);
+    if (!e)
+        return;
+    e->checked = checked;
+    if (isType(e->type, ElementType::OscStart))
+        OSC_Start(int(e->props.readInt(Prop::Counter)), checked);
 }
 
 // ---------------------------------------------------------------------------------------------

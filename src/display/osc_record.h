@@ -1,5 +1,7 @@
 #pragma once
 
+#include "oscilloscope/osc_window.h"
+
 #include <QString>
 
 #include <array>
@@ -27,6 +29,8 @@ struct OSC_Record {
     int Meter = -1;
     int Line_1 = -1;
     int Line_2 = -1;
+    // The latest samples while recording.
+    OscLiveWindow window;
 };
 
 } // namespace vodash

@@ -65,6 +65,19 @@ int OSC_NextScale(int scale) {
     return scale >= 1 && scale < kOscScales ? scale + 1 : 1;
 }
 
+QString OSC_ScaleText(int scale, qint32 value) {
+    const OscScale* s = OSC_Scale(scale);
+    if (!s)
+        return QString::number(value);
+    const qint32 q = value / s->divisor;
+    if (s->digits == 0)
+        return QString::number(q);
+    double v = q;
+    for (int i = 0; i < s->digits; ++i)
+        v /= 10;
+    return QString::number(v, 'f', s->digits);
+}
+
 qint32 OSC_UsableRange(int scale, qint32 range) {
     if (range != 0)
         return range;

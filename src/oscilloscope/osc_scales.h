@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 namespace vodash {
 
@@ -30,6 +30,9 @@ int OSC_Zoom(int samplesAcross, int d);
 qint32 OSC_StepRange(int scale, qint32 range, bool up);
 // The scale a switch button shows next: the following one, after 11 the first.
 int OSC_NextScale(int scale);
+// A raw value written as a number of a scale: divided by the scale's divisor (truncated), with
+// the scale's decimals ("32.0" ms for 3200 on scale 2, "8000" rpm on scale 1).
+QString OSC_ScaleText(int scale, qint32 value);
 // A range usable as a divisor: a range of 0 counts as the scale's maximum.
 qint32 OSC_UsableRange(int scale, qint32 range);
 

@@ -5,12 +5,12 @@
 
 namespace vodash {
 
-void OscWindow::clear() {
+void OscLiveWindow::clear() {
     m_data.fill(0);
     m_seek = 0;
 }
 
-void OscWindow::push(const qint16* sample, int channels, int samplesAcross) {
+void OscLiveWindow::push(const qint16* sample, int channels, int samplesAcross) {
     if (channels <= 0 || channels > 24)
         return;
     const int cap = std::clamp(samplesAcross, 1, kCapacity / channels) * channels;
@@ -24,7 +24,7 @@ void OscWindow::push(const qint16* sample, int channels, int samplesAcross) {
     m_seek += channels;
 }
 
-qint16 OscWindow::value(int index, int channel, int channels) const {
+qint16 OscLiveWindow::value(int index, int channel, int channels) const {
     const int at = index * channels + channel;
     return at >= 0 && at < kCapacity ? m_data[size_t(at)] : 0;
 }

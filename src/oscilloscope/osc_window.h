@@ -9,7 +9,7 @@ namespace vodash {
 // The latest samples an oscilloscope shows while recording: up to `samplesAcross` samples of
 // `channels` values each, the oldest leaving as a new one comes. Values beyond the window, left
 // from a wider zoom, are dropped at the next sample; a wider zoom lets the window grow.
-class OscWindow {
+class OscLiveWindow {
 public:
     static constexpr int kCapacity = 2400; // 100 samples of 24 values
 

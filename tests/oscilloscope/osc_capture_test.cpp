@@ -39,6 +39,11 @@ TEST(OscScales, RangesStepWithinTheirScaleAndSwitchesGoRound) {
     EXPECT_EQ(OSC_NextScale(11), 1);
     EXPECT_EQ(OSC_NextScale(3), 4);
     EXPECT_EQ(OSC_UsableRange(4, 0), 1500); // never a divisor of 0
+    // Written as numbers of their scale.
+    EXPECT_EQ(OSC_ScaleText(2, 3200), "32.0");
+    EXPECT_EQ(OSC_ScaleText(3, 250), "2.5");
+    EXPECT_EQ(OSC_ScaleText(1, 8000), "8000");
+    EXPECT_EQ(OSC_ScaleText(7, 5000), "50");
     EXPECT_EQ(OSC_UsableRange(4, 700), 700);
 }
 
@@ -60,7 +65,7 @@ namespace {
 std::vector<qint16> sample(int k) {
     return std::vector<qint16>(24, qint16(k));
 }
-std::vector<int> firstValues(const OscWindow& w) {
+std::vector<int> firstValues(const OscLiveWindow& w) {
     std::vector<int> out;
     for (int i = 0; i < w.samples(24); ++i)
         out.push_back(w.value(i, 0, 24));
@@ -68,8 +73,8 @@ std::vector<int> firstValues(const OscWindow& w) {
 }
 } // namespace
 
-TEST(OscWindow, TheOldestSampleLeavesAndAZoomChangeTakesEffectAtTheNextSample) {
-    OscWindow w;
+TEST(OscLiveWindow, TheOldestSampleLeavesAndAZoomChangeTakesEffectAtTheNextSample) {
+    OscLiveWindow w;
     for (int k = 1; k <= 7; ++k)
         w.push(sample(k).data(), 24, 5);
     EXPECT_EQ(firstValues(w), (std::vector<int>{3, 4, 5, 6, 7}));

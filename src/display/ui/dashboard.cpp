@@ -72,6 +72,18 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     });
 
     m_provision = program.Links.layout.provide(*this);
+    m_oscProvision = program.Links.oscilloscope.provide(*this);
+    DisplayModel& model = m_pages.model();
+    connect(&model, &DisplayModel::oscSaveQuestion, this, [this] {
+        m_program.MSG_Show(true, MsgKind::OscilloscopeSave, QStringLiteral("MSG_OSC_Save"),
+                           m_program.color(Msg_Warning));
+    });
+    connect(&model, &DisplayModel::oscProblem, this, [this](const QString& why) {
+        m_program.MSG_Show(false, MsgKind::Error,
+                           m_program.lang().Lang_Text(QStringLiteral("MSG_Cannot_Save_File")) +
+                               QStringLiteral("\n") + why,
+                           m_program.color(Msg_Error));
+    });
     connect(&program, &Program::textsChanged, this, [this] {
         m_pages.SetCaptions();
         m_pages.GLS_Captions();
@@ -388,6 +400,43 @@ bool Dashboard::eventFilter(QObject* watched, QEvent* e) {
         break;
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The oscilloscopes
+
+void Dashboard::OSC_SaveFile() {
+    QString why;
+    DisplayModel& model = m_pages.model();
+    if (model.OSC_SaveFile(&why))
+        m_program.MSG_Show(false, MsgKind::Notice,
+                           m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Saved")) +
+                               QLatin1Char(' ') + model.OSC_File_Name(),
+                           m_program.color(Msg_Complite));
+    else
+        m_program.MSG_Show(false, MsgKind::Error,
+                           m_program.lang().Lang_Text(QStringLiteral("MSG_Cannot_Save_File")) +
+                               (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
+                           m_program.color(Msg_Error));
+    // Kept while the program was closing: it closes now.
+    if (!m_program.Flags.Program_Running)
+        m_program.Event_Add(Stage::ProgramCloses, 100);
+}
+
+void Dashboard::OSC_DeleteFile() {
+    m_pages.model().OSC_DeleteFile();
+}
+
+void Dashboard::OSC_EnableButtons() {
+    m_pages.model().OSC_EnableButtons();
+}
+
+bool Dashboard::OSC_Recording() const {
+    return m_pages.model().OSC_Recording();
+}
+
+void Dashboard::OSC_Sample() {
+    m_pages.model().OSC_Sample();
 }
 
 } // namespace vodash

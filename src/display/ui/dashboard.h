@@ -25,7 +25,7 @@ class RcSplitter;
 // remote-control strip with its splitter, the status band and the page swipes. The window calls
 // it directly and connects the conversation's follow-ups to it; the shell's stages and message
 // answers reach it as the program's layout link.
-class Dashboard final : public QObject, public LayoutLink {
+class Dashboard final : public QObject, public LayoutLink, public OscilloscopeLink {
     Q_OBJECT
 public:
     // The status band's row, kept at the bottom of the window.
@@ -54,6 +54,13 @@ public:
     void Align_FitBoth() override;
     void ClearLayoutFile() override;
     void ResetToDefault() override;
+
+    // OscilloscopeLink
+    void OSC_SaveFile() override;
+    void OSC_DeleteFile() override;
+    void OSC_EnableButtons() override;
+    bool OSC_Recording() const override;
+    void OSC_Sample() override;
 
     // What the window asks: start-up, size changes, closing.
     void Layout_Startup();
@@ -104,6 +111,7 @@ private:
     bool m_pressed = false;
     QPoint m_pressAt;
     LinkSlot<LayoutLink>::Provision m_provision;
+    LinkSlot<OscilloscopeLink>::Provision m_oscProvision;
 };
 
 } // namespace vodash

@@ -138,6 +138,8 @@ QWidget* DisplayPages::buildElement(GenBox* box, ElementItem& e) {
         const ElementRef ref = e.ref();
         connect(button, &QToolButton::toggled, this,
                 [this, ref](bool on) { m_model->setChecked(ref, on); });
+        if (!button->isCheckable())
+            connect(button, &QToolButton::clicked, this, [this, ref] { m_model->clicked(ref); });
         return button;
     }
     case Registry::TrackBars: {
@@ -148,6 +150,8 @@ QWidget* DisplayPages::buildElement(GenBox* box, ElementItem& e) {
     case Registry::Images: {
         auto* image = new GenImage(box, e);
         place(GEN_Images, e.number, image);
+        const ElementRef ref = e.ref();
+        connect(image, &GenImage::wheeled, this, [this, ref](bool up) { m_model->wheel(ref, up); });
         image->resize(e.geometry.size());
         image->sceneChanged();
         return image;
@@ -242,8 +246,12 @@ void DisplayPages::showElement(const ElementRef& ref, int changes) {
         if (changes & FitLevelWanted)
             t->setPointSize(t->fittedPointSize(m_program.STS.FNT_Size) + 4);
     } else if (auto* b = dynamic_cast<GenButton*>(element)) {
-        if (changes & ChangedLook)
+        if (changes & ChangedLook) {
             b->setTextColor(e.textColor);
+            const QSignalBlocker quiet(b); // the model set it: no user's toggle
+            b->setChecked(e.checked);
+            b->setEnabled(e.enabled);
+        }
         if (changes & ChangedText)
             b->setText(e.text);
         if (changes & FitButtonWanted)

@@ -84,6 +84,59 @@ void paintScene(QPainter& p, QSize size, const Scene& scene) {
             range->accent);
     } else if (const auto* fuel = std::get_if<FuelScene>(&scene)) {
         paintFuelMix(p, size, fuel->columns, fuel->diesel, fuel->gas, fuel->accent);
+    } else if (const auto* osc = std::get_if<OscDiagramScene>(&scene)) {
+        paintOscDiagram(p, size, *osc);
+    } else if (const auto* scale = std::get_if<OscScaleScene>(&scene)) {
+        paintOscScale(p, size, *scale);
+    }
+}
+
+void paintOscDiagram(QPainter& p, QSize size, const OscDiagramScene& s) {
+    const double W = size.width();
+    const double H = size.height();
+    p.save();
+    // A pixel on a trace has exactly its channel's colour: no smoothing.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(QColor::fromRgba(s.lineColor | 0xFF000000u), 2);
+    if (s.meter >= 1) {
+        p.setPen(pen);
+        p.drawLine(QPointF(s.meter, 0), QPointF(s.meter, H));
+    }
+    if (s.grid) {
+        QPen dots(QColor::fromRgba(s.gridColor | 0xFF000000u), 1, Qt::DotLine);
+        p.setPen(dots);
+        for (int i = 1; i <= 9; ++i)
+            p.drawLine(QPointF(0, i * H / 10), QPointF(W, i * H / 10));
+    }
+    const double px = W / std::max(1, s.samplesAcross);
+    for (const OscTrace& t : s.traces) {
+        if (t.values.size() < 2)
+            continue;
+        pen.setColor(QColor::fromRgba(t.color | 0xFF000000u));
+        p.setPen(pen);
+        auto y = [&](qint16 v) { return H - H * t.perUnit * std::max<qint16>(0, v); };
+        QPointF previous(0, y(t.values.front()));
+        for (size_t k = 1; k < t.values.size(); ++k) {
+            const QPointF next(double(k + 1) * px, y(t.values[k]));
+            p.drawLine(previous, next);
+            previous = next;
+        }
+    }
+    p.restore();
+}
+
+void paintOscScale(QPainter& p, QSize size, const OscScaleScene& s) {
+    if (s.texts.empty() || size.isEmpty())
+        return;
+    const double H = size.height();
+    const double g = H / 10;
+    QFont font = p.font();
+    font.setPixelSize(std::max(6, int(g) - 2));
+    p.setFont(font);
+    p.setPen(QColor::fromRgba(s.color | 0xFF000000u));
+    for (size_t i = 0; i < s.texts.size(); ++i) {
+        const double y = H - double(i + 1) * g;
+        p.drawText(QRectF(0, y - g / 2, size.width(), g), Qt::AlignCenter, s.texts[i]);
     }
 }
 

@@ -33,6 +33,11 @@ void paintRangeBar(QPainter& p, QSize size, const std::optional<RangeBar>& bar,
                    const RangeColours& c, Argb accent);
 void paintFuelMix(QPainter& p, QSize size, const FuelColumns& columns, Argb diesel, Argb gas,
                   Argb accent);
+// An oscilloscope's diagram: grid, measurer and the traces, sample k at k x (width / samples
+// across), a value of the scale's full range at the top.
+void paintOscDiagram(QPainter& p, QSize size, const OscDiagramScene& scene);
+// An oscilloscope's scale: its nine division numbers, the lowest one division above the foot.
+void paintOscScale(QPainter& p, QSize size, const OscScaleScene& scene);
 // A drawn element's scene, idle or live, over the element's whole size (a picture file scene is
 // the caller's: it is loaded once per size).
 void paintScene(QPainter& p, QSize size, const Scene& scene);

@@ -195,6 +195,8 @@ void GenImage::paintEvent(QPaintEvent*) {
 void GenImage::wheelEvent(QWheelEvent* e) {
     // The page must not scroll under a drawn element.
     e->accept();
+    if (const int d = e->angleDelta().y(); d != 0)
+        emit wheeled(d > 0);
 }
 
 void GenBar::setMuted(bool muted, Argb mutedColor) {

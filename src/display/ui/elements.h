@@ -139,6 +139,10 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
+signals:
+    // The wheel turned on the picture (up: away from the user).
+    void wheeled(bool up);
+
 private:
     void loadPicture();
     bool m_muted = false;

@@ -1,0 +1,250 @@
+// The oscilloscope boxes on the display model: recording into the latest-samples windows and a
+// file, the save question, zoom, scales and their ranges, and the pictures of diagrams and
+// scales.
+
+#include "display/display_model.h"
+
+#include "oscilloscope/osc_file_name.h"
+#include "oscilloscope/osc_scales.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcOsc, "vodash.oscilloscope", QtWarningMsg)
+
+namespace vodash {
+
+namespace {
+
+constexpr int kChannels = 24; // a recording always holds every channel
+
+} // namespace
+
+bool DisplayModel::OSC_Busy() const {
+    for (const OSC_Record& osc : OSC_Records)
+        for (int index : {osc.Start, osc.Load}) {
+            const auto& buttons = m_registries[size_t(Registry::Buttons)];
+            if (index >= 0 && size_t(index) < buttons.size() && buttons[size_t(index)] &&
+                buttons[size_t(index)]->checked)
+                return true;
+        }
+    return false;
+}
+
+QString DisplayModel::OSC_File_Name() const {
+    return m_oscFile ? m_oscFile->OSC_File_Name() : QString();
+}
+
+void DisplayModel::OSC_Start(int, bool on) {
+    if (on == m_oscRecording)
+        return;
+    m_oscRecording = on;
+    const QString caption =
+        m_ctx.lang.Lang_Text(on ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    auto& buttons = m_registries[size_t(Registry::Buttons)];
+    for (OSC_Record& osc : OSC_Records) {
+        if (osc.Start < 0 || size_t(osc.Start) >= buttons.size() || !buttons[size_t(osc.Start)])
+            continue;
+        ElementItem& start = *buttons[size_t(osc.Start)];
+        start.checked = on;
+        start.text = caption;
+        // Until the save question is answered, no new recording starts.
+        start.enabled = on;
+        if (on) {
+            osc.window.clear();
+            osc.Meter = -1;
+        }
+        emit elementChanged(start.ref(), ChangedText | ChangedLook | FitButtonWanted);
+    }
+    if (on) {
+        Config_Record& identity = m_ctx.device.Config;
+        if (identity.CAR_Numder.isEmpty())
+            identity.CAR_Numder = QStringLiteral("Noname");
+        // A recording started within the same second as an earlier one never takes its file.
+        const QString named =
+            OSC_FileName(m_ctx.paths.oscilloscopeFolder, identity.CAR_Numder, m_ctx.clock.now());
+        QString path = named;
+        for (int n = 2; QFileInfo::exists(path); ++n)
+            path = named.left(named.size() - 4) + QStringLiteral("-%1.osc").arg(n);
+        m_oscFile = std::make_unique<OscRecordingFile>(path, m_ctx.clock, identity);
+        for (size_t i = 0; i < OSC_Records.size(); ++i)
+            OSC_Draw(int(i));
+        return;
+    }
+    emit oscSaveQuestion();
+}
+
+void DisplayModel::OSC_Sample() {
+    if (!m_oscRecording)
+        return;
+    const OscSample sample = OSC_TakeSample(m_ctx.device.Channels);
+    if (m_oscFile && !m_oscFile->stopped()) {
+        if (const auto problem = m_oscFile->OSC_Sample(sample)) {
+            qCWarning(lcOsc) << "recording not written:" << problem->detail;
+            emit oscProblem(problem->detail);
+        }
+    }
+    for (size_t i = 0; i < OSC_Records.size(); ++i) {
+        OSC_Record& osc = OSC_Records[i];
+        if (osc.Start < 0 || osc.Osc < 0)
+            continue;
+        osc.window.push(sample.data(), kChannels, osc.Exp);
+        OSC_Draw(int(i));
+    }
+}
+
+bool DisplayModel::OSC_SaveFile(QString* why) {
+    if (!m_oscFile)
+        return false;
+    if (const auto problem = m_oscFile->OSC_Flush()) {
+        if (why)
+            *why = problem->detail;
+        return false;
+    }
+    return true;
+}
+
+void DisplayModel::OSC_DeleteFile() {
+    if (m_oscFile)
+        m_oscFile->discard();
+}
+
+void DisplayModel::OSC_EnableButtons() {
+    auto& buttons = m_registries[size_t(Registry::Buttons)];
+    for (const OSC_Record& osc : OSC_Records)
+        if (osc.Start >= 0 && size_t(osc.Start) < buttons.size() && buttons[size_t(osc.Start)]) {
+            ElementItem& start = *buttons[size_t(osc.Start)];
+            start.enabled = true;
+            emit elementChanged(start.ref(), ChangedLook);
+        }
+}
+
+void DisplayModel::OSC_ZoomBy(int i, int d) {
+    if (i < 0 || size_t(i) >= OSC_Records.size())
+        return;
+    OSC_Records[size_t(i)].Exp = OSC_Zoom(OSC_Records[size_t(i)].Exp, d);
+    OSC_Draw(i);
+}
+
+void DisplayModel::OSC_SwitchScale(int i, int position) {
+    if (i < 0 || size_t(i) >= OSC_Records.size() || position < 0)
+        return;
+    OSC_Record& osc = OSC_Records[size_t(i)];
+    if (size_t(position) >= osc.Num.size())
+        return;
+    const int next = OSC_NextScale(osc.Num[size_t(position)]);
+    osc.Num[size_t(position)] = next;
+    auto& buttons = m_registries[size_t(Registry::Buttons)];
+    if (size_t(position) < osc.Btn.size()) {
+        const int b = osc.Btn[size_t(position)];
+        if (b >= 0 && size_t(b) < buttons.size() && buttons[size_t(b)]) {
+            ElementItem& button = *buttons[size_t(b)];
+            button.props.writeInt(Prop::Held, next);
+            const OscScale* s = OSC_Scale(next);
+            button.text = s->unitIsKey ? m_ctx.lang.Lang_Text(QString::fromUtf8(s->unit))
+                                       : QString::fromUtf8(s->unit);
+            emit elementChanged(button.ref(), ChangedText | FitButtonWanted);
+        }
+    }
+    auto& images = m_registries[size_t(Registry::Images)];
+    const int img = osc.Img[size_t(position)];
+    if (img >= 0 && size_t(img) < images.size() && images[size_t(img)])
+        images[size_t(img)]->props.writeInt(Prop::Held, next);
+    OSC_DrawScales(i);
+    OSC_Draw(i);
+}
+
+void DisplayModel::OSC_RangeStep(int i, int scale, bool up) {
+    if (i < 0 || size_t(i) >= OSC_Records.size() || !OSC_Scale(scale))
+        return;
+    OSC_Record& osc = OSC_Records[size_t(i)];
+    osc.Range[size_t(scale)] = OSC_StepRange(scale, osc.Range[size_t(scale)], up);
+    OSC_DrawScales(i);
+    OSC_Draw(i);
+}
+
+void DisplayModel::OSC_Draw(int i) {
+    if (i < 0 || size_t(i) >= OSC_Records.size())
+        return;
+    const OSC_Record& osc = OSC_Records[size_t(i)];
+    auto& images = m_registries[size_t(Registry::Images)];
+    if (osc.Osc < 0 || size_t(osc.Osc) >= images.size() || !images[size_t(osc.Osc)])
+        return;
+    const STS_Record& s = m_ctx.sts;
+    OscDiagramScene scene;
+    scene.samplesAcross = std::max(1, osc.Exp);
+    scene.grid = s.OSC_Grid;
+    scene.gridColor = m_ctx.colors.OSC_Scale_Colors[0];
+    scene.lineColor = m_ctx.colors.OSC_Colors[0];
+    scene.meter = s.OSC_Meter ? osc.Meter : -1;
+    const int n = osc.window.samples(kChannels);
+    if (n >= 2)
+        for (int c = 1; c <= kChannels; ++c) {
+            if (!osc.View[size_t(c)])
+                continue;
+            const int scale = OSC_ChannelScale(c);
+            OscTrace t;
+            t.color = m_ctx.colors.OSC_Colors[size_t(c)];
+            t.perUnit =
+                OSC_ChannelFactor(c) / double(OSC_UsableRange(scale, osc.Range[size_t(scale)]));
+            t.values.reserve(size_t(n));
+            for (int k = 0; k < n; ++k)
+                t.values.push_back(osc.window.value(k, c - 1, kChannels));
+            scene.traces.push_back(std::move(t));
+        }
+    setScene(*images[size_t(osc.Osc)], std::move(scene), false);
+}
+
+void DisplayModel::OSC_DrawScales(int i) {
+    if (i < 0 || size_t(i) >= OSC_Records.size())
+        return;
+    const OSC_Record& osc = OSC_Records[size_t(i)];
+    auto& images = m_registries[size_t(Registry::Images)];
+    for (size_t k = 0; k < osc.Img.size(); ++k) {
+        const int img = osc.Img[k];
+        if (img < 0 || size_t(img) >= images.size() || !images[size_t(img)])
+            continue;
+        const int scale = k < osc.Num.size() ? osc.Num[k] : 0;
+        if (!OSC_Scale(scale))
+            continue;
+        OscScaleScene scene;
+        scene.color = m_ctx.colors.OSC_Scale_Colors[size_t(scale)];
+        const qint32 range = OSC_UsableRange(scale, osc.Range[size_t(scale)]);
+        for (int d = 1; d <= 9; ++d)
+            scene.texts.push_back(OSC_ScaleText(scale, (range / 10) * d));
+        setScene(*images[size_t(img)], std::move(scene), false);
+    }
+}
+
+void DisplayModel::clicked(const ElementRef& ref) {
+    ElementItem* e = element(ref);
+    if (!e || !elementKind(e->type).oscilloscopePart)
+        return;
+    const int i = int(e->props.readInt(Prop::Counter));
+    switch (ElementType(e->type)) {
+    case ElementType::OscScaleButton:
+        OSC_SwitchScale(i, int(e->props.readInt(Prop::Second)));
+        break;
+    case ElementType::OscExpand:
+        OSC_ZoomBy(i, -5);
+        break;
+    case ElementType::OscSqueeze:
+        OSC_ZoomBy(i, +5);
+        break;
+    default:
+        break;
+    }
+}
+
+void DisplayModel::wheel(const ElementRef& ref, bool up) {
+    ElementItem* e = element(ref);
+    if (!e || !elementKind(e->type).oscilloscopePart)
+        return;
+    const int i = int(e->props.readInt(Prop::Counter));
+    if (isType(e->type, ElementType::OscDiagram))
+        OSC_ZoomBy(i, up ? -5 : +5);
+    else if (isType(e->type, ElementType::OscScale))
+        OSC_RangeStep(i, int(e->props.readInt(Prop::Held)), up);
+}
+
+} // namespace vodash
