@@ -1,6 +1,7 @@
 #include "display/ui/element_paint.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
 
@@ -130,8 +131,20 @@ void paintOscScale(QPainter& p, QSize size, const OscScaleScene& s) {
         return;
     const double H = size.height();
     const double g = H / 10;
+    // The largest size at which the widest number fits the scale's width and a division's
+    // height.
     QFont font = p.font();
-    font.setPixelSize(std::max(6, int(g) - 2));
+    int px = std::max(6, int(g) - 2);
+    for (; px > 6; --px) {
+        font.setPixelSize(px);
+        const QFontMetrics fm(font);
+        int widest = 0;
+        for (const QString& t : s.texts)
+            widest = std::max(widest, fm.horizontalAdvance(t));
+        if (widest <= size.width() - 6 && fm.height() <= int(g))
+            break;
+    }
+    font.setPixelSize(px);
     p.setFont(font);
     p.setPen(QColor::fromRgba(s.color | 0xFF000000u));
     for (size_t i = 0; i < s.texts.size(); ++i) {
