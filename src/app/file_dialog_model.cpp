@@ -36,10 +36,6 @@ QString FileDialogModel::text(const QString& key) const {
 }
 
 void FileDialogModel::DLG_Open(DialogMode mode) {
-    if (mode == DialogMode::LoadOscilloscope) {
-        qCInfo(lcDialog) << "oscilloscope files are not part of this version";
-        return;
-    }
     DLG_Close();
     STS_Record& sts = m_program.STS;
     const Paths& paths = m_program.paths();
@@ -49,12 +45,13 @@ void FileDialogModel::DLG_Open(DialogMode mode) {
         sts.OSC_Path = paths.oscilloscopeFolder;
     ++m_serial;
     m_mode = mode;
-    m_extension = QStringLiteral(".loc");
+    const bool recordings = mode == DialogMode::LoadOscilloscope;
+    m_extension = recordings ? QStringLiteral(".osc") : QStringLiteral(".loc");
     m_open = true;
     m_name.clear();
     m_note = false;
     emit opened();
-    DLG_Folder(sts.GEN_Path);
+    DLG_Folder(recordings ? sts.OSC_Path : sts.GEN_Path);
     emit nameChanged();
 }
 
@@ -87,7 +84,8 @@ void FileDialogModel::DLG_Folder(const QString& path) {
         // The program's working folder is left alone: the dialog keeps its folder itself.
         m_drives = false;
         m_folder = QDir::cleanPath(QDir(path).absolutePath());
-        m_program.STS.GEN_Path = m_folder;
+        (m_mode == DialogMode::LoadOscilloscope ? m_program.STS.OSC_Path : m_program.STS.GEN_Path) =
+            m_folder;
         m_entries = DLG_Entries(m_folder, m_extension);
     }
     emit folderChanged();
@@ -192,7 +190,7 @@ QString FileDialogModel::typedPath() {
     if (m_note)
         return {};
     QString path;
-    const LayoutNameProblem problem = Layout_NamedPath(m_folder, m_name, &path);
+    const LayoutNameProblem problem = Layout_NamedPath(m_folder, m_name, &path, m_extension);
     if (problem != LayoutNameProblem::None) {
         showNote(Layout_NameProblemKey(problem));
         return {};
@@ -222,6 +220,12 @@ void FileDialogModel::DLG_Load() {
         return;
     if (!QFileInfo::exists(path)) {
         showNote(QStringLiteral("File_Not_Exists"));
+        return;
+    }
+    if (m_mode == DialogMode::LoadOscilloscope) {
+        m_program.use(m_program.Links.oscilloscope,
+                      [&path](OscilloscopeLink& o) { o.OSC_LoadFile(path); });
+        queueClose();
         return;
     }
     // The layout shown stays as it is unless the named one is read whole and made active.

@@ -23,8 +23,7 @@ public:
 
     FileDialogModel(Program& program, DisplayModel& layouts);
 
-    // Opens the dialog for a mode (an open one is closed first). Oscilloscope files are not
-    // handled by this version: that mode is logged and changes nothing.
+    // Opens the dialog for a mode (an open one is closed first).
     void DLG_Open(DialogMode mode);
     void DLG_Close();
     // Stage 16: closes the dialog that asked for it (Close, a save or a load), never one opened

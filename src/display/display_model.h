@@ -170,6 +170,16 @@ public:
     void OSC_ZoomBy(int osc, int d);
     void OSC_SwitchScale(int osc, int position);
     void OSC_RangeStep(int osc, int scale, bool up);
+    // Showing recordings. OSC_Current is the oscilloscope the file dialog loads into.
+    int OSC_Current = -1;
+    bool OSC_FileShown() const;
+    // The recording at `path` shown on OSC_Current; false, with why, when it cannot be read.
+    bool OSC_LoadFile(const QString& path, QString* why);
+    void OSC_CloseFile(int osc);
+    // The window of the file shown starting at sample `first` (kept inside the file).
+    void OSC_ShowWindow(int osc, qint64 first);
+    // The scroll bar of an oscilloscope moved by the user.
+    void trackMoved(const ElementRef& ref, int value);
     void OSC_Draw(int osc);
     void OSC_DrawScales(int osc);
 
@@ -229,6 +239,8 @@ signals:
     void configurationReadWanted();
     // Recording stopped: keep the file? (the save question)
     void oscSaveQuestion();
+    // Load pressed on an oscilloscope showing no file: the file dialog for recordings.
+    void oscOpenWanted();
     // The recording file could not be written: said once, recording stopped.
     void oscProblem(const QString& text);
 

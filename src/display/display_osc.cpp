@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kChannels = 24; // a recording always holds every channel
 
+template <typename List> ElementItem* itemAt(List& list, int index) {
+    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
+}
+
 } // namespace
 
 bool DisplayModel::OSC_Busy() const {
@@ -35,7 +39,17 @@ QString DisplayModel::OSC_File_Name() const {
     return m_oscFile ? m_oscFile->OSC_File_Name() : QString();
 }
 
-void DisplayModel::OSC_Start(int, bool on) {
+void DisplayModel::OSC_Start(int i, bool on) {
+    // On an oscilloscope showing a recording, Start is the yardstick's switch.
+    if (i >= 0 && size_t(i) < OSC_Records.size() && OSC_Records[size_t(i)].file) {
+        OSC_Record& osc = OSC_Records[size_t(i)];
+        if (!on) {
+            osc.Line_1 = -1;
+            osc.Line_2 = -1;
+        }
+        OSC_Draw(i);
+        return;
+    }
     if (on == m_oscRecording)
         return;
     m_oscRecording = on;
@@ -86,7 +100,7 @@ void DisplayModel::OSC_Sample() {
     }
     for (size_t i = 0; i < OSC_Records.size(); ++i) {
         OSC_Record& osc = OSC_Records[i];
-        if (osc.Start < 0 || osc.Osc < 0)
+        if (osc.Start < 0 || osc.Osc < 0 || osc.file)
             continue;
         osc.window.push(sample.data(), kChannels, osc.Exp);
         OSC_Draw(int(i));
@@ -122,8 +136,19 @@ void DisplayModel::OSC_EnableButtons() {
 void DisplayModel::OSC_ZoomBy(int i, int d) {
     if (i < 0 || size_t(i) >= OSC_Records.size())
         return;
-    OSC_Records[size_t(i)].Exp = OSC_Zoom(OSC_Records[size_t(i)].Exp, d);
-    OSC_Draw(i);
+    OSC_Record& osc = OSC_Records[size_t(i)];
+    osc.Exp = OSC_Zoom(osc.Exp, d);
+    if (!osc.file) {
+        OSC_Draw(i);
+        return;
+    }
+    // A recording shown is read again at the new width, and scrolls as far as it now can.
+    if (ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track)) {
+        track->barMax = int(std::max<qint64>(0, osc.file->sampleCount() - osc.Exp));
+        track->barValue = int(std::min<qint64>(osc.first, track->barMax));
+        emit elementChanged(track->ref(), ChangedBar);
+    }
+    OSC_ShowWindow(i, osc.first);
 }
 
 void DisplayModel::OSC_SwitchScale(int i, int position) {
@@ -231,6 +256,14 @@ void DisplayModel::clicked(const ElementRef& ref) {
     case ElementType::OscSqueeze:
         OSC_ZoomBy(i, +5);
         break;
+    case ElementType::OscLoad:
+        if (i >= 0 && size_t(i) < OSC_Records.size() && OSC_Records[size_t(i)].file) {
+            OSC_CloseFile(i);
+        } else if (!m_oscRecording) {
+            OSC_Current = i;
+            emit oscOpenWanted();
+        }
+        break;
     default:
         break;
     }
@@ -245,6 +278,111 @@ void DisplayModel::wheel(const ElementRef& ref, bool up) {
         OSC_ZoomBy(i, up ? -5 : +5);
     else if (isType(e->type, ElementType::OscScale))
         OSC_RangeStep(i, int(e->props.readInt(Prop::Held)), up);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recordings shown
+
+bool DisplayModel::OSC_FileShown() const {
+    for (const OSC_Record& osc : OSC_Records)
+        if (osc.file)
+            return true;
+    return false;
+}
+
+bool DisplayModel::OSC_LoadFile(const QString& path, QString* why) {
+    const int i = OSC_Current;
+    if (i < 0 || size_t(i) >= OSC_Records.size())
+        return false;
+    OSC_Record& osc = OSC_Records[size_t(i)];
+    auto& buttons = m_registries[size_t(Registry::Buttons)];
+    ElementItem* load = itemAt(buttons, osc.Load);
+    if (!load)
+        return false;
+    auto file = std::make_shared<OscFile>(OscFile::open(path));
+    if (!file->readable() || file->sampleCount() == 0) {
+        if (why)
+            *why = file->problems().empty() ? QString() : file->problems().front().detail;
+        return false;
+    }
+    osc.file = std::move(file);
+    osc.Name = path;
+    osc.Line_1 = -1;
+    osc.Line_2 = -1;
+    load->checked = true; // shows pressed while the file is shown
+    emit elementChanged(load->ref(), ChangedLook);
+    if (ElementItem* start = itemAt(buttons, osc.Start)) {
+        start->text = m_ctx.lang.Lang_Text(QStringLiteral("Yardstick"));
+        start->checked = false;
+        emit elementChanged(start->ref(), ChangedText | ChangedLook | FitButtonWanted);
+    }
+    if (ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track)) {
+        track->visible = m_ctx.sts.OSC_Scroll;
+        track->barMax = int(std::max<qint64>(0, osc.file->sampleCount() - osc.Exp));
+        track->barValue = 0;
+        emit elementChanged(track->ref(), ChangedText | ChangedBar);
+    }
+    OSC_ShowWindow(i, 0);
+    return true;
+}
+
+void DisplayModel::OSC_CloseFile(int i) {
+    if (i < 0 || size_t(i) >= OSC_Records.size())
+        return;
+    OSC_Record& osc = OSC_Records[size_t(i)];
+    osc.file.reset();
+    osc.Name.clear();
+    osc.window.clear();
+    osc.Line_1 = -1;
+    osc.Line_2 = -1;
+    auto& buttons = m_registries[size_t(Registry::Buttons)];
+    if (ElementItem* load = itemAt(buttons, osc.Load)) {
+        load->checked = false;
+        emit elementChanged(load->ref(), ChangedLook);
+    }
+    if (ElementItem* start = itemAt(buttons, osc.Start)) {
+        start->text = m_ctx.lang.Lang_Text(QStringLiteral("Start"));
+        start->checked = false;
+        emit elementChanged(start->ref(), ChangedText | ChangedLook | FitButtonWanted);
+    }
+    if (ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track)) {
+        if (m_ctx.sts.OSC_Scroll)
+            track->visible = false;
+        emit elementChanged(track->ref(), ChangedText);
+    }
+    if (OSC_Current == i)
+        OSC_Current = -1;
+    OSC_Draw(i);
+}
+
+void DisplayModel::OSC_ShowWindow(int i, qint64 first) {
+    if (i < 0 || size_t(i) >= OSC_Records.size())
+        return;
+    OSC_Record& osc = OSC_Records[size_t(i)];
+    if (!osc.file)
+        return;
+    const auto window = osc.file->readWindow(first, osc.Exp);
+    osc.first = window.first;
+    osc.window.clear();
+    // Every window is drawn as the 24 channels; an old file's positions go to their channels.
+    for (qint64 s = 0; s < window.count(); ++s) {
+        OscSample sample{};
+        for (int c = 0; c < window.channels; ++c) {
+            const int channel = osc.file->channelAt(c);
+            if (channel >= 1 && channel <= kChannels)
+                sample[size_t(channel - 1)] = window.at(s, c);
+        }
+        osc.window.push(sample.data(), kChannels, osc.Exp);
+    }
+    OSC_Draw(i);
+}
+
+void DisplayModel::trackMoved(const ElementRef& ref, int value) {
+    ElementItem* e = element(ref);
+    if (!e || !isType(e->type, ElementType::OscTrack))
+        return;
+    e->barValue = value;
+    OSC_ShowWindow(int(e->props.readInt(Prop::Counter)), value);
 }
 
 } // namespace vodash

@@ -4,7 +4,8 @@
 
 namespace vodash {
 
-LayoutNameProblem Layout_NamedPath(const QString& folder, const QString& name, QString* path) {
+LayoutNameProblem Layout_NamedPath(const QString& folder, const QString& name, QString* path,
+                                   const QString& extension) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return LayoutNameProblem::Empty;
@@ -20,8 +21,8 @@ LayoutNameProblem Layout_NamedPath(const QString& folder, const QString& name, Q
         if (!base.isEmpty() && !base.endsWith(u'/'))
             base += u'/';
         QString file = trimmed;
-        if (!file.endsWith(QLatin1String(".loc"), Qt::CaseInsensitive))
-            file += QLatin1String(".loc");
+        if (!file.endsWith(extension, Qt::CaseInsensitive))
+            file += extension;
         *path = base + file;
     }
     return LayoutNameProblem::None;

@@ -9,7 +9,9 @@ namespace vodash {
 enum class LayoutNameProblem { None, Empty, Separator, Dots, Control };
 
 // Checks a typed name; *path receives folder + name + ".loc" when the name is fine.
-LayoutNameProblem Layout_NamedPath(const QString& folder, const QString& name, QString* path);
+// (The file dialog uses the same rule for recordings, with their extension.)
+LayoutNameProblem Layout_NamedPath(const QString& folder, const QString& name, QString* path,
+                                   const QString& extension = QStringLiteral(".loc"));
 
 // What a named layout's load found wrong; the active layout is left as it was for all but None.
 enum class NamedLoadProblem { None, Missing, Damaged, NotCopied };

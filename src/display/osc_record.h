@@ -1,10 +1,12 @@
 #pragma once
 
+#include "oscilloscope/osc_file.h"
 #include "oscilloscope/osc_window.h"
 
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace vodash {
@@ -29,8 +31,11 @@ struct OSC_Record {
     int Meter = -1;
     int Line_1 = -1;
     int Line_2 = -1;
-    // The latest samples while recording.
+    // The latest samples while recording, or the window of the file shown.
     OscLiveWindow window;
+    // The recording shown (Load), and the first sample of its window.
+    std::shared_ptr<OscFile> file;
+    qint64 first = 0;
 };
 
 } // namespace vodash

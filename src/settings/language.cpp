@@ -274,6 +274,8 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"MSG_Style_Not_Loaded", "The style file could not be read. The classic look is used."},
     {"Link_Up", "Connected"},
     {"Link_Starting", "Connecting"},
+    // A recording that cannot be shown.
+    {"MSG_OSC_Not_Loaded", "The oscilloscope file could not be read."},
 };
 
 constexpr const char* kCachedKeys[] = {

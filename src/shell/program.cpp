@@ -56,6 +56,11 @@ bool Program::editorOpen() const {
     return e && e->Editor_IsOpen();
 }
 
+bool Program::oscBusy() const {
+    const OscilloscopeLink* o = Links.oscilloscope.get();
+    return o && o->OSC_Busy();
+}
+
 bool Program::oscRecording() const {
     const OscilloscopeLink* o = Links.oscilloscope.get();
     return o && o->OSC_Recording();

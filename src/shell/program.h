@@ -73,6 +73,7 @@ public:
     bool editorOpen() const;
     // The oscilloscope is recording.
     bool oscRecording() const;
+    bool oscBusy() const;
 
 signals:
     void busyChanged(bool busy);

@@ -1,6 +1,8 @@
 // Recording on the oscilloscope boxes of the default layout, driven through their buttons: the
 // windows fill, the diagram draws the traces, and the save question keeps or drops the file.
 
+#include "app/file_dialog_model.h"
+#include "app/layout_forms.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
 #include "display/ui/dashboard.h"
@@ -134,4 +136,56 @@ TEST_F(OscFixture, ClosingWhileRecordingAsksAndEitherAnswerCloses) {
         window.reset();
         program.reset();
     }
+}
+
+TEST_F(OscFixture, ARecordingIsLoadedScrolledZoomedAndClosedAgain) {
+    start();
+    const auto starts = buttons(ElementType::OscStart);
+    click(starts[0]);
+    for (int k = 0; k < 300; ++k)
+        answer(k);
+    click(starts[0]);
+    click(window->messageOverlay()->button(0)); // kept
+    advance(300);
+    ASSERT_EQ(recordings().size(), 1);
+
+    // Load on the first oscilloscope: the file dialog lists the recordings.
+    const auto loads = buttons(ElementType::OscLoad);
+    ASSERT_FALSE(loads.empty());
+    click(loads[0]);
+    FileDialogModel& dialog = window->layoutForms()->dialog();
+    ASSERT_TRUE(dialog.isOpen());
+    EXPECT_EQ(dialog.extension(), ".osc");
+    const int entry = int(dialog.entries().indexOf(recordings().front()));
+    ASSERT_GE(entry, 0);
+    dialog.OnClick_DLG_List(entry); // the name goes into the box
+    dialog.OnClick_DLG_Btn(FileDialogModel::BtnLoad);
+    advance(300);
+    EXPECT_FALSE(dialog.isOpen());
+
+    const int i = int(loads[0]->props.readInt(Prop::Counter));
+    const OSC_Record& osc = model().OSC_Records[size_t(i)];
+    ASSERT_TRUE(osc.file);
+    EXPECT_TRUE(loads[0]->isDown()); // held down while the file is shown
+    EXPECT_TRUE(program->oscBusy());
+    EXPECT_EQ(starts[size_t(i)]->text(), "Yardstick");
+    EXPECT_EQ(osc.window.samples(24), osc.Exp);
+    EXPECT_EQ(osc.window.value(0, 0, 24), 10 + 0); // the first answer's channel 1
+    // The scroll bar goes through the file; its end is the last full window.
+    GenTrack* track = window->dashboard()->pages().GEN_TrackBars[size_t(osc.Track)];
+    ASSERT_FALSE(track->isHidden()); // (its page need not be the one shown)
+    EXPECT_EQ(track->maximum(), 300 - osc.Exp);
+    track->setValue(track->maximum());
+    EXPECT_EQ(osc.first, 300 - osc.Exp);
+    EXPECT_EQ(osc.window.value(osc.Exp - 1, 0, 24), 10 + 299);
+    // Zooming in reads the file again at the new width.
+    click(buttons(ElementType::OscExpand)[size_t(i)]);
+    EXPECT_EQ(osc.window.samples(24), osc.Exp);
+    EXPECT_EQ(track->maximum(), 300 - osc.Exp);
+
+    click(loads[0]); // closes the file
+    EXPECT_FALSE(osc.file);
+    EXPECT_FALSE(loads[0]->isDown());
+    EXPECT_EQ(starts[size_t(i)]->text(), "Start");
+    EXPECT_TRUE(track->isHidden());
 }

@@ -65,7 +65,9 @@ public:
     void OSC_DeleteFile() override { m_record("OSC_DeleteFile"); }
     void OSC_EnableButtons() override { m_record("OSC_EnableButtons"); }
     bool OSC_Recording() const override { return recording; }
+    bool OSC_Busy() const override { return recording; }
     void OSC_Sample() override { m_record("OSC_Sample"); }
+    void OSC_LoadFile(const QString& path) override { m_record("OSC_LoadFile " + path); }
     void DLG_Open(DialogMode mode) override { m_record("DLG_Open " + QString::number(int(mode))); }
     void DLG_Close() override { m_record("DLG_Close"); }
     void OMR_Refresh() override { m_record("OMR_Refresh"); }

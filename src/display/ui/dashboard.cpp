@@ -78,6 +78,10 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
         m_program.MSG_Show(true, MsgKind::OscilloscopeSave, QStringLiteral("MSG_OSC_Save"),
                            m_program.color(Msg_Warning));
     });
+    connect(&model, &DisplayModel::oscOpenWanted, this, [this] {
+        m_program.use(m_program.Links.forms,
+                      [](FormsLink& f) { f.DLG_Open(DialogMode::LoadOscilloscope); });
+    });
     connect(&model, &DisplayModel::oscProblem, this, [this](const QString& why) {
         m_program.MSG_Show(false, MsgKind::Error,
                            m_program.lang().Lang_Text(QStringLiteral("MSG_Cannot_Save_File")) +
@@ -431,12 +435,25 @@ void Dashboard::OSC_EnableButtons() {
     m_pages.model().OSC_EnableButtons();
 }
 
+bool Dashboard::OSC_Busy() const {
+    return m_pages.model().OSC_Busy();
+}
+
 bool Dashboard::OSC_Recording() const {
     return m_pages.model().OSC_Recording();
 }
 
 void Dashboard::OSC_Sample() {
     m_pages.model().OSC_Sample();
+}
+
+void Dashboard::OSC_LoadFile(const QString& path) {
+    QString why;
+    if (!m_pages.model().OSC_LoadFile(path, &why))
+        m_program.MSG_Show(false, MsgKind::Error,
+                           m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Not_Loaded")) +
+                               (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
+                           m_program.color(Msg_Error));
 }
 
 } // namespace vodash

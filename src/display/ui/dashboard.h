@@ -60,7 +60,9 @@ public:
     void OSC_DeleteFile() override;
     void OSC_EnableButtons() override;
     bool OSC_Recording() const override;
+    bool OSC_Busy() const override;
     void OSC_Sample() override;
+    void OSC_LoadFile(const QString& path) override;
 
     // What the window asks: start-up, size changes, closing.
     void Layout_Startup();

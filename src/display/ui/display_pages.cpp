@@ -145,6 +145,9 @@ QWidget* DisplayPages::buildElement(GenBox* box, ElementItem& e) {
     case Registry::TrackBars: {
         auto* track = new GenTrack(box, e);
         place(GEN_TrackBars, e.number, track);
+        const ElementRef ref = e.ref();
+        connect(track, &QSlider::valueChanged, this,
+                [this, ref](int value) { m_model->trackMoved(ref, value); });
         return track;
     }
     case Registry::Images: {
@@ -249,7 +252,10 @@ void DisplayPages::showElement(const ElementRef& ref, int changes) {
         if (changes & ChangedLook) {
             b->setTextColor(e.textColor);
             const QSignalBlocker quiet(b); // the model set it: no user's toggle
-            b->setChecked(e.checked);
+            if (b->isCheckable())
+                b->setChecked(e.checked);
+            else
+                b->setDown(e.checked); // a push button held down while its file is shown
             b->setEnabled(e.enabled);
         }
         if (changes & ChangedText)
@@ -269,6 +275,14 @@ void DisplayPages::showElement(const ElementRef& ref, int changes) {
             i->sceneChanged();
         if (changes & ChangedLook)
             i->setMuted(e.muted);
+    } else if (auto* track = dynamic_cast<GenTrack*>(element)) {
+        const QSignalBlocker quiet(track); // the model moved it: no user's scroll
+        if (changes & ChangedBar) {
+            track->setRange(0, e.barMax);
+            track->setValue(e.barValue);
+        }
+        if (changes & ChangedText)
+            track->setVisible(e.visible);
     }
 }
 

@@ -97,7 +97,7 @@ LayoutEditor::~LayoutEditor() {
 // Opening and closing
 
 bool LayoutEditor::Editor_Start() {
-    if (m_program.oscRecording())
+    if (m_program.oscBusy())
         return false;
     if (!m_editing)
         Editor_Open();
@@ -582,7 +582,7 @@ void LayoutEditor::setDragMode(bool on) {
 }
 
 void LayoutEditor::DragDrop_Select(int number, QPoint at) {
-    if (m_program.oscRecording())
+    if (m_program.oscBusy())
         return;
     GenBox* box = boxWidget(number);
     if (!box)
