@@ -111,6 +111,10 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     m_dashboard->SaveLayout();
+    // A recording whose question was never answered (the program was told to end) is kept
+    // whole rather than lost.
+    if (m_program.oscRecording())
+        m_dashboard->OSC_KeepOnClose();
     // A box being composed is kept too: it is stored as the layout's last box.
     if (m_editor && m_editor->elementMode())
         m_editor->ElementEdit_Save();

@@ -306,6 +306,7 @@ private:
     QSizeF m_refStrip;
     bool m_oscRecording = false;
     std::unique_ptr<OscRecordingFile> m_oscFile;
+    QString m_lastRecording; // the file of the recording kept last
 };
 
 } // namespace vodash

@@ -36,7 +36,7 @@ bool DisplayModel::OSC_Busy() const {
 }
 
 QString DisplayModel::OSC_File_Name() const {
-    return m_oscFile ? m_oscFile->OSC_File_Name() : QString();
+    return m_oscFile ? m_oscFile->OSC_File_Name() : m_lastRecording;
 }
 
 void DisplayModel::OSC_Start(int i, bool on) {
@@ -108,9 +108,14 @@ void DisplayModel::OSC_Sample() {
 }
 
 bool DisplayModel::OSC_SaveFile(QString* why) {
+    // The answer ends a recording the program's closing interrupted, too.
+    m_oscRecording = false;
     if (!m_oscFile)
         return false;
-    if (const auto problem = m_oscFile->OSC_Flush()) {
+    const auto problem = m_oscFile->OSC_Flush();
+    m_lastRecording = m_oscFile->OSC_File_Name();
+    m_oscFile.reset();
+    if (problem) {
         if (why)
             *why = problem->detail;
         return false;
@@ -119,8 +124,10 @@ bool DisplayModel::OSC_SaveFile(QString* why) {
 }
 
 void DisplayModel::OSC_DeleteFile() {
+    m_oscRecording = false;
     if (m_oscFile)
         m_oscFile->discard();
+    m_oscFile.reset();
 }
 
 void DisplayModel::OSC_EnableButtons() {

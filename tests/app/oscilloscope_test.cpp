@@ -189,3 +189,17 @@ TEST_F(OscFixture, ARecordingIsLoadedScrolledZoomedAndClosedAgain) {
     EXPECT_EQ(starts[size_t(i)]->text(), "Start");
     EXPECT_TRUE(track->isHidden());
 }
+
+TEST_F(OscFixture, TerminatedWhileRecordingKeepsEverySampleRecorded) {
+    start();
+    click(buttons(ElementType::OscStart).front());
+    for (int k = 0; k < 130; ++k)
+        answer(k);
+    window->requestClose(); // SIGTERM: the question is shown, and nobody answers
+    advance(3000);
+    ASSERT_FALSE(window->isVisible());
+    ASSERT_EQ(recordings().size(), 1);
+    EXPECT_EQ(OscFile::open(program->paths().oscilloscopeFolder + '/' + recordings().front())
+                  .sampleCount(),
+              130);
+}

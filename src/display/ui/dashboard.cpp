@@ -427,6 +427,12 @@ void Dashboard::OSC_SaveFile() {
         m_program.Event_Add(Stage::ProgramCloses, 100);
 }
 
+void Dashboard::OSC_KeepOnClose() {
+    QString why;
+    if (!m_pages.model().OSC_SaveFile(&why))
+        qWarning("vodash: the recording could not be written: %s", qPrintable(why));
+}
+
 void Dashboard::OSC_DeleteFile() {
     m_pages.model().OSC_DeleteFile();
 }

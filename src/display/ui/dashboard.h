@@ -63,6 +63,8 @@ public:
     bool OSC_Busy() const override;
     void OSC_Sample() override;
     void OSC_LoadFile(const QString& path) override;
+    // The program ends during a recording without an answer: what was recorded is written.
+    void OSC_KeepOnClose();
 
     // What the window asks: start-up, size changes, closing.
     void Layout_Startup();
