@@ -1,11 +1,15 @@
-// Opening an oscilloscope file and reading its first window, for a 1 MB and a 1 GB recording.
+// Opening an oscilloscope file and reading its first window, for a 1 MB and a 1 GB recording,
+// and one redraw while dragging through the large one.
 // The aim: a recording of any size opens at once, because opening reads only the header and
 // the size, and a window reads only its own samples. The large file is sparse (written header,
 // first samples, then extended), which is what the reader sees of any large file: a size.
 
+#include "display/ui/element_paint.h"
 #include "oscilloscope/osc_file.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -57,8 +61,41 @@ void BM_ReadLastWindow(benchmark::State& state) {
     }
 }
 
+// One step of dragging through the 1 GB recording: the window at a new place read from the file
+// and the diagram painted anew with all 24 traces, 100 samples across, at 800 x 400 pixels. A
+// redraw at 60 frames a second has 16 ms. (The large file is sparse: its values are mixed into
+// jagged traces, so that every line is drawn at its full length.)
+void BM_DragRedraw(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = recording(dir, qint64(1) << 30);
+    OscFile osc = OscFile::open(path);
+    QImage picture(800, 400, QImage::Format_ARGB32_Premultiplied);
+    qint64 at = 0;
+    for (auto _ : state) {
+        at = (at + 7919) % std::max<qint64>(1, osc.sampleCount() - 100);
+        const OscWindow w = osc.readWindow(at, 100);
+        OscDiagramScene scene;
+        scene.samplesAcross = 100;
+        scene.grid = true;
+        for (int c = 0; c < kOscChannels; ++c) {
+            OscTrace t;
+            t.color = 0xFF000000u | quint32(c * 0x0A0B0C);
+            t.perUnit = 1.0 / 8000;
+            for (qint64 k = 0; k < w.count(); ++k)
+                t.values.push_back(qint16((w.at(k, c) + c * 331 + k * k * 97) % 8000));
+            scene.traces.push_back(std::move(t));
+        }
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        paintOscDiagram(p, picture.size(), scene);
+        p.end();
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_DragRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndReadFirstWindow)->Arg(1 << 20)->Arg(1 << 30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadLastWindow)->Arg(1 << 30)->Unit(benchmark::kMicrosecond);
 
