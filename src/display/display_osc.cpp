@@ -25,13 +25,11 @@ template <typename List> ElementItem* itemAt(List& list, int index) {
 } // namespace
 
 bool DisplayModel::OSC_Busy() const {
+    const auto& buttons = m_registries[size_t(Registry::Buttons)];
     for (const OSC_Record& osc : OSC_Records)
-        for (int index : {osc.Start, osc.Load}) {
-            const auto& buttons = m_registries[size_t(Registry::Buttons)];
-            if (index >= 0 && size_t(index) < buttons.size() && buttons[size_t(index)] &&
-                buttons[size_t(index)]->checked)
+        for (int index : {osc.Start, osc.Load})
+            if (const ElementItem* b = itemAt(buttons, index); b && b->checked)
                 return true;
-        }
     return false;
 }
 
@@ -57,9 +55,10 @@ void DisplayModel::OSC_Start(int i, bool on) {
         m_ctx.lang.Lang_Text(on ? QStringLiteral("Stop") : QStringLiteral("Start"));
     auto& buttons = m_registries[size_t(Registry::Buttons)];
     for (OSC_Record& osc : OSC_Records) {
-        if (osc.Start < 0 || size_t(osc.Start) >= buttons.size() || !buttons[size_t(osc.Start)])
+        ElementItem* item = itemAt(buttons, osc.Start);
+        if (!item)
             continue;
-        ElementItem& start = *buttons[size_t(osc.Start)];
+        ElementItem& start = *item;
         start.checked = on;
         start.text = caption;
         // Until the save question is answered, no new recording starts.
@@ -133,10 +132,9 @@ void DisplayModel::OSC_DeleteFile() {
 void DisplayModel::OSC_EnableButtons() {
     auto& buttons = m_registries[size_t(Registry::Buttons)];
     for (const OSC_Record& osc : OSC_Records)
-        if (osc.Start >= 0 && size_t(osc.Start) < buttons.size() && buttons[size_t(osc.Start)]) {
-            ElementItem& start = *buttons[size_t(osc.Start)];
-            start.enabled = true;
-            emit elementChanged(start.ref(), ChangedLook);
+        if (ElementItem* start = itemAt(buttons, osc.Start)) {
+            start->enabled = true;
+            emit elementChanged(start->ref(), ChangedLook);
         }
 }
 
@@ -168,9 +166,8 @@ void DisplayModel::OSC_SwitchScale(int i, int position) {
     osc.Num[size_t(position)] = next;
     auto& buttons = m_registries[size_t(Registry::Buttons)];
     if (size_t(position) < osc.Btn.size()) {
-        const int b = osc.Btn[size_t(position)];
-        if (b >= 0 && size_t(b) < buttons.size() && buttons[size_t(b)]) {
-            ElementItem& button = *buttons[size_t(b)];
+        if (ElementItem* item = itemAt(buttons, osc.Btn[size_t(position)])) {
+            ElementItem& button = *item;
             button.props.writeInt(Prop::Held, next);
             const OscScale* s = OSC_Scale(next);
             button.text = s->unitIsKey ? m_ctx.lang.Lang_Text(QString::fromUtf8(s->unit))
@@ -179,9 +176,8 @@ void DisplayModel::OSC_SwitchScale(int i, int position) {
         }
     }
     auto& images = m_registries[size_t(Registry::Images)];
-    const int img = osc.Img[size_t(position)];
-    if (img >= 0 && size_t(img) < images.size() && images[size_t(img)])
-        images[size_t(img)]->props.writeInt(Prop::Held, next);
+    if (ElementItem* image = itemAt(images, osc.Img[size_t(position)]))
+        image->props.writeInt(Prop::Held, next);
     OSC_DrawScales(i);
     OSC_Draw(i);
 }
@@ -200,7 +196,8 @@ void DisplayModel::OSC_Draw(int i) {
         return;
     const OSC_Record& osc = OSC_Records[size_t(i)];
     auto& images = m_registries[size_t(Registry::Images)];
-    if (osc.Osc < 0 || size_t(osc.Osc) >= images.size() || !images[size_t(osc.Osc)])
+    ElementItem* diagram = itemAt(images, osc.Osc);
+    if (!diagram)
         return;
     const STS_Record& s = m_ctx.sts;
     OscDiagramScene scene;
@@ -224,7 +221,7 @@ void DisplayModel::OSC_Draw(int i) {
                 t.values.push_back(osc.window.value(k, c - 1, kChannels));
             scene.traces.push_back(std::move(t));
         }
-    setScene(*images[size_t(osc.Osc)], std::move(scene), false);
+    setScene(*diagram, std::move(scene), false);
 }
 
 void DisplayModel::OSC_DrawScales(int i) {
@@ -233,8 +230,8 @@ void DisplayModel::OSC_DrawScales(int i) {
     const OSC_Record& osc = OSC_Records[size_t(i)];
     auto& images = m_registries[size_t(Registry::Images)];
     for (size_t k = 0; k < osc.Img.size(); ++k) {
-        const int img = osc.Img[k];
-        if (img < 0 || size_t(img) >= images.size() || !images[size_t(img)])
+        ElementItem* image = itemAt(images, osc.Img[k]);
+        if (!image)
             continue;
         const int scale = k < osc.Num.size() ? osc.Num[k] : 0;
         if (!OSC_Scale(scale))
@@ -244,7 +241,7 @@ void DisplayModel::OSC_DrawScales(int i) {
         const qint32 range = OSC_UsableRange(scale, osc.Range[size_t(scale)]);
         for (int d = 1; d <= 9; ++d)
             scene.texts.push_back(OSC_ScaleText(scale, (range / 10) * d));
-        setScene(*images[size_t(img)], std::move(scene), false);
+        setScene(*image, std::move(scene), false);
     }
 }
 

@@ -82,12 +82,8 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
         m_program.use(m_program.Links.forms,
                       [](FormsLink& f) { f.DLG_Open(DialogMode::LoadOscilloscope); });
     });
-    connect(&model, &DisplayModel::oscProblem, this, [this](const QString& why) {
-        m_program.MSG_Show(false, MsgKind::Error,
-                           m_program.lang().Lang_Text(QStringLiteral("MSG_Cannot_Save_File")) +
-                               QStringLiteral("\n") + why,
-                           m_program.color(Msg_Error));
-    });
+    connect(&model, &DisplayModel::oscProblem, this,
+            [this](const QString& why) { oscError("MSG_Cannot_Save_File", why); });
     connect(&program, &Program::textsChanged, this, [this] {
         m_pages.SetCaptions();
         m_pages.GLS_Captions();
@@ -418,10 +414,7 @@ void Dashboard::OSC_SaveFile() {
                                QLatin1Char(' ') + model.OSC_File_Name(),
                            m_program.color(Msg_Complite));
     else
-        m_program.MSG_Show(false, MsgKind::Error,
-                           m_program.lang().Lang_Text(QStringLiteral("MSG_Cannot_Save_File")) +
-                               (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
-                           m_program.color(Msg_Error));
+        oscError("MSG_Cannot_Save_File", why);
     // Kept while the program was closing: it closes now.
     if (!m_program.Flags.Program_Running)
         m_program.Event_Add(Stage::ProgramCloses, 100);
@@ -456,10 +449,14 @@ void Dashboard::OSC_Sample() {
 void Dashboard::OSC_LoadFile(const QString& path) {
     QString why;
     if (!m_pages.model().OSC_LoadFile(path, &why))
-        m_program.MSG_Show(false, MsgKind::Error,
-                           m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Not_Loaded")) +
-                               (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
-                           m_program.color(Msg_Error));
+        oscError("MSG_OSC_Not_Loaded", why);
+}
+
+void Dashboard::oscError(const char* key, const QString& why) {
+    m_program.MSG_Show(false, MsgKind::Error,
+                       m_program.lang().Lang_Text(QString::fromLatin1(key)) +
+                           (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
+                       m_program.color(Msg_Error));
 }
 
 } // namespace vodash

@@ -97,6 +97,8 @@ private:
     void applyStripWidth(double w);
     double splitWidth(bool narrower) const;
     void showBand();
+    // A recording not written or not read: the message and, below it, why.
+    void oscError(const char* key, const QString& why);
     static int stripHeight(double width);
     int bandFontSize(QFont f, int lines) const;
     static QString bandText(const QString& text);

@@ -156,13 +156,14 @@ void LayoutEditor::Editor_Open() {
     emit openedChanged(true);
 }
 
+void LayoutEditor::setPicture(QToolButton* b, const char* name) const {
+    b->setIcon(editorIcon(m_program.paths().picturesFolder, QString::fromLatin1(name),
+                          m_panel->palette().color(QPalette::ButtonText)));
+    b->setToolTip(QString::fromLatin1(name));
+}
+
 void LayoutEditor::setIcons() {
-    const QString pictures = m_program.paths().picturesFolder;
-    const QColor ink = m_panel->palette().color(QPalette::ButtonText);
-    auto icon = [&](QToolButton* b, const char* name) {
-        b->setIcon(editorIcon(pictures, QString::fromLatin1(name), ink));
-        b->setToolTip(QString::fromLatin1(name));
-    };
+    auto icon = [this](QToolButton* b, const char* name) { setPicture(b, name); };
     const std::array<const char*, 12> top{"",     "Center", "LineUp", "Del",
                                           "Add",  "Guide",  "Snap",   "Edit",
                                           "Exit", "Undo",   "Redo",   "Arrangement"};
@@ -472,24 +473,13 @@ void LayoutEditor::Editor_ElementMode(int channel) {
     Guides_Hide();
     m_element = std::make_unique<ElementEditor>(m_program, m_dash, m_panel, workRect());
     m_element->setGuides(m_program.STS.GEN_Guide);
-    m_top->raise();
-    m_bottom->raise();
-    const QString pictures = m_program.paths().picturesFolder;
-    const QColor ink = m_panel->palette().color(QPalette::ButtonText);
-    for (auto [n, name] : {std::pair{TopAdd, "Clear"}, {TopSnap, "Color"}, {TopEdit, "Save"}}) {
-        QToolButton* b = m_top->button(n);
-        b->setIcon(editorIcon(pictures, QString::fromLatin1(name), ink));
-        b->setToolTip(QString::fromLatin1(name));
-    }
+    for (auto [n, name] : {std::pair{TopAdd, "Clear"}, {TopSnap, "Color"}, {TopEdit, "Save"}})
+        setPicture(m_top->button(n), name);
     m_top->button(TopSnap)->setCheckable(false);
     // Select object goes to the foot of the work area, beside the palette.
     m_select->setParent(m_element->workPanel());
-    const QRect work = m_element->workPanel()->rect();
-    const int column = m_element->workArea()->x();
-    m_select->setGeometry(column, work.height() - kToolbarHeight, work.width() - column,
-                          kToolbarHeight);
+    placeToolbars();
     m_select->show();
-    m_select->raise();
     updateUndoButtons();
 }
 

@@ -131,6 +131,7 @@ private:
     void pageTick();
     void followBox();
     void setIcons();
+    void setPicture(QToolButton* button, const char* name) const;
     void placeToolbars();
     void Guides_Show();
     void Guides_Hide();
