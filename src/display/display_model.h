@@ -173,8 +173,9 @@ public:
     // Showing recordings. OSC_Current is the oscilloscope the file dialog loads into.
     int OSC_Current = -1;
     bool OSC_FileShown() const;
-    // The recording at `path` shown on OSC_Current; false, with why, when it cannot be read.
-    bool OSC_LoadFile(const QString& path, QString* why);
+    // The recording at `path` shown on OSC_Current; false, with why, when it cannot be read. A
+    // damaged file shows what can be read, and `damage` says what is wrong with it.
+    bool OSC_LoadFile(const QString& path, QString* why, QString* damage = nullptr);
     void OSC_CloseFile(int osc);
     // The window of the file shown starting at sample `first` (kept inside the file).
     void OSC_ShowWindow(int osc, qint64 first);

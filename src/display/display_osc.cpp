@@ -294,7 +294,7 @@ bool DisplayModel::OSC_FileShown() const {
     return false;
 }
 
-bool DisplayModel::OSC_LoadFile(const QString& path, QString* why) {
+bool DisplayModel::OSC_LoadFile(const QString& path, QString* why, QString* damage) {
     const int i = OSC_Current;
     if (i < 0 || size_t(i) >= OSC_Records.size())
         return false;
@@ -309,6 +309,8 @@ bool DisplayModel::OSC_LoadFile(const QString& path, QString* why) {
             *why = file->problems().empty() ? QString() : file->problems().front().detail;
         return false;
     }
+    if (damage && !file->problems().empty())
+        *damage = file->problems().front().detail;
     osc.file = std::move(file);
     osc.Name = path;
     osc.Line_1 = -1;

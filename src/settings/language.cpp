@@ -276,6 +276,7 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"Link_Starting", "Connecting"},
     // A recording that cannot be shown.
     {"MSG_OSC_Not_Loaded", "The oscilloscope file could not be read."},
+    {"MSG_OSC_Damaged", "The oscilloscope file is damaged; what could be read is shown."},
 };
 
 constexpr const char* kCachedKeys[] = {

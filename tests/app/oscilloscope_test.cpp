@@ -203,3 +203,43 @@ TEST_F(OscFixture, TerminatedWhileRecordingKeepsEverySampleRecorded) {
                   .sampleCount(),
               130);
 }
+
+TEST_F(OscFixture, DamagedRecordingsAreSaidAndShowWhatCanBeRead) {
+    start();
+    const QString folder = program->paths().oscilloscopeFolder;
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(folder + '/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("short.osc", QByteArray(30, 'x'));
+    // A period that is no number, two whole samples and part of a third.
+    write("junk.osc", "abc" + QByteArray(45, '0') + QByteArray(2 * 48 + 10, '\x01'));
+    const auto loads = buttons(ElementType::OscLoad);
+    const int i = int(loads[0]->props.readInt(Prop::Counter));
+    struct Case {
+        const char* file;
+        bool shown;
+    };
+    for (const Case c : {Case{"short.osc", false}, Case{"junk.osc", true}}) {
+        SCOPED_TRACE(c.file);
+        click(loads[0]);
+        FileDialogModel& dialog = window->layoutForms()->dialog();
+        dialog.setName(QString::fromLatin1(c.file).chopped(4));
+        dialog.OnClick_DLG_Btn(FileDialogModel::BtnLoad);
+        advance(300);
+        MessageOverlay* m = window->messageOverlay();
+        ASSERT_TRUE(m->isVisible());
+        EXPECT_TRUE(m->label()->text().startsWith(c.shown
+                                                      ? "The oscilloscope file is damaged"
+                                                      : "The oscilloscope file could not be read"));
+        const OSC_Record& osc = model().OSC_Records[size_t(i)];
+        EXPECT_EQ(bool(osc.file), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(osc.window.samples(24), 2);
+        }
+        click(m->button(0));
+        if (c.shown)
+            click(loads[0]); // closed again
+    }
+}

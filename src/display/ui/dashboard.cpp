@@ -448,8 +448,11 @@ void Dashboard::OSC_Sample() {
 
 void Dashboard::OSC_LoadFile(const QString& path) {
     QString why;
-    if (!m_pages.model().OSC_LoadFile(path, &why))
+    QString damage;
+    if (!m_pages.model().OSC_LoadFile(path, &why, &damage))
         oscError("MSG_OSC_Not_Loaded", why);
+    else if (!damage.isEmpty())
+        oscError("MSG_OSC_Damaged", damage);
 }
 
 void Dashboard::oscError(const char* key, const QString& why) {
