@@ -6,6 +6,7 @@
 #include "display/rendering.h"
 #include "settings/colors.h"
 
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
@@ -75,6 +76,7 @@ struct PictureScene {
 };
 // An oscilloscope's diagram: the traces of the channels shown, the grid and the measurer.
 struct OscTrace {
+    int channel = 0;
     Argb color = 0;
     double perUnit = 0; // the scale's height share of one raw unit (factor / range)
     std::vector<qint16> values;
@@ -87,6 +89,17 @@ struct OscDiagramScene {
     Argb gridColor = 0;
     Argb lineColor = 0;
     int meter = -1;
+    // The yardstick's lines (-1: none) and its reading, in the bottom right corner.
+    int line1 = -1;
+    int line2 = -1;
+    QString lineText;
+    // The time at the window's right edge, top right.
+    QString timeText;
+    // The value readout beside the pointer: the channel's short name over the value.
+    QString hoverName;
+    QString hoverValue;
+    QPointF hoverAt;
+    Argb textColor = 0;
     bool operator==(const OscDiagramScene&) const = default;
 };
 // A scale: the numbers of its nine divisions, from the lowest.

@@ -177,12 +177,28 @@ public:
     // damaged file shows what can be read, and `damage` says what is wrong with it.
     bool OSC_LoadFile(const QString& path, QString* why, QString* damage = nullptr);
     void OSC_CloseFile(int osc);
+    // Whether oscilloscope `osc` shows a recording.
+    bool OSC_Shows(int osc) const;
     // The window of the file shown starting at sample `first` (kept inside the file).
     void OSC_ShowWindow(int osc, qint64 first);
     // The scroll bar of an oscilloscope moved by the user.
     void trackMoved(const ElementRef& ref, int value);
     void OSC_Draw(int osc);
     void OSC_DrawScales(int osc);
+    // The pointer on an oscilloscope's pictures while the editor is closed; positions are in
+    // the picture. A press on a diagram showing a recording sets the yardstick's lines (when it
+    // is on) and the measurer; dragging scrolls the recording or, on a scale, steps its range;
+    // moving without a button held reads the value of the trace under the pointer.
+    void OSC_MouseDown(const ElementRef& ref, QPointF at);
+    void OSC_MouseMove(const ElementRef& ref, QPointF at, bool held);
+    void OSC_MouseUp();
+    // The measurer to x on a diagram showing a recording (only with the link down): the
+    // column's values go into the live table and every box shows them. False when it did not
+    // move (nothing was drawn).
+    bool OSC_MoveMeter(int osc, double x);
+    // Whether a press on this element may start a page swipe: not on a scroll bar, nor on a
+    // diagram showing a recording (dragging there scrolls it).
+    bool swipesOver(const ElementRef& ref) const;
 
     // Fitting and following the window.
     // keepPage: the fit visits every page but leaves the user on the page shown (a refit after
@@ -260,6 +276,10 @@ private:
     LayoutBox toLayoutBox(BoxItem& box, bool storeBack);
     bool saveBoxes(const std::vector<BoxItem*>& boxes);
     bool dataFlow() const;
+    OscDiagramScene oscScene(int osc) const;
+    QString yardstickText(int osc) const;
+    void clearYardstick(OSC_Record& osc);
+    bool moveMeterTo(int osc, int column);
     struct RefreshFrame;
     void refreshBox(BoxItem& box);
     ElementItem* firstOf(const BoxItem& box, ElementType type) const;
@@ -306,6 +326,8 @@ private:
     QSizeF m_refPage;
     QSizeF m_refStrip;
     bool m_oscRecording = false;
+    bool m_oscMouseDown = false;
+    QPointF m_oscLast;
     std::unique_ptr<OscRecordingFile> m_oscFile;
     QString m_lastRecording; // the file of the recording kept last
 };

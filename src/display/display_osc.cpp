@@ -4,11 +4,14 @@
 
 #include "display/display_model.h"
 
+#include "display/osc_pointer.h"
 #include "oscilloscope/osc_file_name.h"
 #include "oscilloscope/osc_scales.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <climits>
 
 Q_LOGGING_CATEGORY(lcOsc, "vodash.oscilloscope", QtWarningMsg)
 
@@ -41,10 +44,8 @@ void DisplayModel::OSC_Start(int i, bool on) {
     // On an oscilloscope showing a recording, Start is the yardstick's switch.
     if (i >= 0 && size_t(i) < OSC_Records.size() && OSC_Records[size_t(i)].file) {
         OSC_Record& osc = OSC_Records[size_t(i)];
-        if (!on) {
-            osc.Line_1 = -1;
-            osc.Line_2 = -1;
-        }
+        if (!on)
+            clearYardstick(osc);
         OSC_Draw(i);
         return;
     }
@@ -66,6 +67,9 @@ void DisplayModel::OSC_Start(int i, bool on) {
         if (on) {
             osc.window.clear();
             osc.Meter = -1;
+            osc.timeText.clear();
+            osc.hoverName.clear();
+            osc.hoverValue.clear();
         }
         emit elementChanged(start.ref(), ChangedText | ChangedLook | FitButtonWanted);
     }
@@ -148,11 +152,6 @@ void DisplayModel::OSC_ZoomBy(int i, int d) {
         return;
     }
     // A recording shown is read again at the new width, and scrolls as far as it now can.
-    if (ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track)) {
-        track->barMax = int(std::max<qint64>(0, osc.file->sampleCount() - osc.Exp));
-        track->barValue = int(std::min<qint64>(osc.first, track->barMax));
-        emit elementChanged(track->ref(), ChangedBar);
-    }
     OSC_ShowWindow(i, osc.first);
 }
 
@@ -194,11 +193,14 @@ void DisplayModel::OSC_RangeStep(int i, int scale, bool up) {
 void DisplayModel::OSC_Draw(int i) {
     if (i < 0 || size_t(i) >= OSC_Records.size())
         return;
+    ElementItem* diagram =
+        itemAt(m_registries[size_t(Registry::Images)], OSC_Records[size_t(i)].Osc);
+    if (diagram)
+        setScene(*diagram, oscScene(i), false);
+}
+
+OscDiagramScene DisplayModel::oscScene(int i) const {
     const OSC_Record& osc = OSC_Records[size_t(i)];
-    auto& images = m_registries[size_t(Registry::Images)];
-    ElementItem* diagram = itemAt(images, osc.Osc);
-    if (!diagram)
-        return;
     const STS_Record& s = m_ctx.sts;
     OscDiagramScene scene;
     scene.samplesAcross = std::max(1, osc.Exp);
@@ -206,6 +208,20 @@ void DisplayModel::OSC_Draw(int i) {
     scene.gridColor = m_ctx.colors.OSC_Scale_Colors[0];
     scene.lineColor = m_ctx.colors.OSC_Colors[0];
     scene.meter = s.OSC_Meter ? osc.Meter : -1;
+    scene.textColor = s.FNT_Color;
+    if (osc.file) {
+        // The yardstick is drawn while it is switched on (Start held down on a recording).
+        const ElementItem* start = itemAt(m_registries[size_t(Registry::Buttons)], osc.Start);
+        if (start && start->checked) {
+            scene.line1 = osc.Line_1;
+            scene.line2 = osc.Line_2;
+            scene.lineText = osc.lineText;
+        }
+        scene.timeText = osc.timeText;
+        scene.hoverName = osc.hoverName;
+        scene.hoverValue = osc.hoverValue;
+        scene.hoverAt = osc.hoverAt;
+    }
     const int n = osc.window.samples(kChannels);
     if (n >= 2)
         for (int c = 1; c <= kChannels; ++c) {
@@ -213,6 +229,7 @@ void DisplayModel::OSC_Draw(int i) {
                 continue;
             const int scale = OSC_ChannelScale(c);
             OscTrace t;
+            t.channel = c;
             t.color = m_ctx.colors.OSC_Colors[size_t(c)];
             t.perUnit =
                 OSC_ChannelFactor(c) / double(OSC_UsableRange(scale, osc.Range[size_t(scale)]));
@@ -221,7 +238,7 @@ void DisplayModel::OSC_Draw(int i) {
                 t.values.push_back(osc.window.value(k, c - 1, kChannels));
             scene.traces.push_back(std::move(t));
         }
-    setScene(*diagram, std::move(scene), false);
+    return scene;
 }
 
 void DisplayModel::OSC_DrawScales(int i) {
@@ -313,8 +330,7 @@ bool DisplayModel::OSC_LoadFile(const QString& path, QString* why, QString* dama
         *damage = file->problems().front().detail;
     osc.file = std::move(file);
     osc.Name = path;
-    osc.Line_1 = -1;
-    osc.Line_2 = -1;
+    clearYardstick(osc);
     load->checked = true; // shows pressed while the file is shown
     emit elementChanged(load->ref(), ChangedLook);
     if (ElementItem* start = itemAt(buttons, osc.Start)) {
@@ -322,13 +338,10 @@ bool DisplayModel::OSC_LoadFile(const QString& path, QString* why, QString* dama
         start->checked = false;
         emit elementChanged(start->ref(), ChangedText | ChangedLook | FitButtonWanted);
     }
-    if (ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track)) {
-        track->visible = m_ctx.sts.OSC_Scroll;
-        track->barMax = int(std::max<qint64>(0, osc.file->sampleCount() - osc.Exp));
-        track->barValue = 0;
-        emit elementChanged(track->ref(), ChangedText | ChangedBar);
-    }
+    const bool flowed = dataFlow();
     OSC_ShowWindow(i, 0);
+    if (flowed != dataFlow())
+        setLive(dataFlow()); // a recording shown is data flowing
     return true;
 }
 
@@ -339,8 +352,11 @@ void DisplayModel::OSC_CloseFile(int i) {
     osc.file.reset();
     osc.Name.clear();
     osc.window.clear();
-    osc.Line_1 = -1;
-    osc.Line_2 = -1;
+    clearYardstick(osc);
+    osc.timeText.clear();
+    osc.hoverName.clear();
+    osc.hoverValue.clear();
+    osc.Meter = -1;
     auto& buttons = m_registries[size_t(Registry::Buttons)];
     if (ElementItem* load = itemAt(buttons, osc.Load)) {
         load->checked = false;
@@ -359,6 +375,8 @@ void DisplayModel::OSC_CloseFile(int i) {
     if (OSC_Current == i)
         OSC_Current = -1;
     OSC_Draw(i);
+    setLive(dataFlow());
+    RefreshValues();
 }
 
 void DisplayModel::OSC_ShowWindow(int i, qint64 first) {
@@ -369,6 +387,22 @@ void DisplayModel::OSC_ShowWindow(int i, qint64 first) {
         return;
     const auto window = osc.file->readWindow(first, osc.Exp);
     osc.first = window.first;
+    // The scroll bar goes from the first to the last full window; a file shorter than one
+    // window has nothing to scroll.
+    if (ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track)) {
+        track->visible = m_ctx.sts.OSC_Scroll && osc.file->sampleCount() >= osc.Exp;
+        track->barMax =
+            int(std::min<qint64>(INT_MAX, std::max<qint64>(0, osc.file->sampleCount() - osc.Exp)));
+        track->barValue = int(std::min<qint64>(window.first, track->barMax));
+        emit elementChanged(track->ref(), ChangedText | ChangedBar);
+    }
+    // The time label stands on the oscilloscope that read a window last.
+    for (size_t j = 0; j < OSC_Records.size(); ++j)
+        if (int(j) != i && !OSC_Records[j].timeText.isEmpty()) {
+            OSC_Records[j].timeText.clear();
+            OSC_Draw(int(j));
+        }
+    osc.timeText = OSC_TimeText(osc.file->elapsedSeconds(window.first + window.count()));
     osc.window.clear();
     // Every window is drawn as the 24 channels; an old file's positions go to their channels.
     for (qint64 s = 0; s < window.count(); ++s) {
@@ -380,6 +414,7 @@ void DisplayModel::OSC_ShowWindow(int i, qint64 first) {
         }
         osc.window.push(sample.data(), kChannels, osc.Exp);
     }
+    osc.lineText = yardstickText(i); // the width of a sample may have changed
     OSC_Draw(i);
 }
 
@@ -388,7 +423,17 @@ void DisplayModel::trackMoved(const ElementRef& ref, int value) {
     if (!e || !isType(e->type, ElementType::OscTrack))
         return;
     e->barValue = value;
-    OSC_ShowWindow(int(e->props.readInt(Prop::Counter)), value);
+    const int i = int(e->props.readInt(Prop::Counter));
+    OSC_ShowWindow(i, value);
+    // The measurer stays where it was and shows the column now under it.
+    if (OSC_Shows(i) && OSC_Records[size_t(i)].Meter >= 0)
+        moveMeterTo(i, OSC_Records[size_t(i)].meterColumn);
+}
+
+void DisplayModel::clearYardstick(OSC_Record& osc) {
+    osc.Line_1 = -1;
+    osc.Line_2 = -1;
+    osc.lineText.clear();
 }
 
 } // namespace vodash

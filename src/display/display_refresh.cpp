@@ -169,7 +169,8 @@ void DisplayModel::setChecked(const ElementRef& ref, bool checked) {
 // Live or muted
 
 bool DisplayModel::dataFlow() const {
-    return m_ctx.flags.Link_Active;
+    // A recording shown flows like the link: its values stand in the live table.
+    return m_ctx.flags.Link_Active || OSC_FileShown();
 }
 
 void DisplayModel::setLive(bool live) {
@@ -339,7 +340,9 @@ void DisplayModel::refreshBox(BoxItem& box) {
     f.usable = !f.level || GLS_Usable(dev);
     f.gasMode = (dev.ECU_Mode & 4) != 0;
     f.accent = Style_Accent(m_ctx.sts.Style);
-    f.source = m_ctx.flags.Link_Active ? FuelSource::Link : FuelSource::None;
+    f.source = m_ctx.flags.Link_Active ? FuelSource::Link
+               : OSC_FileShown()       ? FuelSource::RecordedFile
+                                       : FuelSource::None;
     for (f.position = 0; f.position < box.elements.size(); ++f.position) {
         ElementItem* e = element(box.elements[f.position]);
         if (!e)

@@ -3,6 +3,7 @@
 #include "oscilloscope/osc_file.h"
 #include "oscilloscope/osc_window.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <array>
@@ -29,8 +30,14 @@ struct OSC_Record {
     std::array<qint32, 12> Range{}; // [1..11]
     std::array<bool, 25> View{};    // [1..24]
     int Meter = -1;
+    int meterColumn = 0; // the sample column the measurer stands in
     int Line_1 = -1;
     int Line_2 = -1;
+    QString lineText; // the yardstick's reading
+    QString timeText; // the time label, on the oscilloscope that read a window last
+    QString hoverName;
+    QString hoverValue;
+    QPointF hoverAt;
     // The latest samples while recording, or the window of the file shown.
     OscLiveWindow window;
     // The recording shown (Load), and the first sample of its window.

@@ -5,12 +5,15 @@
 #include "app/layout_forms.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
+#include "display/osc_pointer.h"
 #include "display/ui/dashboard.h"
 #include "oscilloscope/osc_file.h"
+#include "oscilloscope/osc_scales.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "installed_window.h"
@@ -44,6 +47,46 @@ struct OscFixture : test::InstalledWindow {
     }
     QStringList recordings() {
         return QDir(program->paths().oscilloscopeFolder).entryList({"*.osc"}, QDir::Files);
+    }
+    // A recording of n answers, 100 ms apart, kept.
+    void keepRecording(int n) {
+        const auto starts = buttons(ElementType::OscStart);
+        click(starts[0]);
+        for (int k = 0; k < n; ++k) {
+            answer(k);
+            wall.addMSecs(100);
+            advance(100);
+        }
+        click(starts[0]);
+        click(window->messageOverlay()->button(0));
+        advance(300);
+    }
+    // The last recording shown through Load and the file dialog on the first oscilloscope.
+    int loadLastRecording() {
+        GenButton* load = buttons(ElementType::OscLoad).front();
+        click(load);
+        FileDialogModel& dialog = window->layoutForms()->dialog();
+        dialog.setName(recordings().last().chopped(4));
+        dialog.OnClick_DLG_Btn(FileDialogModel::BtnLoad);
+        advance(300);
+        return int(load->props.readInt(Prop::Counter));
+    }
+    void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+        QCoreApplication::processEvents();
+    }
+    void press(QWidget* w, QPointF at) { mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton); }
+    void release(QWidget* w, QPointF at) { mouse(w, QEvent::MouseButtonRelease, at, Qt::NoButton); }
+    void drag(QWidget* w, QPointF at) { mouse(w, QEvent::MouseMove, at, Qt::LeftButton); }
+    void hover(QWidget* w, QPointF at) {
+        QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    const OscDiagramScene& scene(const OSC_Record& osc) {
+        const ElementItem& diagram = *model().registry(Registry::Images)[size_t(osc.Osc)];
+        return std::get<OscDiagramScene>(diagram.scene);
     }
 };
 
@@ -242,4 +285,112 @@ TEST_F(OscFixture, DamagedRecordingsAreSaidAndShowWhatCanBeRead) {
         if (c.shown)
             click(loads[0]); // closed again
     }
+}
+
+TEST_F(OscFixture, PointerToolsReadARecordingBack) {
+    start();
+    keepRecording(300);
+    const int i = loadLastRecording();
+    const OSC_Record& osc = model().OSC_Records[size_t(i)];
+    ASSERT_TRUE(osc.file);
+    EXPECT_EQ(osc.file->OSC_Period(), 100);
+    DisplayPages& pages = window->dashboard()->pages();
+    GenImage* diagram = pages.GEN_Images[size_t(osc.Osc)];
+    // Its page is shown, as the user would have it.
+    QTabWidget* tabs = window->dashboard()->places().tabs;
+    tabs->setCurrentIndex(model().box(osc.Box)->page() - 1);
+    const double px = diagram->width() / double(osc.Exp);
+    const double H = diagram->height();
+    // The time label: the right edge of the first window is Exp samples of 100 ms in.
+    EXPECT_EQ(scene(osc).timeText, OSC_TimeText(osc.Exp / 10));
+
+    // The measurer copies column 5 into the live table, and the value boxes show it.
+    press(diagram, {5.5 * px, 10});
+    release(diagram, {5.5 * px, 10});
+    EXPECT_EQ(osc.Meter, int(6 * px));
+    EXPECT_EQ(program->Device.Channels[1].Value, 10 + 5);
+    EXPECT_EQ(program->Device.Channels[23].Value, 123400); // hundreds, back in hours
+    bool shown = false;
+    for (GenText* t : pages.GEN_Texts)
+        if (t && t->channel == 1 && t->type == int(ElementType::CurrentData))
+            shown = shown || t->text() == GEN_ValueText(1, 15);
+    EXPECT_TRUE(shown);
+
+    // Dragging to the left shows later samples, one per pixel, and is no page swipe.
+    const int page = tabs->currentIndex();
+    press(diagram, {200, 10});
+    drag(diagram, {150, 10});
+    release(diagram, {100, 10});
+    EXPECT_EQ(osc.first, 50);
+    EXPECT_EQ(pages.GEN_TrackBars[size_t(osc.Track)]->value(), 50);
+    EXPECT_EQ(tabs->currentIndex(), page);
+    EXPECT_EQ(scene(osc).timeText, OSC_TimeText((50 + osc.Exp) / 10));
+    // Scrolling stops at the last full window.
+    press(diagram, {diagram->width() - 1.0, 10});
+    drag(diagram, {0, 10});
+    drag(diagram, {-1000, 10});
+    release(diagram, {0, 10});
+    EXPECT_EQ(osc.first, 300 - osc.Exp);
+    EXPECT_EQ(osc.window.value(osc.Exp - 1, 0, 24), 10 + 299);
+
+    // The yardstick reads the time between the last two clicks.
+    GenButton* start = buttons(ElementType::OscStart)[size_t(i)];
+    click(start);
+    ASSERT_TRUE(start->isChecked());
+    auto clickAt = [&](int column) {
+        press(diagram, {(column + 0.5) * px, H / 2});
+        release(diagram, {(column + 0.5) * px, H / 2});
+    };
+    clickAt(10);
+    EXPECT_TRUE(scene(osc).lineText.isEmpty()); // one line reads nothing yet
+    clickAt(30);
+    EXPECT_EQ(scene(osc).lineText, "2.000 sec");
+    clickAt(35);
+    EXPECT_EQ(scene(osc).lineText, "0.500 sec");
+    EXPECT_EQ(scene(osc).line1, int(31 * px));
+    EXPECT_EQ(scene(osc).line2, int(36 * px));
+    click(start); // off: the lines go
+    EXPECT_EQ(scene(osc).line1, -1);
+    EXPECT_TRUE(scene(osc).lineText.isEmpty());
+
+    // The readout names the trace under the pointer.
+    const OscDiagramScene& s = scene(osc);
+    const auto trace = std::find_if(s.traces.begin(), s.traces.end(),
+                                    [](const OscTrace& t) { return t.channel == 1; });
+    ASSERT_NE(trace, s.traces.end());
+    const int k = 40;
+    const double y = H - H * trace->perUnit * trace->values[size_t(k)];
+    hover(diagram, {(k + 1) * px, y});
+    const ChannelTextContext ctx{program->lang(), false, 0};
+    EXPECT_EQ(scene(osc).hoverName, GEN_ShortName(1, ctx));
+    EXPECT_TRUE(scene(osc).hoverValue.endsWith(GEN_UnitText(1, ctx)));
+    hover(diagram, {(k + 1) * px, 1}); // over no trace: the readout goes
+    EXPECT_TRUE(scene(osc).hoverName.isEmpty());
+
+    // With the link up the measurer stays where it is.
+    const int meter = osc.Meter;
+    program->Flags.Link_Active = true;
+    press(diagram, {50.5 * px, 10});
+    release(diagram, {50.5 * px, 10});
+    EXPECT_EQ(osc.Meter, meter);
+    program->Flags.Link_Active = false;
+}
+
+TEST_F(OscFixture, DraggingOnAScaleStepsItsRangeForEveryMove) {
+    start();
+    const OSC_Record& osc = model().OSC_Records[0];
+    ASSERT_FALSE(osc.Img.empty());
+    GenImage* scaleImage = window->dashboard()->pages().GEN_Images[size_t(osc.Img[0])];
+    const int scale = osc.Num[0];
+    const qint32 before = osc.Range[size_t(scale)];
+    press(scaleImage, {5, 50});
+    drag(scaleImage, {5, 40});
+    drag(scaleImage, {5, 45}); // still above the press: up again
+    release(scaleImage, {5, 45});
+    const qint32 up = osc.Range[size_t(scale)];
+    EXPECT_EQ(up, OSC_StepRange(scale, OSC_StepRange(scale, before, true), true));
+    press(scaleImage, {5, 50});
+    drag(scaleImage, {5, 60});
+    release(scaleImage, {5, 60});
+    EXPECT_EQ(osc.Range[size_t(scale)], OSC_StepRange(scale, up, false));
 }

@@ -375,6 +375,10 @@ bool Dashboard::eventFilter(QObject* watched, QEvent* e) {
         auto* me = static_cast<QMouseEvent*>(e);
         // Only presses on a page (its boxes included) start a swipe; the tab bar does not.
         if (w && me->button() == Qt::LeftButton && !m_pressed) {
+            // Dragging through a recording or along its scroll bar is no swipe.
+            if (const auto* element = dynamic_cast<const GenElement*>(w);
+                element && !m_pages.model().swipesOver(element->item().ref()))
+                break;
             for (QScrollArea* s : m_places.scroll)
                 if (s && (s == w || s->isAncestorOf(w))) {
                     m_pressed = true;

@@ -155,6 +155,11 @@ QWidget* DisplayPages::buildElement(GenBox* box, ElementItem& e) {
         place(GEN_Images, e.number, image);
         const ElementRef ref = e.ref();
         connect(image, &GenImage::wheeled, this, [this, ref](bool up) { m_model->wheel(ref, up); });
+        connect(image, &GenImage::pointerPressed, this,
+                [this, ref](QPointF at) { m_model->OSC_MouseDown(ref, at); });
+        connect(image, &GenImage::pointerMoved, this,
+                [this, ref](QPointF at, bool held) { m_model->OSC_MouseMove(ref, at, held); });
+        connect(image, &GenImage::pointerReleased, this, [this] { m_model->OSC_MouseUp(); });
         image->resize(e.geometry.size());
         image->sceneChanged();
         return image;

@@ -103,6 +103,11 @@ void paintOscDiagram(QPainter& p, QSize size, const OscDiagramScene& s) {
         p.setPen(pen);
         p.drawLine(QPointF(s.meter, 0), QPointF(s.meter, H));
     }
+    // The yardstick's lines.
+    p.setPen(pen);
+    for (int x : {s.line1, s.line2})
+        if (x >= 0)
+            p.drawLine(QPointF(x, 0), QPointF(x, H));
     if (s.grid) {
         QPen dots(QColor::fromRgba(s.gridColor | 0xFF000000u), 1, Qt::DotLine);
         p.setPen(dots);
@@ -123,7 +128,39 @@ void paintOscDiagram(QPainter& p, QSize size, const OscDiagramScene& s) {
             previous = next;
         }
     }
+    paintOscTexts(p, size, s);
     p.restore();
+}
+
+void paintOscTexts(QPainter& p, QSize size, const OscDiagramScene& s) {
+    const QFontMetricsF fm(p.font());
+    const double W = size.width();
+    const double H = size.height();
+    p.setPen(QColor::fromRgba(s.textColor | 0xFF000000u));
+    auto place = [&](const QString& text, double x, double y) {
+        p.drawText(QRectF(x, y, fm.horizontalAdvance(text) + 1, fm.height()), Qt::AlignLeft, text);
+    };
+    // The time at the window's right edge stands at the top right, the yardstick's reading at
+    // the bottom right.
+    if (!s.timeText.isEmpty())
+        place(s.timeText, W - fm.horizontalAdvance(s.timeText), 15);
+    if (!s.lineText.isEmpty())
+        place(s.lineText, W - fm.horizontalAdvance(s.lineText), H - fm.height());
+    // The readout beside the pointer, kept inside the diagram: too far right it moves left,
+    // too low it goes above the pointer.
+    if (!s.hoverName.isEmpty()) {
+        const double w =
+            std::max(fm.horizontalAdvance(s.hoverName), fm.horizontalAdvance(s.hoverValue));
+        const double h = 2 * fm.height();
+        double x = s.hoverAt.x() + 10;
+        double y = s.hoverAt.y() + 15;
+        if (x + w > W)
+            x = W - w;
+        if (y + h > H)
+            y = s.hoverAt.y() - h;
+        place(s.hoverName, x, y);
+        place(s.hoverValue, x, y + fm.height());
+    }
 }
 
 void paintOscScale(QPainter& p, QSize size, const OscScaleScene& s) {

@@ -36,6 +36,8 @@ void paintFuelMix(QPainter& p, QSize size, const FuelColumns& columns, Argb dies
 // An oscilloscope's diagram: grid, measurer and the traces, sample k at k x (width / samples
 // across), a value of the scale's full range at the top.
 void paintOscDiagram(QPainter& p, QSize size, const OscDiagramScene& scene);
+// The diagram's texts: the time label, the yardstick's reading and the value readout.
+void paintOscTexts(QPainter& p, QSize size, const OscDiagramScene& scene);
 // An oscilloscope's scale: its nine division numbers, the lowest one division above the foot.
 void paintOscScale(QPainter& p, QSize size, const OscScaleScene& scene);
 // A drawn element's scene, idle or live, over the element's whole size (a picture file scene is

@@ -199,6 +199,52 @@ void GenImage::wheelEvent(QWheelEvent* e) {
         emit wheeled(d > 0);
 }
 
+bool GenImage::oscilloscopePart() const {
+    return channel == kOscilloscopeChannel;
+}
+
+void GenImage::mousePressEvent(QMouseEvent* e) {
+    if (!oscilloscopePart() || e->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    setCursor(Qt::PointingHandCursor);
+    emit pointerPressed(e->position());
+}
+
+void GenImage::mouseMoveEvent(QMouseEvent* e) {
+    if (!oscilloscopePart()) {
+        QWidget::mouseMoveEvent(e);
+        return;
+    }
+    const bool held = e->buttons() & Qt::LeftButton;
+    if (!held) {
+        // The diagram reads values under the pointer; a scale is dragged up and down.
+        if (isType(type, ElementType::OscDiagram))
+            unsetCursor();
+        else
+            setCursor(Qt::SizeVerCursor);
+    }
+    emit pointerMoved(e->position(), held);
+}
+
+void GenImage::mouseReleaseEvent(QMouseEvent* e) {
+    if (!oscilloscopePart() || e->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    unsetCursor();
+    emit pointerReleased();
+}
+
+void GenImage::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    if (oscilloscopePart()) {
+        unsetCursor();
+        emit pointerReleased();
+    }
+}
+
 void GenBar::setMuted(bool muted, Argb mutedColor) {
     if (muted == m_muted)
         return;

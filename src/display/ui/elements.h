@@ -138,13 +138,23 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // The oscilloscope's pictures take the pointer (the measurer, the yardstick, the readout,
+    // dragging); every other picture leaves it to its box.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 signals:
     // The wheel turned on the picture (up: away from the user).
     void wheeled(bool up);
+    void pointerPressed(QPointF at);
+    void pointerMoved(QPointF at, bool held);
+    void pointerReleased();
 
 private:
     void loadPicture();
+    bool oscilloscopePart() const;
     bool m_muted = false;
     QPixmap m_picture;
 };
