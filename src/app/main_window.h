@@ -23,6 +23,7 @@ class BusyIndicator;
 class Dashboard;
 class DataChooser;
 class LayoutForms;
+class OscForm;
 class PageMenu;
 class ConnectionDialog;
 class ConnectionForm;
@@ -110,6 +111,7 @@ public:
     PageMenu* pageMenu() const;
     SettingsMenu* settingsMenu() const { return m_settingsMenu; }
     AboutWindow* aboutWindow() const { return m_about; }
+    OscForm* oscForm() const { return m_oscForm; }
     // A language or style chosen while the program runs: everything on screen takes it.
     void chooseLanguage(const QString& name);
     void chooseStyle(const QString& name);
@@ -187,6 +189,7 @@ private:
     bool m_styleProblem = false; // the style file could not be used: said once start-up ends
     SettingsMenu* m_settingsMenu = nullptr;
     AboutWindow* m_about = nullptr;
+    OscForm* m_oscForm = nullptr;
     LinkSlot<WindowLink>::Provision m_provision;
 };
 

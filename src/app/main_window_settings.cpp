@@ -8,6 +8,7 @@
 #include "app/font_menu.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
+#include "app/osc_form.h"
 #include "app/page_menu.h"
 #include "app/selection_form.h"
 #include "app/settings_menu.h"
@@ -25,6 +26,16 @@ void MainWindow::buildSettingsForms() {
     m_settingsMenu->act = [this](int row) { settingsRow(row); };
     m_about = new AboutWindow(m_program, this);
     m_fontForms = std::make_unique<FontForms>(m_program, *this);
+    DisplayModel& model = m_dashboard->pages().model();
+    m_oscForm = new OscForm(m_program, model, *m_selectionForm, this);
+    // "Create": the element editor for a new oscilloscope box, the layout editor opened first
+    // (it does not open while an oscilloscope records or shows a recording).
+    m_oscForm->create = [this] { m_editor->Chooser_Choice(kOscilloscopeChannel); };
+    connect(&model, &DisplayModel::oscChannelsWanted, this, [this] {
+        if (m_selectionForm)
+            m_selectionForm->close();
+        m_oscForm->open(OscForm::ModeChannels);
+    });
 
     // The keys a desktop user expects.
     auto key = [this](const QKeySequence& seq, std::function<void()> run) {
@@ -101,6 +112,10 @@ void MainWindow::settingsRow(int row) {
     case SettingsMenu::RowArrangement:
         m_settingsMenu->close();
         openPageMenu();
+        break;
+    case SettingsMenu::RowOscilloscope:
+        m_settingsMenu->close();
+        m_oscForm->open(OscForm::ModeMenu);
         break;
     case SettingsMenu::RowAbout:
         m_settingsMenu->close();

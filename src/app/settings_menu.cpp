@@ -34,7 +34,7 @@ QString SettingsMenu::captionKey(int row) {
 }
 
 bool SettingsMenu::rowReady(int row) {
-    return row != RowOptimalMode && row != RowConfiguration && row != RowOscilloscope;
+    return row != RowOptimalMode && row != RowConfiguration;
 }
 
 void SettingsMenu::open() {

@@ -196,6 +196,16 @@ public:
     // column's values go into the live table and every box shows them. False when it did not
     // move (nothing was drawn).
     bool OSC_MoveMeter(int osc, double x);
+    // The oscilloscope form's changes. Trace and line colours redraw every diagram; a scale
+    // colour redraws the scales, the grid colour (kind 0) the diagrams.
+    void OSC_RedrawAll();
+    void OSC_RedrawScales(int kind);
+    // The grid, the measurer or scrolling was switched (the settings hold the new state).
+    void OSC_GridChanged();
+    void OSC_MeterChanged();
+    void OSC_ScrollChanged();
+    // Channel `channel` drawn or not on OSC_Current.
+    void OSC_ToggleView(int channel);
     // Whether a press on this element may start a page swipe: not on a scroll bar, nor on a
     // diagram showing a recording (dragging there scrolls it).
     bool swipesOver(const ElementRef& ref) const;
@@ -258,6 +268,8 @@ signals:
     void oscSaveQuestion();
     // Load pressed on an oscilloscope showing no file: the file dialog for recordings.
     void oscOpenWanted();
+    // Show on an oscilloscope (now OSC_Current): the oscilloscope form with its channels.
+    void oscChannelsWanted();
     // The recording file could not be written: said once, recording stopped.
     void oscProblem(const QString& text);
 

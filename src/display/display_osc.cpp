@@ -123,6 +123,11 @@ bool DisplayModel::OSC_SaveFile(QString* why) {
             *why = problem->detail;
         return false;
     }
+    // The recording just kept is shown at once on every oscilloscope that can load one.
+    for (size_t j = 0; j < OSC_Records.size(); ++j) {
+        OSC_Current = int(j);
+        OSC_LoadFile(m_lastRecording, nullptr);
+    }
     return true;
 }
 
@@ -276,6 +281,10 @@ void DisplayModel::clicked(const ElementRef& ref) {
         break;
     case ElementType::OscSqueeze:
         OSC_ZoomBy(i, +5);
+        break;
+    case ElementType::OscShow:
+        OSC_Current = i;
+        emit oscChannelsWanted();
         break;
     case ElementType::OscLoad:
         if (i >= 0 && size_t(i) < OSC_Records.size() && OSC_Records[size_t(i)].file) {

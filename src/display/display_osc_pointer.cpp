@@ -168,4 +168,49 @@ void DisplayModel::OSC_MouseUp() {
     m_oscMouseDown = false;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The oscilloscope form's changes
+
+void DisplayModel::OSC_RedrawAll() {
+    for (size_t i = 0; i < OSC_Records.size(); ++i)
+        OSC_Draw(int(i));
+}
+
+void DisplayModel::OSC_RedrawScales(int kind) {
+    for (size_t i = 0; i < OSC_Records.size(); ++i) {
+        if (kind == 0)
+            OSC_Draw(int(i));
+        else
+            OSC_DrawScales(int(i));
+    }
+}
+
+void DisplayModel::OSC_GridChanged() {
+    OSC_RedrawAll();
+}
+
+void DisplayModel::OSC_MeterChanged() {
+    // Switched on, the measurer starts near the left edge of a recording shown.
+    for (size_t i = 0; i < OSC_Records.size(); ++i)
+        if (OSC_Records[i].file) {
+            OSC_Records[i].Meter = 10;
+            OSC_Draw(int(i));
+        }
+}
+
+void DisplayModel::OSC_ScrollChanged() {
+    for (size_t i = 0; i < OSC_Records.size(); ++i)
+        if (OSC_Records[i].file)
+            OSC_ShowWindow(int(i), OSC_Records[i].first);
+}
+
+void DisplayModel::OSC_ToggleView(int channel) {
+    if (OSC_Current < 0 || size_t(OSC_Current) >= OSC_Records.size() ||
+        !GEN_Channels::valid(channel))
+        return;
+    OSC_Record& osc = OSC_Records[size_t(OSC_Current)];
+    osc.View[size_t(channel)] = !osc.View[size_t(channel)];
+    OSC_Draw(OSC_Current);
+}
+
 } // namespace vodash

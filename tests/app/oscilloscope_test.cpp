@@ -5,8 +5,12 @@
 #include "app/layout_forms.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
+#include "app/osc_form.h"
+#include "app/selection_form.h"
+#include "app/settings_menu.h"
 #include "display/osc_pointer.h"
 #include "display/ui/dashboard.h"
+#include "editing/ui/layout_editor.h"
 #include "oscilloscope/osc_file.h"
 #include "oscilloscope/osc_scales.h"
 
@@ -17,6 +21,7 @@
 #include <QTest>
 
 #include "installed_window.h"
+#include "list_clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +66,12 @@ struct OscFixture : test::InstalledWindow {
         click(window->messageOverlay()->button(0));
         advance(300);
     }
-    // The last recording shown through Load and the file dialog on the first oscilloscope.
+    // The last recording shown through Load and the file dialog on the first oscilloscope
+    // (closed there first when it is shown).
     int loadLastRecording() {
         GenButton* load = buttons(ElementType::OscLoad).front();
+        if (load->isDown())
+            click(load);
         click(load);
         FileDialogModel& dialog = window->layoutForms()->dialog();
         dialog.setName(recordings().last().chopped(4));
@@ -128,8 +136,17 @@ TEST_F(OscFixture, ARecordingKeptIsOnDiskAsItWasLiveAndOneDroppedIsGone) {
     ASSERT_EQ(window149.count(), 1);
     EXPECT_EQ(window149.at(0, 0), 10 + 149); // channel 1 of the last answer
     EXPECT_EQ(window149.at(0, 22), 1234);    // operating time in hundreds
+    // The recording kept is shown on every oscilloscope at once.
+    const auto loads = buttons(ElementType::OscLoad);
+    for (size_t k = 0; k < loads.size(); ++k) {
+        EXPECT_TRUE(loads[k]->isDown());
+        EXPECT_EQ(starts[k]->text(), "Yardstick");
+        EXPECT_EQ(model().OSC_Records[k].Name, file.path());
+    }
 
-    // A second recording, not kept.
+    // A second recording, not kept, once the first is closed on both.
+    for (GenButton* load : loads)
+        click(load);
     click(starts[0]);
     for (int k = 0; k < 120; ++k)
         answer(k);
@@ -192,9 +209,12 @@ TEST_F(OscFixture, ARecordingIsLoadedScrolledZoomedAndClosedAgain) {
     advance(300);
     ASSERT_EQ(recordings().size(), 1);
 
-    // Load on the first oscilloscope: the file dialog lists the recordings.
+    // The kept recording is shown; Load closes it, and Load again opens the file dialog,
+    // which lists the recordings.
     const auto loads = buttons(ElementType::OscLoad);
     ASSERT_FALSE(loads.empty());
+    click(loads[0]);
+    EXPECT_FALSE(loads[0]->isDown());
     click(loads[0]);
     FileDialogModel& dialog = window->layoutForms()->dialog();
     ASSERT_TRUE(dialog.isOpen());
@@ -393,4 +413,77 @@ TEST_F(OscFixture, DraggingOnAScaleStepsItsRangeForEveryMove) {
     drag(scaleImage, {5, 60});
     release(scaleImage, {5, 60});
     EXPECT_EQ(osc.Range[size_t(scale)], OSC_StepRange(scale, up, false));
+}
+
+namespace {
+
+QString rowLabel(SideForm* form, int row, const char* name) {
+    QWidget* w = form->list()->itemWidget(form->list()->item(row));
+    auto* l = w ? w->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+    return l ? l->text() : QString();
+}
+QString rowDetail(SideForm* form, int row) {
+    return rowLabel(form, row, "Detail");
+}
+
+} // namespace
+
+TEST_F(OscFixture, TheOscilloscopeFormSwitchesToolsChannelsAndColours) {
+    start();
+    SettingsMenu* menu = window->settingsMenu();
+    window->Button_SettingsClick();
+    test::clickRow(menu->list(), SettingsMenu::RowOscilloscope);
+    OscForm* form = window->oscForm();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_EQ(form->rowCount(), 6);
+    EXPECT_EQ(rowLabel(form, OscForm::RowScroll, "Caption"), "Scrolling");
+
+    // The grid: the setting, the row and the diagrams follow.
+    const bool grid = program->STS.OSC_Grid;
+    test::clickRow(form->list(), OscForm::RowGrid);
+    EXPECT_EQ(program->STS.OSC_Grid, !grid);
+    EXPECT_EQ(rowDetail(form, OscForm::RowGrid), grid ? "Turned off" : "Turned on");
+    EXPECT_EQ(scene(model().OSC_Records[0]).grid, !grid);
+
+    // A trace colour through the colour list.
+    test::clickRow(form->list(), OscForm::RowTraceColors);
+    EXPECT_EQ(form->mode(), OscForm::ModeTraceColors);
+    ASSERT_EQ(form->rowCount(), 25);
+    test::clickRow(form->list(), 1);
+    SelectionForm* sel = window->selectionForm();
+    ASSERT_TRUE(sel->isVisible());
+    EXPECT_EQ(sel->kind(), 17);
+    EXPECT_EQ(sel->headerLabel()->text(), "Color - General data");
+    int fuchsia = -1;
+    for (int r = 0; r < sel->list()->count(); ++r)
+        if (sel->list()->item(r)->text() == "Fuchsia")
+            fuchsia = r;
+    ASSERT_GE(fuchsia, 0);
+    test::clickRow(sel->list(), fuchsia);
+    EXPECT_EQ(program->Colors.OSC_Colors[1], 0xFFFF00FFu);
+    EXPECT_EQ(rowDetail(form, 1), "Fuchsia");
+
+    // Show on an oscilloscope: its channels, a click draws one more.
+    form->close();
+    GenButton* show = buttons(ElementType::OscShow).front();
+    click(show);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->mode(), OscForm::ModeChannels);
+    ASSERT_EQ(form->rowCount(), 24);
+    const int i = int(show->props.readInt(Prop::Counter));
+    const bool shown = model().OSC_Records[size_t(i)].View[3];
+    test::clickRow(form->list(), 2);
+    EXPECT_EQ(model().OSC_Records[size_t(i)].View[3], !shown);
+    EXPECT_TRUE(rowDetail(form, 2).endsWith(shown ? "Turned off" : "Turned on"));
+    form->close();
+    EXPECT_EQ(form->mode(), OscForm::ModeMenu);
+
+    // Create: the element editor for a new oscilloscope box.
+    window->Button_SettingsClick();
+    test::clickRow(menu->list(), SettingsMenu::RowOscilloscope);
+    test::clickRow(form->list(), OscForm::RowCreate);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(window->editor()->Editor_IsOpen());
+    EXPECT_TRUE(window->editor()->elementMode());
 }

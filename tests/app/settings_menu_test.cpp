@@ -5,6 +5,7 @@
 #include "app/data_chooser.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
+#include "app/osc_form.h"
 #include "app/page_menu.h"
 #include "app/selection_form.h"
 #include "app/settings_menu.h"
@@ -97,6 +98,7 @@ TEST_F(SettingsFixture, EveryRowOpensWhatItSaysAndTheLaterFormsAreGreyed) {
         {SettingsMenu::RowStyle, [&] { return list(); }, true},
         {SettingsMenu::RowData, [&] { return window->chooser(); }, false},
         {SettingsMenu::RowArrangement, [&] { return window->pageMenu(); }, false},
+        {SettingsMenu::RowOscilloscope, [&] { return window->oscForm(); }, false},
         {SettingsMenu::RowAbout, [&] { return window->aboutWindow(); }, false},
     };
     for (const Case& c : cases) {
@@ -108,10 +110,9 @@ TEST_F(SettingsFixture, EveryRowOpensWhatItSaysAndTheLaterFormsAreGreyed) {
         EXPECT_EQ(menu()->isVisible(), c.menuStays);
         c.opens()->close();
     }
-    // Optimal mode, configuration and oscilloscope: greyed, a click opens nothing.
+    // Optimal mode and configuration: greyed, a click opens nothing.
     openMenu();
-    for (int r : {SettingsMenu::RowOptimalMode, SettingsMenu::RowConfiguration,
-                  SettingsMenu::RowOscilloscope}) {
+    for (int r : {SettingsMenu::RowOptimalMode, SettingsMenu::RowConfiguration}) {
         EXPECT_FALSE(menu()->list()->item(r)->flags() & Qt::ItemIsEnabled);
         row(r);
         EXPECT_TRUE(menu()->isVisible());
@@ -213,6 +214,8 @@ TEST_F(SettingsFixture, EscClosesTheTopmostFormF11MaximisesAndCtrlQCloses) {
     openMenu();
     QListWidget* rows = menu()->list();
     rows->setCurrentRow(SettingsMenu::RowArrangement);
+    QTest::keyClick(rows, Qt::Key_Tab);
+    EXPECT_EQ(rows->currentRow(), SettingsMenu::RowOscilloscope);
     QTest::keyClick(rows, Qt::Key_Tab);
     EXPECT_EQ(rows->currentRow(), SettingsMenu::RowAbout);
     QTest::keyClick(rows, Qt::Key_Return);

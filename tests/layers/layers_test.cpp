@@ -41,8 +41,9 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
          {"display/ui", "editing", "display", "editor", "features", "protocol", "shell",
           "settings/ui", "data", "settings", "core"}},
         {"app",
-         {"session", "shell", "editing/ui", "display/ui", "editing", "display", "editor",
-          "features", "protocol", "link", "transport", "settings/ui", "data", "settings", "core"}},
+         {"session", "shell", "editing/ui", "display/ui", "editing", "display", "oscilloscope",
+          "editor", "features", "protocol", "link", "transport", "settings/ui", "data", "settings",
+          "core"}},
     };
     return table;
 }
