@@ -62,8 +62,9 @@ void OscForm::fill() {
         setRowCount(rows);
         for (int c = 1; c <= rows; ++c) {
             const bool on = osc && osc->View[size_t(c)];
+            const QString unit = GEN_UnitText(c, ctx);
             setRow(c - 1, GEN_LongName(c, ctx),
-                   GEN_UnitText(c, ctx) + QStringLiteral("; ") + onOff(on),
+                   unit.isEmpty() ? onOff(on) : unit + QStringLiteral("; ") + onOff(on),
                    on ? CheckAccessory : NoAccessory);
         }
         break;

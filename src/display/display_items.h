@@ -93,8 +93,9 @@ struct OscDiagramScene {
     int line1 = -1;
     int line2 = -1;
     QString lineText;
-    // The time at the window's right edge, top right.
+    // The time at the window's right edge, top right, clear of a scroll bar laid over the top.
     QString timeText;
+    int timeY = 15;
     // The value readout beside the pointer: the channel's short name over the value.
     QString hoverName;
     QString hoverValue;

@@ -173,6 +173,8 @@ public:
     // Showing recordings. OSC_Current is the oscilloscope the file dialog loads into.
     int OSC_Current = -1;
     bool OSC_FileShown() const;
+    // Values flow: the link is up, or a recording is shown (its values stand in the table).
+    bool dataFlow() const;
     // The recording at `path` shown on OSC_Current; false, with why, when it cannot be read. A
     // damaged file shows what can be read, and `damage` says what is wrong with it.
     bool OSC_LoadFile(const QString& path, QString* why, QString* damage = nullptr);
@@ -287,7 +289,6 @@ private:
                           ElementItem& e);
     LayoutBox toLayoutBox(BoxItem& box, bool storeBack);
     bool saveBoxes(const std::vector<BoxItem*>& boxes);
-    bool dataFlow() const;
     OscDiagramScene oscScene(int osc) const;
     QString yardstickText(int osc) const;
     void clearYardstick(OSC_Record& osc);

@@ -223,6 +223,13 @@ OscDiagramScene DisplayModel::oscScene(int i) const {
             scene.lineText = osc.lineText;
         }
         scene.timeText = osc.timeText;
+        const ElementItem* diagram = itemAt(m_registries[size_t(Registry::Images)], osc.Osc);
+        const ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track);
+        if (diagram && track && track->visible &&
+            track->geometry.intersects(
+                diagram->geometry.adjusted(0, 0, 0, -diagram->geometry.height() + 40)))
+            scene.timeY =
+                std::max(scene.timeY, track->geometry.bottom() + 3 - diagram->geometry.top());
         scene.hoverName = osc.hoverName;
         scene.hoverValue = osc.hoverValue;
         scene.hoverAt = osc.hoverAt;
@@ -405,12 +412,7 @@ void DisplayModel::OSC_ShowWindow(int i, qint64 first) {
         track->barValue = int(std::min<qint64>(window.first, track->barMax));
         emit elementChanged(track->ref(), ChangedText | ChangedBar);
     }
-    // The time label stands on the oscilloscope that read a window last.
-    for (size_t j = 0; j < OSC_Records.size(); ++j)
-        if (int(j) != i && !OSC_Records[j].timeText.isEmpty()) {
-            OSC_Records[j].timeText.clear();
-            OSC_Draw(int(j));
-        }
+    // The time at the window's right edge; every oscilloscope showing a recording has its own.
     osc.timeText = OSC_TimeText(osc.file->elapsedSeconds(window.first + window.count()));
     osc.window.clear();
     // Every window is drawn as the 24 channels; an old file's positions go to their channels.

@@ -129,13 +129,19 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriod) {
     // right edge.
     DisplayModel& model = pages.model();
     ASSERT_TRUE(runUntil([&] { return model.OSC_FileShown(); }, 2000));
-    for (const OSC_Record& shown : model.OSC_Records) {
-        ASSERT_TRUE(shown.file);
-        EXPECT_EQ(shown.window.value(0, 0, 24), live[0][0]);
+    for (const OSC_Record& osc : model.OSC_Records) {
+        ASSERT_TRUE(osc.file);
+        EXPECT_EQ(osc.window.value(0, 0, 24), live[0][0]);
+        EXPECT_EQ(osc.timeText, OSC_TimeText(qint64(osc.Exp) * osc.file->OSC_Period() / 1000));
     }
-    // The time label stands on the oscilloscope that read a window last.
-    const OSC_Record& osc = model.OSC_Records.back();
-    EXPECT_EQ(osc.timeText, OSC_TimeText(qint64(osc.Exp) * osc.file->OSC_Period() / 1000));
-    sim.terminate();
+
+    // The line goes: the boxes keep showing the recording's values as flowing data.
+    sim.kill();
     sim.waitForFinished(3000);
+    ASSERT_TRUE(runUntil([&] { return !program.Flags.Link_Active; }, 10000));
+    runUntil([] { return false; }, 300);
+    int muted = 0;
+    for (const auto& e : model.registry(Registry::Texts))
+        muted += e && e->muted;
+    EXPECT_EQ(muted, 0);
 }

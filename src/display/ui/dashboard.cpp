@@ -158,7 +158,8 @@ void Dashboard::IND_Identity() {
 
 void Dashboard::Link_Reset() {
     m_band.IND_LinkReset(m_program.Flags.Program_Running);
-    m_pages.setLive(false); // the last readings are no longer live
+    // The last readings are no longer live, unless a recording shown is what they show.
+    m_pages.setLive(m_pages.model().dataFlow());
     RC_Idle();
 }
 

@@ -143,7 +143,7 @@ void paintOscTexts(QPainter& p, QSize size, const OscDiagramScene& s) {
     // The time at the window's right edge stands at the top right, the yardstick's reading at
     // the bottom right.
     if (!s.timeText.isEmpty())
-        place(s.timeText, W - fm.horizontalAdvance(s.timeText), 15);
+        place(s.timeText, W - fm.horizontalAdvance(s.timeText), s.timeY);
     if (!s.lineText.isEmpty())
         place(s.lineText, W - fm.horizontalAdvance(s.lineText), H - fm.height());
     // The readout beside the pointer, kept inside the diagram: too far right it moves left,
