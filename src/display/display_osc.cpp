@@ -57,7 +57,8 @@ void DisplayModel::OSC_Start(int i, bool on) {
     auto& buttons = m_registries[size_t(Registry::Buttons)];
     for (OSC_Record& osc : OSC_Records) {
         ElementItem* item = itemAt(buttons, osc.Start);
-        if (!item)
+        // An oscilloscope showing a recording keeps it, and its Start stays the yardstick's.
+        if (!item || osc.file)
             continue;
         ElementItem& start = *item;
         start.checked = on;

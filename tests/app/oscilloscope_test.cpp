@@ -246,6 +246,19 @@ TEST_F(OscFixture, ARecordingIsLoadedScrolledZoomedAndClosedAgain) {
     EXPECT_EQ(osc.window.samples(24), osc.Exp);
     EXPECT_EQ(track->maximum(), 300 - osc.Exp);
 
+    // A recording started on the other oscilloscope leaves the one showing the file alone.
+    const size_t other = i == 0 ? 1 : 0;
+    click(loads[other]); // it showed the recording kept, too
+    ASSERT_FALSE(model().OSC_Records[other].file);
+    click(starts[other]);
+    EXPECT_TRUE(program->oscRecording());
+    EXPECT_EQ(starts[size_t(i)]->text(), "Yardstick");
+    EXPECT_TRUE(starts[size_t(i)]->isEnabled());
+    click(starts[other]);
+    click(window->messageOverlay()->button(1)); // not kept
+    advance(300);
+    EXPECT_TRUE(osc.file);
+
     click(loads[0]); // closes the file
     EXPECT_FALSE(osc.file);
     EXPECT_FALSE(loads[0]->isDown());
