@@ -14,7 +14,9 @@
 #include "data/channels.h"
 #include "display/ui/bar_value.h"
 #include "display/ui/dashboard.h"
+#include "display/ui/rc_strip_widget.h"
 #include "editing/ui/layout_editor.h"
+#include "recording/recorder.h"
 #include "session/connection_dialog.h"
 #include "session/lifecycle.h"
 #include "settings/contrast.h"
@@ -192,6 +194,22 @@ MainWindow::MainWindow(Program& program, QRect workArea)
         },
         true);
 
+    m_recorder = std::make_unique<Recorder>(
+        program.scheduler(), program.clock(), program.STS, program.Device, program.lang(),
+        LogPaths{program.paths().logFolder, program.paths().baseName});
+    connect(m_recorder.get(), &Recorder::recordingChanged, this, [this](bool on) {
+        if (RcStripWidget* strip = m_dashboard->strip())
+            strip->setRecording(on);
+    });
+    // Said in a box of its own that does not stop the conversation, once until it writes again.
+    connect(m_recorder.get(), &Recorder::problem, this, [this](const QString& text) {
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    });
+
     m_provision = program.Links.window.provide(*this);
 
     // The program's flags start clear; the style is loaded when the window is created.
@@ -237,6 +255,11 @@ void MainWindow::attachLink(LinkLifecycle& link) {
     // started its 60 ms: the drawing then takes nothing from the pace of the requests.
     connect(&link, &LinkLifecycle::generalDecoded, &d, &Dashboard::General_Decoded,
             Qt::QueuedConnection);
+    // The recorder takes the answer's values as they were decoded, before the next answer.
+    connect(&link, &LinkLifecycle::generalDecoded, m_recorder.get(), [this] {
+        if (m_program.Flags.Link_Active)
+            m_recorder->LOG_Step();
+    });
     connect(&link, &LinkLifecycle::identityChanged, &d, &Dashboard::IND_Identity);
     connect(&link, &LinkLifecycle::configChanged, &d, &Dashboard::Config_Changed);
     connect(&link, &LinkLifecycle::linkReset, &d, &Dashboard::Link_Reset);

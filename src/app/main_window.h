@@ -24,6 +24,7 @@ class Dashboard;
 class DataChooser;
 class LayoutForms;
 class OscForm;
+class Recorder;
 class PageMenu;
 class ConnectionDialog;
 class ConnectionForm;
@@ -112,6 +113,7 @@ public:
     SettingsMenu* settingsMenu() const { return m_settingsMenu; }
     AboutWindow* aboutWindow() const { return m_about; }
     OscForm* oscForm() const { return m_oscForm; }
+    Recorder* recorder() const { return m_recorder.get(); }
     // A language or style chosen while the program runs: everything on screen takes it.
     void chooseLanguage(const QString& name);
     void chooseStyle(const QString& name);
@@ -190,6 +192,7 @@ private:
     SettingsMenu* m_settingsMenu = nullptr;
     AboutWindow* m_about = nullptr;
     OscForm* m_oscForm = nullptr;
+    std::unique_ptr<Recorder> m_recorder;
     LinkSlot<WindowLink>::Provision m_provision;
 };
 

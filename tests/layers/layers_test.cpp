@@ -26,6 +26,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"editor", {"core"}},
         {"features", {"data", "settings", "core"}},
         {"oscilloscope", {"features", "data", "settings", "core"}},
+        {"recording", {"oscilloscope", "features", "data", "settings", "core"}},
         {"display", {"oscilloscope", "features", "editor", "data", "settings", "core"}},
         {"editing", {"display", "editor", "features", "data", "settings", "core"}},
         {"link", {"core"}},
@@ -42,8 +43,8 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
           "settings/ui", "data", "settings", "core"}},
         {"app",
          {"session", "shell", "editing/ui", "display/ui", "editing", "display", "oscilloscope",
-          "editor", "features", "protocol", "link", "transport", "settings/ui", "data", "settings",
-          "core"}},
+          "recording", "editor", "features", "protocol", "link", "transport", "settings/ui", "data",
+          "settings", "core"}},
     };
     return table;
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "recording/log_files.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace vodash {
+
+class Clock;
+class Language;
+class Scheduler;
+class Timer;
+struct DeviceState;
+struct STS_Record;
+
+// The recorder. While the link is up, each decoded general-data answer calls LOG_Step; once
+// the period has passed since the last sample, the answer's values are written as one sample.
+// A restart within the range continues the last data file; a new month or another period
+// begins a new one.
+class Recorder final : public QObject {
+    Q_OBJECT
+public:
+    Recorder(Scheduler& scheduler, Clock& clock, STS_Record& sts, DeviceState& device,
+             Language& lang, LogPaths paths);
+    ~Recorder() override;
+
+    // Called once per general-data answer while the link is up.
+    void LOG_Step();
+    void LOG_Stop();
+    bool running() const { return bool(m_timer); }
+    // The data file samples go to now (empty while stopped).
+    const QString& dataFile() const { return m_path; }
+
+signals:
+    // The recording marks of the remote-control strip.
+    void recordingChanged(bool on);
+    // A file could not be written: said once until the recorder writes again. The recorder
+    // tries again at the next answer.
+    void problem(const QString& text);
+
+private:
+    void LOG_Run();
+    bool start();
+    bool LOG_Write();
+    bool report(const QString& what);
+
+    Scheduler& m_scheduler;
+    Clock& m_clock;
+    STS_Record& m_sts;
+    DeviceState& m_device;
+    Language& m_lang;
+    LogPaths m_paths;
+    std::unique_ptr<Timer> m_timer; // runs for one period after each sample
+    int m_tag = 0;                  // the period the timer was made with
+    QString m_path;
+    QString m_vehicle;
+    bool m_failing = false;
+};
+
+} // namespace vodash
