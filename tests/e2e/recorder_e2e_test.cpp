@@ -1,0 +1,185 @@
+// The recorder in the real window against the simulator over a pseudo-terminal: what lands in
+// the Log folder after a drive, a restart, another period and another vehicle, read back from
+// disk.
+#include "app/main_window.h"
+#include "gui_support.h"
+#include "recording/recorder.h"
+#include "session/lifecycle.h"
+#include "settings/ini_file.h"
+#include "shell/program.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+using namespace vodash;
+
+namespace {
+
+using Sample = std::array<qint16, 24>;
+
+bool runUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+struct RecorderE2E : ::testing::Test {
+    QTemporaryDir dir;
+    QString port;
+    QProcess sim;
+    QtScheduler scheduler;
+    SystemClock clock;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<LinkLifecycle> link;
+    std::unique_ptr<MainWindow> window;
+    std::vector<Sample> live; // every answer's values, in order
+
+    void SetUp() override {
+        guiApp();
+        port = dir.path() + "/ecu";
+    }
+    void TearDown() override {
+        stop();
+        stopSimulator();
+    }
+    void startSimulator(const QString& car) {
+        sim.start(VODASH_SIM_EXE, {"--link", port, "--full-speed", "--car", car});
+        ASSERT_TRUE(sim.waitForStarted(5000));
+        ASSERT_TRUE(sim.waitForReadyRead(5000));
+    }
+    void stopSimulator() {
+        if (sim.state() != QProcess::NotRunning) {
+            sim.kill();
+            sim.waitForFinished(3000);
+        }
+    }
+    // The program, its recorder on at `frequency` seconds, connected.
+    void start(int frequency) {
+        program = std::make_unique<Program>(scheduler, clock,
+                                            Paths_Init(dir.path() + "/opt/V/P/vodash", dir.path()));
+        program->Settings_Default(QRect(0, 0, 1280, 800));
+        program->STS.CON_Type = false;
+        program->STS.CON_Port = port;
+        program->STS.CON_Auto = true;
+        program->STS.LOG_Active = true;
+        program->STS.LOG_Frequency = frequency;
+        link = std::make_unique<LinkLifecycle>(*program, nullptr);
+        window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
+        window->attachLink(*link);
+        QObject::connect(link.get(), &LinkLifecycle::generalDecoded, [this] {
+            Sample s{};
+            for (int c = 1; c <= 24; ++c) {
+                const qint32 v = program->Device.Channels[c].Value;
+                s[size_t(c - 1)] = qint16(c >= 23 ? v / 100 : v);
+            }
+            live.push_back(s);
+        });
+        window->show();
+        ASSERT_TRUE(runUntil([&] { return program->Flags.Link_Active; }, 15000));
+    }
+    void stop() {
+        window.reset();
+        link.reset();
+        program.reset();
+    }
+    void run(int ms) {
+        runUntil([] { return false; }, ms);
+    }
+    QString logFolder() const { return dir.path() + "/V/vodash/Log"; }
+    QStringList dataFiles() const {
+        QStringList out;
+        QDirIterator it(dir.path(), {"*.osc"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << it.next();
+        out.sort();
+        return out;
+    }
+    std::vector<Sample> samples(const QString& path) const {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_EQ((bytes.size() - 48) % 48, 0);
+        std::vector<Sample> out;
+        for (qsizetype at = 48; at + 48 <= bytes.size(); at += 48) {
+            Sample s{};
+            for (int c = 0; c < 24; ++c)
+                s[size_t(c)] = qFromLittleEndian<qint16>(bytes.constData() + at + 2 * c);
+            out.push_back(s);
+        }
+        return out;
+    }
+    // Every sample on disk is an answer's values, in the order the answers came.
+    void expectTakenFromTheAnswers(const std::vector<Sample>& onDisk) const {
+        size_t at = 0;
+        for (size_t k = 0; k < onDisk.size(); ++k) {
+            while (at < live.size() && live[at] != onDisk[k])
+                ++at;
+            ASSERT_LT(at, live.size()) << "sample " << k << " is no answer's values";
+            ++at;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(RecorderE2E, ADriveARestartAnotherPeriodAndAnotherVehicleLandInTheLogFolder) {
+    startSimulator("KA 1234");
+    start(1);
+    run(3500);
+    QStringList files = dataFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.front().startsWith(logFolder() + "/KA 1234/")) << files.front().toStdString();
+    const auto first = samples(files.front());
+    EXPECT_GE(first.size(), 3u);
+    EXPECT_LE(first.size(), 5u); // one a second
+    expectTakenFromTheAnswers(first);
+    IniFile cat;
+    ASSERT_TRUE(cat.load(logFolder() + "/vodash v2.11.log"));
+    EXPECT_EQ(cat.readString("CFG", "Name_1", ""), "KA 1234");
+    IniFile vehicle;
+    ASSERT_TRUE(vehicle.load(logFolder() + "/KA 1234.log"));
+    EXPECT_EQ(vehicle.readString("ECU", "Version", ""), program->Device.Config.ECU_Version);
+    EXPECT_TRUE(QFileInfo::exists(logFolder() + "/vodash v2.11.cfg"));
+
+    // The program closes and starts again at once: the same file goes on.
+    stop();
+    live.clear();
+    start(1);
+    run(2500);
+    ASSERT_EQ(dataFiles(), files);
+    const auto continued = samples(files.front());
+    EXPECT_GT(continued.size(), first.size());
+    expectTakenFromTheAnswers({continued.begin() + qsizetype(first.size()), continued.end()});
+
+    // Another period: a new file from the next sample on.
+    program->STS.LOG_Frequency = 2;
+    run(3500);
+    files = dataFiles();
+    ASSERT_EQ(files.size(), 2);
+    stop();
+
+    // Another vehicle, whose number would lead out of the folder taken as it is.
+    stopSimulator();
+    startSimulator("../x/y");
+    start(1);
+    run(2500);
+    files = dataFiles();
+    ASSERT_EQ(files.size(), 3);
+    for (const QString& f : files)
+        EXPECT_TRUE(f.startsWith(logFolder() + "/")) << f.toStdString();
+    ASSERT_TRUE(cat.load(logFolder() + "/vodash v2.11.log"));
+    EXPECT_EQ(cat.readInteger("CFG", "Countner", 0), 2);
+    EXPECT_EQ(QDir(logFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+}
