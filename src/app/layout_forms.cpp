@@ -36,7 +36,8 @@ void LayoutForms::DLG_Close() {
 }
 
 void LayoutForms::OMR_Refresh() {
-    qCInfo(lcForms) << "the optimal-mode form is not part of this version";
+    if (omrRefresh)
+        omrRefresh();
 }
 
 } // namespace vodash

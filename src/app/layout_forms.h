@@ -30,6 +30,8 @@ public:
     void DLG_Open(DialogMode mode) override;
     void DLG_Close() override;
     void OMR_Refresh() override;
+    // Stage 18: the optimal range's bar on the configuration form is drawn anew.
+    std::function<void()> omrRefresh;
 
     FileDialogModel& dialog() { return *m_dialog; }
     FileDialogOverlay* dialogOverlay() const { return m_overlay; }

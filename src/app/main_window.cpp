@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/busy_indicator.h"
+#include "app/config_form.h"
 #include "app/connection_form.h"
 #include "app/data_chooser.h"
 #include "app/font_forms.h"
@@ -262,6 +263,9 @@ void MainWindow::attachLink(LinkLifecycle& link) {
     });
     connect(&link, &LinkLifecycle::identityChanged, &d, &Dashboard::IND_Identity);
     connect(&link, &LinkLifecycle::configChanged, &d, &Dashboard::Config_Changed);
+    connect(&link, &LinkLifecycle::configChanged, m_configForm, &ConfigForm::Config_Changed);
+    connect(&link, &LinkLifecycle::generalDecoded, m_configForm, &ConfigForm::General_Decoded,
+            Qt::QueuedConnection);
     connect(&link, &LinkLifecycle::linkReset, &d, &Dashboard::Link_Reset);
     connect(&link, &LinkLifecycle::linkUp, this, &MainWindow::sideFormsClose);
     connect(&link, &LinkLifecycle::linkUp, &d, &Dashboard::FuelMix_Reset);

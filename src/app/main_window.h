@@ -23,6 +23,8 @@ class BusyIndicator;
 class Dashboard;
 class DataChooser;
 class LayoutForms;
+class ConfigForm;
+class OptimalForm;
 class OscForm;
 class Recorder;
 class PageMenu;
@@ -113,6 +115,8 @@ public:
     SettingsMenu* settingsMenu() const { return m_settingsMenu; }
     AboutWindow* aboutWindow() const { return m_about; }
     OscForm* oscForm() const { return m_oscForm; }
+    ConfigForm* configForm() const { return m_configForm; }
+    OptimalForm* optimalForm() const { return m_optimalForm; }
     Recorder* recorder() const { return m_recorder.get(); }
     // A language or style chosen while the program runs: everything on screen takes it.
     void chooseLanguage(const QString& name);
@@ -192,6 +196,8 @@ private:
     SettingsMenu* m_settingsMenu = nullptr;
     AboutWindow* m_about = nullptr;
     OscForm* m_oscForm = nullptr;
+    ConfigForm* m_configForm = nullptr;
+    OptimalForm* m_optimalForm = nullptr;
     std::unique_ptr<Recorder> m_recorder;
     LinkSlot<WindowLink>::Provision m_provision;
 };

@@ -2,12 +2,15 @@
 // or style chosen while the program runs, which every open form, the header and the boxes take
 // at once.
 
+#include "app/config_form.h"
 #include "app/connection_form.h"
 #include "app/data_chooser.h"
 #include "app/font_forms.h"
 #include "app/font_menu.h"
+#include "app/layout_forms.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
+#include "app/optimal_form.h"
 #include "app/osc_form.h"
 #include "app/page_menu.h"
 #include "app/selection_form.h"
@@ -31,6 +34,19 @@ void MainWindow::buildSettingsForms() {
     // "Create": the element editor for a new oscilloscope box, the layout editor opened first
     // (it does not open while an oscilloscope records or shows a recording).
     m_oscForm->create = [this] { m_editor->Chooser_Choice(kOscilloscopeChannel); };
+    m_configForm = new ConfigForm(m_program, this);
+    m_optimalForm = new OptimalForm(m_program, this);
+    m_optimalForm->editRange = [this](int channel) {
+        m_configForm->open(ConfigForm::PageOptimal, channel);
+    };
+    // Closed, the list's ranges are on every range bar.
+    m_optimalForm->closedRanges = [this] { m_dashboard->pages().RefreshValues(); };
+    m_configForm->optimalClosed = [this] {
+        if (m_optimalForm->isVisible())
+            m_optimalForm->refreshDetails();
+    };
+    m_configForm->gasLevelCaptions = [this] { m_dashboard->pages().GLS_Captions(); };
+    m_forms->omrRefresh = [this] { m_configForm->OMR_DrawBar(); };
     connect(&model, &DisplayModel::oscChannelsWanted, this, [this] {
         if (m_selectionForm)
             m_selectionForm->close();
@@ -113,6 +129,31 @@ void MainWindow::settingsRow(int row) {
         m_settingsMenu->close();
         openPageMenu();
         break;
+    case SettingsMenu::RowOptimalMode:
+        m_settingsMenu->close();
+        m_optimalForm->open(caption);
+        break;
+    case SettingsMenu::RowConfiguration: {
+        // The third entry is the sensor the controller has: the software one unless a
+        // connected controller reports a physical one.
+        const bool physical = m_program.Flags.Link_Active && m_program.Device.Config.GLS_Type != 5;
+        const QStringList entries{lang.Lang_Text(QStringLiteral("CFG_LOG_file")),
+                                  lang.Lang_Text(QStringLiteral("CFG_Fuel_Calc")),
+                                  lang.Lang_Text(physical ? QStringLiteral("CFG_PHL_Sensor")
+                                                          : QStringLiteral("CFG_SWL_Sensor"))};
+        m_selectionForm->openList(7, caption, entries, -1, [this](int, int i) {
+            if (i < 0 || i > 2)
+                return;
+            const bool physical =
+                m_program.Flags.Link_Active && m_program.Device.Config.GLS_Type != 5;
+            int page = i + 1;
+            if (page == ConfigForm::PageSoftwareLevel && physical)
+                page = ConfigForm::PageGasLevel;
+            m_settingsMenu->close();
+            m_configForm->open(page);
+        });
+        break;
+    }
     case SettingsMenu::RowOscilloscope:
         m_settingsMenu->close();
         m_oscForm->open(OscForm::ModeMenu);

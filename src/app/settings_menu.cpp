@@ -24,17 +24,13 @@ SettingsMenu::SettingsMenu(Program& program, QWidget* mainWindow)
     setObjectName(QStringLiteral("Form_SET"));
     setRowCount(RowCount);
     connect(this, &SideForm::rowClicked, this, [this](int row) {
-        if (rowReady(row) && act)
+        if (act)
             act(row);
     });
 }
 
 QString SettingsMenu::captionKey(int row) {
     return row >= 0 && row < RowCount ? QString::fromLatin1(kCaptions[row]) : QString();
-}
-
-bool SettingsMenu::rowReady(int row) {
-    return row != RowOptimalMode && row != RowConfiguration;
 }
 
 void SettingsMenu::open() {
@@ -74,7 +70,6 @@ void SettingsMenu::refresh() {
     };
     for (int row = 0; row < RowCount; ++row) {
         setRow(row, text(kCaptions[row]), details[row], MoreAccessory);
-        setRowEnabled(row, rowReady(row));
     }
     Font_ApplyTree(this, m_program.STS);
     Forms_Fit(300, RowCount, 20);

@@ -35,9 +35,6 @@ public:
     void refresh();
     std::function<void(int row)> act;
 
-    // The forms of the optimal mode, the configuration and the oscilloscope come later: their
-    // rows are shown greyed and do nothing until then.
-    static bool rowReady(int row);
     // The language key of a row's caption.
     static QString captionKey(int row);
 };

@@ -277,6 +277,8 @@ constexpr LangDefaultRow kDefaultTable[] = {
     // A recording that cannot be shown.
     {"MSG_OSC_Not_Loaded", "The oscilloscope file could not be read."},
     {"MSG_OSC_Damaged", "The oscilloscope file is damaged; what could be read is shown."},
+    // A value typed on a configuration page outside what the setting takes.
+    {"MSG_Value_Range", "The value is not taken. Allowed:"},
 };
 
 constexpr const char* kCachedKeys[] = {

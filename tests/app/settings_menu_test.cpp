@@ -5,6 +5,7 @@
 #include "app/data_chooser.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
+#include "app/optimal_form.h"
 #include "app/osc_form.h"
 #include "app/page_menu.h"
 #include "app/selection_form.h"
@@ -82,7 +83,7 @@ struct SettingsFixture : test::InstalledWindow {
 
 } // namespace
 
-TEST_F(SettingsFixture, EveryRowOpensWhatItSaysAndTheLaterFormsAreGreyed) {
+TEST_F(SettingsFixture, EveryRowOpensWhatItSays) {
     start();
     openMenu();
     ASSERT_EQ(menu()->rowCount(), SettingsMenu::RowCount);
@@ -98,6 +99,8 @@ TEST_F(SettingsFixture, EveryRowOpensWhatItSaysAndTheLaterFormsAreGreyed) {
         {SettingsMenu::RowStyle, [&] { return list(); }, true},
         {SettingsMenu::RowData, [&] { return window->chooser(); }, false},
         {SettingsMenu::RowArrangement, [&] { return window->pageMenu(); }, false},
+        {SettingsMenu::RowOptimalMode, [&] { return window->optimalForm(); }, false},
+        {SettingsMenu::RowConfiguration, [&] { return list(); }, true},
         {SettingsMenu::RowOscilloscope, [&] { return window->oscForm(); }, false},
         {SettingsMenu::RowAbout, [&] { return window->aboutWindow(); }, false},
     };
@@ -110,13 +113,7 @@ TEST_F(SettingsFixture, EveryRowOpensWhatItSaysAndTheLaterFormsAreGreyed) {
         EXPECT_EQ(menu()->isVisible(), c.menuStays);
         c.opens()->close();
     }
-    // Optimal mode and configuration: greyed, a click opens nothing.
     openMenu();
-    for (int r : {SettingsMenu::RowOptimalMode, SettingsMenu::RowConfiguration}) {
-        EXPECT_FALSE(menu()->list()->item(r)->flags() & Qt::ItemIsEnabled);
-        row(r);
-        EXPECT_TRUE(menu()->isVisible());
-    }
     // About without a controller: the software block and the maker's lines.
     row(SettingsMenu::RowAbout);
     const QStringList about = window->aboutWindow()->lines();
@@ -210,12 +207,10 @@ TEST_F(SettingsFixture, EscClosesTheTopmostFormF11MaximisesAndCtrlQCloses) {
     QTest::keyClick(menu(), Qt::Key_Escape);
     EXPECT_FALSE(menu()->isVisible());
 
-    // Tab goes through the rows (the greyed ones skipped), Return chooses one.
+    // Tab goes through the rows, Return chooses one.
     openMenu();
     QListWidget* rows = menu()->list();
-    rows->setCurrentRow(SettingsMenu::RowArrangement);
-    QTest::keyClick(rows, Qt::Key_Tab);
-    EXPECT_EQ(rows->currentRow(), SettingsMenu::RowOscilloscope);
+    rows->setCurrentRow(SettingsMenu::RowOscilloscope);
     QTest::keyClick(rows, Qt::Key_Tab);
     EXPECT_EQ(rows->currentRow(), SettingsMenu::RowAbout);
     QTest::keyClick(rows, Qt::Key_Return);
