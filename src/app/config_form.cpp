@@ -146,6 +146,7 @@ QDoubleSpinBox* ConfigForm::addSpin(Item& item, int tag, double min, double max,
     s->setValue(value);
     s->setAccelerated(true);
     s->setMinimumWidth(110);
+    s->setMinimumHeight(30);
     connect(s, &QDoubleSpinBox::valueChanged, this, [this, tag](double v) {
         if (!m_filling)
             spinChanged(tag, v);
@@ -162,8 +163,6 @@ WrapButton* ConfigForm::addButton(Item& item, int tag, const QString& caption) {
     b->setCaption(caption);
     b->setMinimumHeight(kItemHeight - 8);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    b->setStyleSheet(
-        QStringLiteral("QToolButton { border: 1px solid palette(mid); border-radius: 3px; }"));
     connect(b, &QToolButton::clicked, this, [this, tag] {
         if (!m_filling)
             buttonClicked(tag);
@@ -232,6 +231,7 @@ void ConfigForm::open(int page, int channel) {
     lang.Lang_Free();
     show();
     Font_ApplyTree(this, m_program.STS);
+    decorate();
     layoutPage();
     raise();
     m_filling = false;
@@ -239,14 +239,48 @@ void ConfigForm::open(int page, int channel) {
         m_program.Event_Add(Stage::OptimalModeRefresh, 100);
 }
 
+void ConfigForm::decorate() {
+    // After the program font and colour (declarations of the control's own sheet): the
+    // controls are drawn the same in every style, a framed button, a switch with a rounded
+    // track, round radio marks.
+    for (QDoubleSpinBox* sb : m_spins)
+        if (sb)
+            sb->setStyleSheet(
+                QStringLiteral("QDoubleSpinBox { %1 }").arg(fontStyleSheet(m_program.STS, true)));
+    const QString mark =
+        QStringLiteral("border: 2px solid palette(highlight); background: palette(base); }");
+    const QString on = QStringLiteral(":checked { background: palette(highlight); }");
+    for (WrapButton* b : m_buttons)
+        if (b)
+            b->setStyleSheet(QStringLiteral("QToolButton { %1 border: 1px solid "
+                                            "palette(highlight); border-radius: 3px; }")
+                                 .arg(b->styleSheet()));
+    if (m_switch)
+        m_switch->setStyleSheet(
+            QStringLiteral("QCheckBox { %1 } QCheckBox::indicator { width: 40px; height: 20px;"
+                           " border-radius: 12px; ")
+                .arg(m_switch->styleSheet()) +
+            mark + QStringLiteral("QCheckBox::indicator") + on);
+    for (QRadioButton* r : m_radios)
+        r->setStyleSheet(QStringLiteral("QRadioButton { %1 } QRadioButton::indicator { width: "
+                                        "14px; height: 14px; border-radius: 9px; ")
+                             .arg(r->styleSheet()) +
+                         mark + QStringLiteral("QRadioButton::indicator") + on);
+}
+
 void ConfigForm::layoutPage() {
     // Each item is as high as its labels wrap at the form's width.
     const int inner = kFormWidth - 12;
     int total = 0;
     for (const auto& item : m_items) {
+        // The sheets set on the controls count in their sizes once they are polished.
+        for (QWidget* c : item->widget->findChildren<QWidget*>())
+            c->ensurePolished();
         QLayout* l = item->widget->layout();
-        const int h = std::max(kItemHeight, l->hasHeightForWidth() ? l->heightForWidth(inner)
-                                                                   : l->sizeHint().height());
+        l->invalidate();
+        const int wrapped = l->hasHeightForWidth() ? l->heightForWidth(inner) : 0;
+        const int h =
+            std::max({kItemHeight, wrapped, l->sizeHint().height(), l->minimumSize().height()});
         item->entry->setSizeHint(QSize(0, h));
         total += h;
     }
@@ -274,10 +308,10 @@ void ConfigForm::buildLog() {
     Item& on = addItem();
     auto* row = new QHBoxLayout;
     addLabel(on, QString());
-    on.column->removeWidget(on.label);
-    row->addWidget(on.label, 1);
+    row->addStretch(1);
     m_switch = new QCheckBox(on.widget);
     m_switch->setObjectName(QStringLiteral("Switch_LOG"));
+    m_switch->setCursor(Qt::PointingHandCursor);
     m_switch->setChecked(s.LOG_Active);
     connect(m_switch, &QCheckBox::toggled, this, [this](bool checked) {
         if (m_filling)

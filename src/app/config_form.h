@@ -67,6 +67,7 @@ private:
     WrapButton* addButton(Item& item, int tag, const QString& caption);
     void clearPage();
     void layoutPage();
+    void decorate();
     QString text(const char* key) const;
     void buildLog();
     void buildFuel();
