@@ -1,8 +1,7 @@
 // Cancel on "Connecting to device", pressed in the real window, while the real simulator sits
 // on the other end of a pseudo-terminal and does not answer: all sending stops at once.
-#include "app/main_window.h"
 #include "app/message_overlay.h"
-#include "gui_support.h"
+#include "live_window.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
 
@@ -21,19 +20,9 @@
 using namespace vodash;
 
 namespace {
+using test::runUntil;
 void runEvents(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-// Runs the event loop until `done()` holds; a stuck program fails at the time-out.
-bool runUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    test::runFor(ms);
 }
 int requestsIn(const QByteArray& log) {
     return int(log.count(" <- "));
@@ -41,23 +30,13 @@ int requestsIn(const QByteArray& log) {
 } // namespace
 
 TEST(CancelE2E, CancelWhileConnectingStopsAllSending) {
-    guiApp();
-    QTemporaryDir dir;
-    const QString port = dir.path() + "/ecu";
-    QProcess sim;
-    sim.start(VODASH_SIM_EXE, {"--link", port, "--verbose", "--stop-after", "1"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    ASSERT_TRUE(sim.waitForReadyRead(5000));
-
-    QtScheduler scheduler;
-    SystemClock clock;
-    Program program(scheduler, clock, Paths_Init(dir.path() + "/opt/V/P/vodash", dir.path()));
-    program.Settings_Default(QRect(0, 0, 1280, 800));
-    program.STS.CON_Type = false;
-    program.STS.CON_Port = port;
-    LinkLifecycle link(program, nullptr);
-    MainWindow window(program, QRect(0, 0, 1280, 800));
-    window.attachLink(link);
+    test::LiveWindow live;
+    ASSERT_TRUE(live.startSimulator({"--verbose", "--stop-after", "1"}));
+    QProcess& sim = live.sim;
+    live.makeProgram([](STS_Record& s) { s.CON_Auto = false; });
+    Program& program = *live.program;
+    LinkLifecycle& link = *live.link;
+    MainWindow& window = *live.window;
     window.show();
     link.Link_Start();
     // Start-up, the size answer, then the identity request again and again, unanswered.
@@ -88,44 +67,16 @@ namespace {
 
 // The real window and link against the simulator on a pseudo-terminal reached through a stable
 // path, as a USB adapter is under /dev/serial/by-id.
-struct SerialLineE2E : ::testing::Test {
-    QTemporaryDir dir;
-    QString port;
-    QProcess sim;
-    QtScheduler scheduler;
-    SystemClock clock;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<LinkLifecycle> link;
-    std::unique_ptr<MainWindow> window;
+struct SerialLineE2E : ::testing::Test, test::LiveWindow {
     std::vector<int> kinds;
 
     void SetUp() override {
-        guiApp();
-        port = dir.path() + "/ecu";
-        program = std::make_unique<Program>(scheduler, clock,
-                                            Paths_Init(dir.path() + "/opt/V/P/vodash", dir.path()));
-        program->Settings_Default(QRect(0, 0, 1280, 800));
-        program->STS.CON_Type = false;
-        program->STS.CON_Port = port;
-        program->STS.CON_Auto = true;
-        link = std::make_unique<LinkLifecycle>(*program, nullptr);
-        window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
-        window->attachLink(*link);
+        makeProgram();
         QObject::connect(&program->messages(), &MessageModel::shown,
                          [this] { kinds.push_back(int(program->messages().MSG_Kind())); });
     }
-    void TearDown() override {
-        window.reset();
-        link.reset();
-        if (sim.state() != QProcess::NotRunning) {
-            sim.kill();
-            sim.waitForFinished(3000);
-        }
-    }
     void startSimulator(const QStringList& extra) {
-        sim.start(VODASH_SIM_EXE, QStringList{"--link", port} + extra);
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        ASSERT_TRUE(sim.waitForReadyRead(5000));
+        ASSERT_TRUE(LiveWindow::startSimulator(extra));
     }
     bool waitFor(const std::function<bool()>& done, int ms) { return runUntil(done, ms); }
     int count(int kind) const { return int(std::count(kinds.begin(), kinds.end(), kind)); }

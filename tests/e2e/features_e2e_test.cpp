@@ -2,37 +2,20 @@
 // pseudo-terminal: the calculator configured through its button, and the software level
 // sensor taken through its states by the page's buttons.
 #include "app/config_form.h"
-#include "app/main_window.h"
 #include "app/selection_form.h"
 #include "app/settings_menu.h"
 #include "editing/ui/editor_widgets.h"
-#include "gui_support.h"
-#include "session/lifecycle.h"
-#include "shell/program.h"
+#include "live_window.h"
 
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
-#include <functional>
-
 using namespace vodash;
+using test::runUntil;
 
 namespace {
-
-bool runUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 void clickRow(QListWidget* list, const QString& text) {
     for (int r = 0; r < list->count(); ++r)
@@ -45,43 +28,12 @@ void clickRow(QListWidget* list, const QString& text) {
     ADD_FAILURE() << "no row " << text.toStdString();
 }
 
-struct FeaturesE2E : ::testing::Test {
-    QTemporaryDir dir;
-    QString port;
-    QProcess sim;
-    QtScheduler scheduler;
-    SystemClock clock;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<LinkLifecycle> link;
-    std::unique_ptr<MainWindow> window;
-
-    void TearDown() override {
-        window.reset();
-        link.reset();
-        program.reset();
-        if (sim.state() != QProcess::NotRunning) {
-            sim.kill();
-            sim.waitForFinished(3000);
-        }
-    }
+struct FeaturesE2E : ::testing::Test, test::LiveWindow {
     void connect(const QStringList& simOptions) {
-        guiApp();
-        port = dir.path() + "/ecu";
-        sim.start(VODASH_SIM_EXE, QStringList{"--link", port, "--full-speed"} + simOptions);
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        ASSERT_TRUE(sim.waitForReadyRead(5000));
-        program = std::make_unique<Program>(scheduler, clock,
-                                            Paths_Init(dir.path() + "/opt/V/P/vodash", dir.path()));
-        program->Settings_Default(QRect(0, 0, 1280, 800));
-        program->STS.CON_Type = false;
-        program->STS.CON_Port = port;
-        program->STS.CON_Auto = true;
-        link = std::make_unique<LinkLifecycle>(*program, nullptr);
-        window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
-        window->attachLink(*link);
-        window->show();
-        ASSERT_TRUE(runUntil([&] { return program->Flags.Link_Active; }, 15000));
-        runUntil([] { return false; }, 1500); // the connected message goes
+        ASSERT_TRUE(startSimulator(QStringList{"--full-speed"} + simOptions));
+        makeProgram();
+        ASSERT_TRUE(showConnected());
+        test::runFor(1500); // the connected message goes
     }
     // Settings → Configuration → the entry with this text.
     ConfigForm* openPage(const QString& entry) {
@@ -135,7 +87,7 @@ TEST_F(FeaturesE2E, TheSoftwareLevelSensorGoesThroughItsStatesByThePagesButtons)
     reference->setValue(100.0);
     ASSERT_EQ(program->Device.Config.SWL_Etalon, 5365);
     form->button(2)->click(); // Set
-    runUntil([] { return false; }, 500);
+    test::runFor(500);
     program->Device.Config.SWL_Etalon = 0;
     EXPECT_TRUE(runUntil([&] { return program->Device.Config.SWL_Etalon == 5365; }, 8000))
         << program->Device.Config.SWL_Etalon;

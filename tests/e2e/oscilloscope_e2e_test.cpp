@@ -1,62 +1,30 @@
 // A recording made in the real window against the simulator over a pseudo-terminal, kept, and
 // read back from disk byte for byte: the samples are the values that were live, the header
 // states the period the answers came at, and the recording is shown on the oscilloscopes.
-#include "app/main_window.h"
 #include "app/message_overlay.h"
 #include "display/osc_pointer.h"
 #include "display/ui/dashboard.h"
-#include "gui_support.h"
-#include "session/lifecycle.h"
-#include "shell/program.h"
+#include "live_window.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtEndian>
 
-#include <gtest/gtest.h>
-
 #include <array>
-#include <functional>
 #include <iostream>
 
 using namespace vodash;
-
-namespace {
-
-bool runUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-} // namespace
+using test::runUntil;
 
 TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriod) {
-    guiApp();
-    QTemporaryDir dir;
-    const QString port = dir.path() + "/ecu";
-    QProcess sim;
+    test::LiveWindow harness;
     // A vehicle number that would leave the folder if it were taken as it is.
-    sim.start(VODASH_SIM_EXE, {"--link", port, "--full-speed", "--car", "../x:y*"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    ASSERT_TRUE(sim.waitForReadyRead(5000));
-
-    QtScheduler scheduler;
-    SystemClock clock;
-    Program program(scheduler, clock, Paths_Init(dir.path() + "/opt/V/P/vodash", dir.path()));
-    program.Settings_Default(QRect(0, 0, 1280, 800));
-    program.STS.CON_Type = false;
-    program.STS.CON_Port = port;
-    program.STS.CON_Auto = true;
-    LinkLifecycle link(program, nullptr);
-    MainWindow window(program, QRect(0, 0, 1280, 800));
-    window.attachLink(link);
+    ASSERT_TRUE(harness.startSimulator({"--full-speed", "--car", "../x:y*"}));
+    harness.makeProgram();
+    Program& program = *harness.program;
+    MainWindow& window = *harness.window;
+    LinkLifecycle& link = *harness.link;
     window.show();
     DisplayPages& pages = window.dashboard()->pages();
     auto starts = [&] {
@@ -136,10 +104,9 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriod) {
     }
 
     // The line goes: the boxes keep showing the recording's values as flowing data.
-    sim.kill();
-    sim.waitForFinished(3000);
+    harness.stopSimulator();
     ASSERT_TRUE(runUntil([&] { return !program.Flags.Link_Active; }, 10000));
-    runUntil([] { return false; }, 300);
+    test::runFor(300);
     int muted = 0;
     for (const auto& e : model.registry(Registry::Texts))
         muted += e && e->muted;

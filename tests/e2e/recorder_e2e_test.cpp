@@ -1,25 +1,16 @@
 // The recorder in the real window against the simulator over a pseudo-terminal: what lands in
 // the Log folder after a drive, a restart, another period and another vehicle, read back from
 // disk.
-#include "app/main_window.h"
-#include "gui_support.h"
+#include "live_window.h"
 #include "recording/recorder.h"
-#include "session/lifecycle.h"
 #include "settings/ini_file.h"
-#include "shell/program.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtEndian>
 
-#include <gtest/gtest.h>
-
 #include <array>
-#include <functional>
 
 using namespace vodash;
 
@@ -27,57 +18,18 @@ namespace {
 
 using Sample = std::array<qint16, 24>;
 
-bool runUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-struct RecorderE2E : ::testing::Test {
-    QTemporaryDir dir;
-    QString port;
-    QProcess sim;
-    QtScheduler scheduler;
-    SystemClock clock;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<LinkLifecycle> link;
-    std::unique_ptr<MainWindow> window;
+struct RecorderE2E : ::testing::Test, test::LiveWindow {
     std::vector<Sample> live; // every answer's values, in order
 
-    void SetUp() override {
-        guiApp();
-        port = dir.path() + "/ecu";
-    }
-    void TearDown() override {
-        stop();
-        stopSimulator();
-    }
     void startSimulator(const QString& car) {
-        sim.start(VODASH_SIM_EXE, {"--link", port, "--full-speed", "--car", car});
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        ASSERT_TRUE(sim.waitForReadyRead(5000));
-    }
-    void stopSimulator() {
-        if (sim.state() != QProcess::NotRunning) {
-            sim.kill();
-            sim.waitForFinished(3000);
-        }
+        ASSERT_TRUE(LiveWindow::startSimulator({"--full-speed", "--car", car}));
     }
     // The program, its recorder on at `frequency` seconds, connected.
     void start(int frequency) {
-        program = std::make_unique<Program>(scheduler, clock,
-                                            Paths_Init(dir.path() + "/opt/V/P/vodash", dir.path()));
-        program->Settings_Default(QRect(0, 0, 1280, 800));
-        program->STS.CON_Type = false;
-        program->STS.CON_Port = port;
-        program->STS.CON_Auto = true;
-        program->STS.LOG_Active = true;
-        program->STS.LOG_Frequency = frequency;
-        link = std::make_unique<LinkLifecycle>(*program, nullptr);
-        window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
-        window->attachLink(*link);
+        makeProgram([frequency](STS_Record& s) {
+            s.LOG_Active = true;
+            s.LOG_Frequency = frequency;
+        });
         QObject::connect(link.get(), &LinkLifecycle::generalDecoded, [this] {
             Sample s{};
             for (int c = 1; c <= 24; ++c) {
@@ -86,17 +38,10 @@ struct RecorderE2E : ::testing::Test {
             }
             live.push_back(s);
         });
-        window->show();
-        ASSERT_TRUE(runUntil([&] { return program->Flags.Link_Active; }, 15000));
+        ASSERT_TRUE(showConnected());
     }
-    void stop() {
-        window.reset();
-        link.reset();
-        program.reset();
-    }
-    void run(int ms) {
-        runUntil([] { return false; }, ms);
-    }
+    void stop() { closeProgram(); }
+    void run(int ms) { test::runFor(ms); }
     QString logFolder() const { return dir.path() + "/V/vodash/Log"; }
     QStringList dataFiles() const {
         QStringList out;
