@@ -1,5 +1,6 @@
 // VoDash: dashboard for a dual-fuel engine controller.
 
+#include "app/command_line.h"
 #include "app/logo_window.h"
 #include "app/main_window.h"
 #include "app/signal_watcher.h"
@@ -24,11 +25,35 @@ namespace {
 constexpr int kAlreadyRunning = 3;
 // The exit status of a program built without one of its capabilities.
 constexpr int kIncomplete = 70;
+// The exit status of a command line that cannot be followed, and of a start without a display.
+constexpr int kUsage = 2;
+constexpr int kNoDisplay = 4;
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
     using namespace vodash;
+    // The command line first: help, the version and a usage error need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments);
+    if (!command.error.isEmpty()) {
+        std::fprintf(stderr, "vodash: %s\nTry 'vodash --help'.\n", qPrintable(command.error));
+        return kUsage;
+    }
+    if (command.help || command.version) {
+        std::fputs(
+            qPrintable((command.help ? command.helpText : command.versionText) + QLatin1Char('\n')),
+            stdout);
+        return 0;
+    }
+    if (const QString missing =
+            missingDisplay([](const char* name) { return qEnvironmentVariable(name); });
+        !missing.isEmpty()) {
+        std::fprintf(stderr, "vodash: %s\n", qPrintable(missing));
+        return kNoDisplay;
+    }
+    QApplication app(argc, argv);
     // Caught from the start: a termination during start-up is handled once the window is up,
     // instead of killing the program half-way.
     SignalWatcher watcher;
@@ -70,6 +95,8 @@ int main(int argc, char* argv[]) {
                                ? QGuiApplication::primaryScreen()->availableGeometry()
                                : QRect(0, 0, 1024, 768);
     program.Settings_Default(workArea);
+    if (!command.port.isEmpty())
+        program.overridePort(command.port);
 
     const STS_Record& s = program.STS;
     auto* logo = new LogoWindow(paths.logoPicture,

@@ -20,9 +20,18 @@ void Program::Settings_Default(const QRect& workArea) {
     vodash::Settings_Default(STS, Colors, m_paths, workArea);
 }
 
+void Program::overridePort(const QString& port) {
+    m_portInFile = STS.CON_Port;
+    m_portOverride = port;
+    STS.CON_Port = port;
+}
+
 bool Program::Settings_Write(const WindowPlace& place) {
     QString error;
-    if (vodash::Settings_Write(STS, Colors, m_paths, place, &error))
+    STS_Record stored = STS;
+    if (m_portOverride && STS.CON_Port == *m_portOverride)
+        stored.CON_Port = m_portInFile;
+    if (vodash::Settings_Write(stored, Colors, m_paths, place, &error))
         return true;
     MSG_Show(true, MsgKind::Error, QStringLiteral("MSG_Cannot_Save_File"), color(Msg_Error));
     return false;

@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 namespace vodash {
 
@@ -50,6 +51,9 @@ public:
     void Settings_Default(const QRect& workArea);
     // Writes the settings file; a failure shows "Cannot save file !" and returns false.
     bool Settings_Write(const WindowPlace& place);
+    // A port for this run only (the command line's --port): the link uses it, and the settings
+    // file keeps the port it had, unless the user chooses another port while the program runs.
+    void overridePort(const QString& port);
 
     // Reloads the cached language texts and has everything on screen take its texts again.
     void Lang_CacheTexts();
@@ -89,6 +93,8 @@ private:
     EventQueue m_events;
     MessageModel m_messages;
     bool m_busy = false;
+    std::optional<QString> m_portOverride; // the port of this run only
+    QString m_portInFile;                  // the port the settings file had
 };
 
 } // namespace vodash

@@ -48,7 +48,8 @@ struct LinkE2E : ::testing::Test {
     }
     // Starts the program and waits until it has started up (an automatic connection has
     // begun by then).
-    void startProgram(const QString& configuredPort, bool autoConnect) {
+    void startProgram(const QString& configuredPort, bool autoConnect,
+                      const QStringList& arguments = {}) {
         const QString prog = home.path() + "/opt/Vendor/Prog";
         QDir().mkpath(prog);
         ASSERT_TRUE(QFile::copy(VODASH_EXE, prog + "/vodash"));
@@ -69,7 +70,7 @@ struct LinkE2E : ::testing::Test {
         env.insert("QT_MESSAGE_PATTERN", "%{time process} %{category}: %{message}");
         app.setProcessEnvironment(env);
         appLog.clear();
-        app.start(prog + "/vodash", {});
+        app.start(prog + "/vodash", arguments);
         ASSERT_TRUE(app.waitForStarted(5000));
         ASSERT_TRUE(e2e::waitForReady(app, appLog, [this] { readSimulator(); }));
     }
@@ -227,4 +228,56 @@ TEST_F(LinkE2E, TerminationEndsTheProgramInEveryLinkState) {
         sim.waitForFinished(3000);
         QFile::remove(home.path() + "/opt/Vendor/Prog/vodash");
     }
+}
+
+TEST(CommandLineE2E, HelpVersionAndUsageErrorsNeedNoDisplay) {
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* stdoutHas;
+        const char* stderrHas;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "--port <path>", ""},
+        {{"-h"}, 0, "Show the version", ""},
+        {{"--version"}, 0, "vodash 2.11", ""},
+        {{"--bogus"}, 2, "", "Unknown option 'bogus'"},
+        {{"--port"}, 2, "", "Missing value after '--port'"},
+        {{"extra"}, 2, "", "Unexpected argument 'extra'"},
+        {{}, 4, "", "no display to show the window on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        QTemporaryDir home;
+        env.insert("HOME", home.path());
+        p.setProcessEnvironment(env);
+        p.start(VODASH_EXE, c.arguments);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.exitCode);
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_TRUE(out.contains(c.stdoutHas)) << out.toStdString();
+        EXPECT_TRUE(err.contains(c.stderrHas)) << err.toStdString();
+        if (c.exitCode == 4) {
+            EXPECT_EQ(err.count('\n'), 1) << err.toStdString(); // one line, no Qt abort
+        }
+    }
+}
+
+TEST_F(LinkE2E, APortGivenOnTheCommandLineIsUsedForThisRunOnly) {
+    startSimulator({});
+    const QString configured = home.path() + "/no-such-port";
+    startProgram(configured, true, {"--port", port});
+    ASSERT_TRUE(waitFor("the connection through the port given",
+                        [this] { return shown("2 Connection to device successful"); }));
+    stopProgram();
+    QFile ini(settingsFile());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.contains("Port=" + configured)) << text.toStdString();
 }

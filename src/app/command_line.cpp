@@ -1,0 +1,60 @@
+#include "app/command_line.h"
+
+#include "shell/version.h"
+
+#include <QCommandLineParser>
+
+namespace vodash {
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("VoDash: the dashboard of a dual-fuel (diesel and gas) engine controller."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Connect through the serial port at <path> for this run; the settings "
+                       "keep their own port."),
+        QStringLiteral("path"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption(port);
+    CommandLine c;
+    c.helpText =
+        parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("vodash"));
+    c.versionText =
+        QStringLiteral("vodash %1 (%2)").arg(QLatin1String(kVersion), QLatin1String(kVersionDate));
+    if (!parser.parse(arguments)) {
+        c.error = parser.errorText();
+        return c;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        c.error =
+            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().front());
+        return c;
+    }
+    c.help = parser.isSet(help);
+    c.version = parser.isSet(version);
+    c.port = parser.value(port);
+    if (parser.isSet(port) && c.port.isEmpty())
+        c.error = QStringLiteral("--port needs the path of a serial port.");
+    return c;
+}
+
+QString missingDisplay(QString (*environment)(const char*)) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (!environment("QT_QPA_PLATFORM").isEmpty() || !environment("DISPLAY").isEmpty() ||
+        !environment("WAYLAND_DISPLAY").isEmpty())
+        return {};
+    return QStringLiteral("no display to show the window on: DISPLAY and WAYLAND_DISPLAY are not "
+                          "set (start it in a desktop session, or set QT_QPA_PLATFORM=offscreen)");
+#else
+    Q_UNUSED(environment);
+    return {};
+#endif
+}
+
+} // namespace vodash
