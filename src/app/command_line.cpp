@@ -19,6 +19,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("Connect through the serial port at <path> for this run; the settings "
                        "keep their own port."),
         QStringLiteral("path"));
+    const QCommandLineOption exportCsv(
+        QStringLiteral("export-csv"),
+        QStringLiteral("Write the recording <file> (.osc) as CSV and exit; no display needed."),
+        QStringLiteral("file"));
+    const QCommandLineOption out(
+        QStringLiteral("out"),
+        QStringLiteral("Where --export-csv writes (default: the recording's name with .csv)."),
+        QStringLiteral("file"));
+    parser.addOption(exportCsv);
+    parser.addOption(out);
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(port);
@@ -39,6 +49,17 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     c.help = parser.isSet(help);
     c.version = parser.isSet(version);
     c.port = parser.value(port);
+    c.exportCsv = parser.value(exportCsv);
+    c.out = parser.value(out);
+    if (parser.isSet(out) && !parser.isSet(exportCsv)) {
+        c.error = QStringLiteral("--out goes with --export-csv.");
+        return c;
+    }
+    if (!c.exportCsv.isEmpty() && c.out.isEmpty())
+        c.out = (c.exportCsv.endsWith(QStringLiteral(".osc"), Qt::CaseInsensitive)
+                     ? c.exportCsv.chopped(4)
+                     : c.exportCsv) +
+                QStringLiteral(".csv");
     if (parser.isSet(port) && c.port.isEmpty())
         c.error = QStringLiteral("--port needs the path of a serial port.");
     return c;

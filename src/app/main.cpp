@@ -6,6 +6,8 @@
 #include "app/signal_watcher.h"
 #include "core/clock.h"
 #include "core/scheduler.h"
+#include "data/channels.h"
+#include "oscilloscope/osc_csv.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
 #include "shell/version.h"
@@ -28,6 +30,34 @@ constexpr int kIncomplete = 70;
 // The exit status of a command line that cannot be followed, and of a start without a display.
 constexpr int kUsage = 2;
 constexpr int kNoDisplay = 4;
+// --export-csv: the recording as CSV, with the channel names in the language of the settings.
+int exportCsv(int argc, char* argv[], const vodash::CommandLine& command) {
+    using namespace vodash;
+    QCoreApplication app(argc, argv);
+    const Paths paths =
+        Paths_Resolve(QCoreApplication::applicationFilePath(),
+                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    STS_Record sts;
+    ColorTables colors;
+    Settings_Default(sts, colors, paths, QRect(0, 0, 1024, 768));
+    Language lang(sts, paths, &Language::defaultSystemLanguageCode);
+    lang.Lang_Load();
+    const ChannelTextContext ctx{lang, false, 0};
+    const CsvResult r = OSC_ExportCsv(command.exportCsv, command.out, ctx);
+    lang.Lang_Free();
+    if (!r.ok) {
+        std::fprintf(stderr, "vodash: %s\n", qPrintable(r.error));
+        return 1;
+    }
+    if (!r.damage.isEmpty())
+        std::fprintf(stderr,
+                     "vodash: the recording is damaged (%s); what could be read is in the CSV\n",
+                     qPrintable(r.damage));
+    std::fprintf(stdout, "%lld samples written to %s\n", static_cast<long long>(r.samples),
+                 qPrintable(QDir::toNativeSeparators(command.out)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -47,6 +77,8 @@ int main(int argc, char* argv[]) {
             stdout);
         return 0;
     }
+    if (!command.exportCsv.isEmpty())
+        return exportCsv(argc, argv, command);
     if (const QString missing =
             missingDisplay([](const char* name) { return qEnvironmentVariable(name); });
         !missing.isEmpty()) {

@@ -245,6 +245,8 @@ TEST(CommandLineE2E, HelpVersionAndUsageErrorsNeedNoDisplay) {
         {{"--port"}, 2, "", "Missing value after '--port'"},
         {{"extra"}, 2, "", "Unexpected argument 'extra'"},
         {{}, 4, "", "no display to show the window on"},
+        {{"--export-csv", "/no/such/recording.osc"}, 1, "", "The recording could not be read"},
+        {{"--out", "x.csv"}, 2, "", "--out goes with --export-csv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

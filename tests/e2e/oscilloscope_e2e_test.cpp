@@ -2,12 +2,14 @@
 // read back from disk byte for byte: the samples are the values that were live, the header
 // states the period the answers came at, and the recording is shown on the oscilloscopes.
 #include "app/message_overlay.h"
+#include "data/channels.h"
 #include "display/osc_pointer.h"
 #include "display/ui/dashboard.h"
 #include "live_window.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QtEndian>
 
@@ -92,6 +94,33 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriod) {
             const qint16 v = qFromLittleEndian<qint16>(bytes.constData() + 48 + k * 48 + c * 2);
             ASSERT_EQ(v, live[k][size_t(c)]) << "sample " << k << " channel " << c + 1;
         }
+
+    // Exported on the command line, without a display: the values as the boxes showed them.
+    {
+        QProcess exporter;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        env.insert("HOME", harness.dir.path());
+        exporter.setProcessEnvironment(env);
+        const QString csv = harness.dir.path() + "/drive.csv";
+        exporter.start(VODASH_EXE, {"--export-csv", folder + '/' + files.front(), "--out", csv});
+        ASSERT_TRUE(exporter.waitForFinished(30000));
+        ASSERT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
+        QFile out(csv);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        const QStringList rows = QString::fromUtf8(out.readAll()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), qsizetype(samples) + 1);
+        for (size_t k = 0; k < samples; ++k) {
+            const QStringList cells = rows[qsizetype(k) + 1].split(',');
+            ASSERT_EQ(cells.size(), 25);
+            for (int c = 1; c <= 24; ++c) {
+                const qint32 raw =
+                    c >= 23 ? qint32(live[k][size_t(c - 1)]) * 100 : qint32(live[k][size_t(c - 1)]);
+                ASSERT_EQ(cells[c], GEN_ValueText(c, raw)) << "sample " << k << " channel " << c;
+            }
+        }
+    }
 
     // The recording is shown on the oscilloscopes: its first window, the time label at its
     // right edge.
