@@ -3,12 +3,15 @@
 #include "app/selection_form.h"
 #include "data/channels.h"
 #include "display/display_model.h"
+#include "oscilloscope/osc_csv.h"
 #include "oscilloscope/osc_scales.h"
 #include "settings/colors.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QProgressDialog>
 
 namespace vodash {
 
@@ -59,7 +62,9 @@ void OscForm::fill() {
         const OSC_Record* osc = valid ? &m_model.OSC_Records[size_t(current)] : nullptr;
         const bool old = osc && osc->file && osc->file->format() == OscFormat::Old;
         const int rows = old ? 14 : kChannelCount;
-        setRowCount(rows);
+        // A recording shown can be written as CSV, whole or the window shown.
+        const bool file = osc && osc->file;
+        setRowCount(rows + (file ? 2 : 0));
         for (int c = 1; c <= rows; ++c) {
             const bool on = osc && osc->View[size_t(c)];
             const QString unit = GEN_UnitText(c, ctx);
@@ -67,6 +72,11 @@ void OscForm::fill() {
                    unit.isEmpty() ? onOff(on) : unit + QStringLiteral("; ") + onOff(on),
                    on ? CheckAccessory : NoAccessory);
         }
+        if (file) {
+            setRow(rows, text("CSV_Whole"), osc->file->path(), MoreAccessory);
+            setRow(rows + 1, text("CSV_Window"), QString(), MoreAccessory);
+        }
+        m_channelRows = rows;
         break;
     }
     case ModeTraceColors:
@@ -153,6 +163,10 @@ void OscForm::ListBoxItemClick(int row) {
         fill();
         return;
     case ModeChannels:
+        if (row >= m_channelRows) {
+            exportCsv(row == m_channelRows);
+            return;
+        }
         m_model.OSC_ToggleView(row + 1);
         fill();
         return;
@@ -181,6 +195,46 @@ void OscForm::ListBoxItemClick(int row) {
     default:
         return;
     }
+}
+
+void OscForm::exportCsv(bool whole) {
+    const int i = m_model.OSC_Current;
+    if (i < 0 || size_t(i) >= m_model.OSC_Records.size() || !m_model.OSC_Records[size_t(i)].file)
+        return;
+    const OSC_Record& osc = m_model.OSC_Records[size_t(i)];
+    const QString source = osc.file->path();
+    const QString stem =
+        source.endsWith(QStringLiteral(".osc"), Qt::CaseInsensitive) ? source.chopped(4) : source;
+    CsvExport options;
+    QString target = stem + QStringLiteral(".csv");
+    if (!whole) {
+        options.first = osc.first;
+        options.count = osc.window.samples(kChannelCount);
+        target =
+            stem + QStringLiteral(" %1-%2.csv").arg(osc.first + 1).arg(osc.first + options.count);
+    }
+    Language& lang = m_program.lang();
+    // A long recording takes a while: its progress is shown, and it can be stopped.
+    QProgressDialog progress(lang.Lang_Text(QStringLiteral("CSV_Progress")),
+                             lang.Lang_Text(QStringLiteral("Cancel")), 0, 1000, window());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    options.progress = [&progress](qint64 done, qint64 total) {
+        progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
+        return !progress.wasCanceled();
+    };
+    const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
+                                 m_program.Device.Config.Cut_Off_Flags};
+    const CsvResult r = OSC_ExportCsv(source, target, ctx, options);
+    progress.reset();
+    if (!r.ok) {
+        m_program.MSG_Show(false, MsgKind::Error, r.error, m_program.color(Msg_Error));
+        return;
+    }
+    m_program.MSG_Show(false, MsgKind::Notice,
+                       lang.Lang_Text(QStringLiteral("MSG_CSV_Saved")) + QLatin1Char(' ') +
+                           QDir::toNativeSeparators(target),
+                       m_program.color(Msg_Complite));
 }
 
 } // namespace vodash

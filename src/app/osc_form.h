@@ -33,11 +33,14 @@ protected:
 
 private:
     void fill();
+    // The recording shown on OSC_Current written as CSV beside it: whole, or the window shown.
+    void exportCsv(bool whole);
     QString onOff(bool on) const;
 
     DisplayModel& m_model;
     SelectionForm& m_selection;
     int m_mode = ModeMenu;
+    int m_channelRows = 0; // mode 1: the rows of channels, before the CSV rows
     bool m_filling = false;
 };
 

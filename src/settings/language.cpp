@@ -279,6 +279,11 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"MSG_OSC_Damaged", "The oscilloscope file is damaged; what could be read is shown."},
     // A value typed on a configuration page outside what the setting takes.
     {"MSG_Value_Range", "The value is not taken. Allowed:"},
+    // A recording written as CSV from the oscilloscope form.
+    {"CSV_Whole", "CSV file - the whole recording"},
+    {"CSV_Window", "CSV file - the window shown"},
+    {"CSV_Progress", "Writing the CSV file"},
+    {"MSG_CSV_Saved", "The CSV file is saved in"},
 };
 
 constexpr const char* kCachedKeys[] = {

@@ -500,3 +500,32 @@ TEST_F(OscFixture, TheOscilloscopeFormSwitchesToolsChannelsAndColours) {
     EXPECT_TRUE(window->editor()->Editor_IsOpen());
     EXPECT_TRUE(window->editor()->elementMode());
 }
+
+TEST_F(OscFixture, TheRecordingShownIsWrittenAsCsvWholeOrItsWindow) {
+    start();
+    keepRecording(300); // shown on every oscilloscope once kept
+    const int i = int(buttons(ElementType::OscShow).front()->props.readInt(Prop::Counter));
+    const OSC_Record& osc = model().OSC_Records[size_t(i)];
+    ASSERT_TRUE(osc.file);
+    click(buttons(ElementType::OscShow).front());
+    OscForm* form = window->oscForm();
+    ASSERT_EQ(form->rowCount(), 24 + 2);
+    EXPECT_EQ(rowLabel(form, 24, "Caption"), "CSV file - the whole recording");
+    const QString stem = osc.file->path().chopped(4);
+    auto lines = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    };
+    test::clickRow(form->list(), 24);
+    const QStringList whole = lines(stem + ".csv");
+    ASSERT_EQ(whole.size(), 301);
+    EXPECT_TRUE(whole[1].startsWith("0.000,10,"))
+        << whole[1].toStdString(); // channel 1 of answer 0
+    EXPECT_EQ(program->messages().text(), "The CSV file is saved in " + stem + ".csv");
+    test::clickRow(form->list(), 25);
+    const QStringList shown =
+        lines(stem + QString(" %1-%2.csv").arg(osc.first + 1).arg(osc.first + osc.Exp));
+    EXPECT_EQ(shown.size(), osc.Exp + 1);
+    form->close();
+}
