@@ -233,16 +233,42 @@ QImage drawLogo() {
 
 } // namespace
 
+// The application icon: the dial and its drop, without the name, on a rounded square.
+QImage drawIcon(int size) {
+    QImage scene(kWidth, kHeight, QImage::Format_RGB32);
+    {
+        QPainter p(&scene);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawGround(p);
+        drawDial(p);
+        drawDrop(p);
+    }
+    const QImage dial = scene.copy(QRect(290, 40, 620, 620))
+                            .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath round;
+    round.addRoundedRect(QRectF(0, 0, size, size), size * 0.18, size * 0.18);
+    p.setClipPath(round);
+    p.drawImage(0, 0, dial);
+    return icon;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_logo <picture file, e.g. bin/vodash.jpg>\n");
+    const bool icon = argc == 3 && QByteArray(argv[1]) == "--icon";
+    if (argc != 2 && !icon) {
+        std::fprintf(stderr, "usage: make_logo [--icon] <picture file, e.g. bin/vodash.jpg>\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "minimal");
     QGuiApplication app(argc, argv);
-    const QString file = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !drawLogo().save(file, nullptr, 92)) {
-        std::fprintf(stderr, "make_logo: cannot write %s\n", argv[1]);
+    const QString file = QString::fromLocal8Bit(argv[argc - 1]);
+    const QImage picture = icon ? drawIcon(256) : drawLogo();
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()) ||
+        !picture.save(file, nullptr, icon ? -1 : 92)) {
+        std::fprintf(stderr, "make_logo: cannot write %s\n", argv[argc - 1]);
         return 1;
     }
     return 0;
