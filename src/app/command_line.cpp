@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "oscilloscope/osc_csv.h"
 #include "shell/version.h"
 
 #include <QCommandLineParser>
@@ -56,10 +57,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return c;
     }
     if (!c.exportCsv.isEmpty() && c.out.isEmpty())
-        c.out = (c.exportCsv.endsWith(QStringLiteral(".osc"), Qt::CaseInsensitive)
-                     ? c.exportCsv.chopped(4)
-                     : c.exportCsv) +
-                QStringLiteral(".csv");
+        c.out = OSC_CsvPathFor(c.exportCsv);
     if (parser.isSet(port) && c.port.isEmpty())
         c.error = QStringLiteral("--port needs the path of a serial port.");
     return c;

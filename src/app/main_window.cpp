@@ -202,14 +202,8 @@ MainWindow::MainWindow(Program& program, QRect workArea)
         if (RcStripWidget* strip = m_dashboard->strip())
             strip->setRecording(on);
     });
-    // Said in a box of its own that does not stop the conversation, once until it writes again.
-    connect(m_recorder.get(), &Recorder::problem, this, [this](const QString& text) {
-        auto* box =
-            new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(false);
-        box->show();
-    });
+    // Said once until it writes again.
+    connect(m_recorder.get(), &Recorder::problem, this, &MainWindow::plainMessage);
 
     m_provision = program.Links.window.provide(*this);
 
@@ -272,13 +266,14 @@ void MainWindow::attachLink(LinkLifecycle& link) {
 
     // These reports are plain boxes, but never modal: a box that blocked here would stall the
     // conversation or let its timers run behind it.
-    connect(&link, &LinkLifecycle::plainMessage, this, [this](const QString& text) {
-        auto* box =
-            new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(false);
-        box->show();
-    });
+    connect(&link, &LinkLifecycle::plainMessage, this, &MainWindow::plainMessage);
+}
+
+void MainWindow::plainMessage(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 void MainWindow::Side_Form_Fit(int number) {

@@ -140,6 +140,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A report in a box of its own, never modal: a box that blocked would stall the
+    // conversation or let its timers run behind it.
+    void plainMessage(const QString& text);
     void FormShow();
     void buildSettingsForms();
     void settingsRow(int row);

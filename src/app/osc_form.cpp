@@ -203,11 +203,10 @@ void OscForm::exportCsv(bool whole) {
         return;
     const OSC_Record& osc = m_model.OSC_Records[size_t(i)];
     const QString source = osc.file->path();
-    const QString stem =
-        source.endsWith(QStringLiteral(".osc"), Qt::CaseInsensitive) ? source.chopped(4) : source;
     CsvExport options;
-    QString target = stem + QStringLiteral(".csv");
+    QString target = OSC_CsvPathFor(source);
     if (!whole) {
+        const QString stem = target.chopped(4);
         options.first = osc.first;
         options.count = osc.window.samples(kChannelCount);
         target =

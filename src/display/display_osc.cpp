@@ -3,6 +3,7 @@
 // scales.
 
 #include "display/display_model.h"
+#include "display/display_osc_parts.h"
 
 #include "display/osc_pointer.h"
 #include "oscilloscope/osc_file_name.h"
@@ -17,15 +18,8 @@ Q_LOGGING_CATEGORY(lcOsc, "vodash.oscilloscope", QtWarningMsg)
 
 namespace vodash {
 
-namespace {
-
-constexpr int kChannels = 24; // a recording always holds every channel
-
-template <typename List> ElementItem* itemAt(List& list, int index) {
-    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
-}
-
-} // namespace
+using osc_parts::itemAt;
+using osc_parts::kChannels;
 
 bool DisplayModel::OSC_Busy() const {
     const auto& buttons = m_registries[size_t(Registry::Buttons)];
@@ -226,9 +220,9 @@ OscDiagramScene DisplayModel::oscScene(int i) const {
         scene.timeText = osc.timeText;
         const ElementItem* diagram = itemAt(m_registries[size_t(Registry::Images)], osc.Osc);
         const ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track);
+        const auto top = [](const QRect& r) { return QRect(r.topLeft(), QSize(r.width(), 40)); };
         if (diagram && track && track->visible &&
-            track->geometry.intersects(
-                diagram->geometry.adjusted(0, 0, 0, -diagram->geometry.height() + 40)))
+            track->geometry.intersects(top(diagram->geometry)))
             scene.timeY =
                 std::max(scene.timeY, track->geometry.bottom() + 3 - diagram->geometry.top());
         scene.hoverName = osc.hoverName;

@@ -2,6 +2,7 @@
 // dragging through a recording or a scale's range.
 
 #include "display/display_model.h"
+#include "display/display_osc_parts.h"
 #include "display/osc_pointer.h"
 
 #include "data/channels.h"
@@ -11,13 +12,10 @@
 
 namespace vodash {
 
+using osc_parts::itemAt;
+using osc_parts::kChannels;
+
 namespace {
-
-constexpr int kChannels = 24;
-
-template <typename List> ElementItem* itemAt(List& list, int index) {
-    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
-}
 
 double pixelsPerSample(const ElementItem& diagram, int samplesAcross) {
     return double(diagram.geometry.width()) / std::max(1, samplesAcross);

@@ -26,6 +26,11 @@ QString csvField(const QString& text) {
 
 } // namespace
 
+QString OSC_CsvPathFor(const QString& oscPath) {
+    const bool osc = oscPath.endsWith(QStringLiteral(".osc"), Qt::CaseInsensitive);
+    return (osc ? oscPath.chopped(4) : oscPath) + QStringLiteral(".csv");
+}
+
 QString OSC_CsvValue(int channel, qint16 stored) {
     const qint64 raw = (channel == 23 || channel == 24) ? qint64(stored) * 100 : stored;
     const int dec = GEN_Decimals(channel);

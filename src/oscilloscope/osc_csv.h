@@ -30,6 +30,9 @@ struct CsvResult {
 CsvResult OSC_ExportCsv(const QString& oscPath, const QString& csvPath,
                         const ChannelTextContext& ctx, const CsvExport& options = {});
 
+// Where a recording's CSV goes unless asked otherwise: beside it, ".osc" turned into ".csv".
+QString OSC_CsvPathFor(const QString& oscPath);
+
 // The CSV value of a channel's sample as the file holds it (operating hours in hundreds).
 QString OSC_CsvValue(int channel, qint16 stored);
 
