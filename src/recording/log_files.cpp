@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vodash {
 
 namespace {
@@ -132,13 +134,14 @@ QString LOG_UpdateCatalogue(const QString& path, const QString& vehicle, const Q
                       ini.errorString());
     const QString cfg = QStringLiteral("CFG");
     if (!ini.hasSection(vehicle)) {
-        const int n = ini.readInteger(cfg, kCountner, 0) + 1;
+        // A damaged count starts again from 0 rather than numbering below it.
+        const int n = std::max(0, ini.readInteger(cfg, kCountner, 0)) + 1;
         ini.writeInteger(cfg, kCountner, n);
         ini.writeString(cfg, QStringLiteral("Name_%1").arg(n), vehicle);
         ini.writeInteger(vehicle, kCountner, 0);
     }
     if (!listed(ini, vehicle, fileName)) {
-        const int n = ini.readInteger(vehicle, kCountner, 0) + 1;
+        const int n = std::max(0, ini.readInteger(vehicle, kCountner, 0)) + 1;
         ini.writeInteger(vehicle, kCountner, n);
         ini.writeString(vehicle, QStringLiteral("Name_%1").arg(n), fileName);
     }
