@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace vodash {
 
 namespace {
@@ -53,7 +55,18 @@ std::optional<QStringList> Lang_ReadFile(const QString& path, qint64 maxBytes) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QByteArray bytes = f.read(maxBytes + 1);
+    // Read what the file holds rather than the whole limit: one read of the limit would set
+    // aside (and clear) 16 MB for every few-kilobyte language file. The size is only a hint (a
+    // file may grow, a device reports none), so reading goes on until the end or past the limit.
+    QByteArray bytes;
+    while (bytes.size() <= maxBytes) {
+        const qint64 left = maxBytes + 1 - bytes.size();
+        const qint64 hint = f.size() > bytes.size() ? f.size() - bytes.size() + 1 : 4096;
+        const QByteArray piece = f.read(std::min({left, hint, qint64(1) << 20}));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > maxBytes) {
         bytes.truncate(maxBytes);
         bytes = wholeLines(std::move(bytes));
