@@ -220,7 +220,7 @@ void MainWindow::attachLink(LinkLifecycle& link) {
     m_link = &link;
     connect(&link, &LinkLifecycle::linkStateChanged, this,
             [this](LinkState state, const QString& reason) { showLinkState(state, reason); });
-    showLinkState(link.state(), link.failureReason());
+    showLinkState(link.state(), link.stateDetail());
     connect(&link, &LinkLifecycle::connectEnabledChanged, Button_Connect, &QWidget::setEnabled);
     connect(&link, &LinkLifecycle::exchangeProgress, ProgressBar_Connect,
             [this](int value) { setBarValue(*ProgressBar_Connect, value); });

@@ -64,6 +64,8 @@ void MainWindow::showLinkState(LinkState state, const QString& reason) {
     switch (state) {
     case LinkState::Up:
         text = m_program.lang().Lang_Text(QStringLiteral("Link_Up"));
+        if (!reason.isEmpty())
+            text += QStringLiteral(": ") + reason;
         colour = Msg_Complite;
         break;
     case LinkState::Connecting:
@@ -100,7 +102,7 @@ void MainWindow::applyTexts() {
     Button_Max->setToolTip(lang.Lang_Text(QStringLiteral("Max")));
     Button_Close->setToolTip(lang.Lang_Text(QStringLiteral("Close")));
     if (m_link)
-        showLinkState(m_link->state(), m_link->failureReason());
+        showLinkState(m_link->state(), m_link->stateDetail());
     // The forms that are open take the new texts too.
     if (m_settingsMenu && m_settingsMenu->isVisible())
         m_settingsMenu->refresh();

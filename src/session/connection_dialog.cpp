@@ -239,10 +239,31 @@ void ConnectionDialog::BT_Status(bool busy, const QString& status) {
     emit changed();
 }
 
+QList<ConnectionDialog::PortChoice> ConnectionDialog::portChoices() const {
+    QList<PortChoice> out;
+    const QString configured = m_program.STS.CON_Port;
+    bool listed = false;
+    for (const SerialPortEntry& e : m_link.portEntries()) {
+        listed = listed || ComPort_Same(configured, e.name);
+        out << PortChoice{e.name, e.description.isEmpty()
+                                      ? e.name
+                                      : QStringLiteral("%1 (%2)").arg(e.name, e.description)};
+    }
+    if (!listed && !configured.isEmpty() && !m_program.STS.CON_Type)
+        out << PortChoice{configured,
+                          m_link.portPresent(configured)
+                              ? configured
+                              : QStringLiteral("%1 (%2)").arg(configured, text("Port_Absent"))};
+    return out;
+}
+
 QStringList ConnectionDialog::Sel_Entries(int kind) const {
-    if (kind == kSerialPorts)
-        return m_link.portList();
     QStringList names;
+    if (kind == kSerialPorts) {
+        for (const PortChoice& c : portChoices())
+            names << c.shown;
+        return names;
+    }
     if (kind == kPairedDevices)
         if (BluetoothStack* bt = m_link.bluetooth())
             for (const PairedDevice& d : bt->BT_Paired())
@@ -252,22 +273,25 @@ QStringList ConnectionDialog::Sel_Entries(int kind) const {
 
 int ConnectionDialog::Sel_Current(int kind) const {
     const STS_Record& s = m_program.STS;
-    const QStringList entries = Sel_Entries(kind);
-    if (kind == kSerialPorts && !s.CON_Type)
-        return int(entries.indexOf(s.CON_Port));
+    if (kind == kSerialPorts && !s.CON_Type) {
+        const QList<PortChoice> choices = portChoices();
+        for (qsizetype i = 0; i < choices.size(); ++i)
+            if (ComPort_Same(s.CON_Port, choices[i].name))
+                return int(i);
+    }
     if (kind == kPairedDevices && s.CON_Type)
-        return int(entries.indexOf(s.CON_Name));
+        return int(Sel_Entries(kind).indexOf(s.CON_Name));
     return -1;
 }
 
 void ConnectionDialog::Sel_Commit(int kind, int index) {
     STS_Record& s = m_program.STS;
     if (kind == kSerialPorts) {
-        const QStringList ports = Sel_Entries(kind);
+        const QList<PortChoice> ports = portChoices();
         if (index < 0 || index >= ports.size())
             return;
         s.CON_Type = false;
-        s.CON_Port = ports[index];
+        s.CON_Port = ports[index].name;
         m_items[RowPort].detail = text("ComPort") + u' ' + s.CON_Port;
         emit changed();
         m_link.Link_Start();

@@ -74,6 +74,13 @@ private:
     void BT_Status(bool busy, const QString& text);
     void devicePaired(const PairedDevice& device);
     QString text(const char* key) const;
+    // The serial ports to choose from, each with its name and its line in the list: what its
+    // adapter calls itself, and the chosen port even while it is unplugged.
+    struct PortChoice {
+        QString name;
+        QString shown;
+    };
+    QList<PortChoice> portChoices() const;
 
     Program& m_program;
     LinkLifecycle& m_link;

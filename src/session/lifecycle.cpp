@@ -13,7 +13,7 @@ namespace vodash {
 SerialPorts systemSerialPorts() {
     return {ComPort_List,
             [](const QString& port) { return std::make_unique<SerialTransport>(port); },
-            ComPort_Exists};
+            ComPort_Exists, ComPort_Describe};
 }
 
 LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth,
@@ -78,8 +78,17 @@ void LinkLifecycle::Link_Connect() {
         Link_Start_Bluetooth();
         return;
     }
-    const QString port = m_program.STS.CON_Port;
-    if (!m_ports.present(port)) {
+    const QString configured = m_program.STS.CON_Port;
+    QString port = configured;
+    if (m_ports.present(port)) {
+        m_adapterNote.clear();
+    } else if (const std::optional<QString> moved = adapterMovedFrom(port)) {
+        // A USB adapter plugged in again often comes back under another name: the same adapter
+        // is the same line to the controller. The setting keeps the port the user chose.
+        port = *moved;
+        m_adapterNote = QStringLiteral("the adapter of %1 is now on %2").arg(configured, port);
+        qCInfo(lcLink).noquote() << "link:" << m_adapterNote;
+    } else {
         m_reason = port.isEmpty() ? QStringLiteral("no serial port chosen")
                                   : QStringLiteral("%1 is not present").arg(port);
         Link_Failed();
@@ -101,6 +110,35 @@ void LinkLifecycle::Link_Connect() {
     }
     watch(m_serial.get());
     startScript(m_serial.get());
+}
+
+std::optional<QString> LinkLifecycle::adapterMovedFrom(const QString& port) {
+    if (!m_adapter.known() || !m_ports.describe)
+        return std::nullopt;
+    const std::optional<QString> found = ComPort_FindAdapter(m_ports.describe(), m_adapter);
+    if (!found || ComPort_Same(port, *found) || !m_ports.present(*found))
+        return std::nullopt;
+    return found;
+}
+
+// Remembered at every connection, so that the adapter is recognised when it comes back under
+// another name; a port whose adapter names no maker keeps what was remembered before.
+void LinkLifecycle::rememberAdapter() {
+    if (!m_serial || !m_ports.describe)
+        return;
+    for (const SerialPortEntry& e : m_ports.describe())
+        if (ComPort_Same(m_serialPort, e.name) && e.identity.known())
+            m_adapter = e.identity;
+}
+
+QList<SerialPortEntry> LinkLifecycle::portEntries() const {
+    QList<SerialPortEntry> out;
+    if (m_ports.describe)
+        out = m_ports.describe();
+    else
+        for (const QString& name : portList())
+            out << SerialPortEntry{name, {}, {}};
+    return out;
 }
 
 void LinkLifecycle::watch(Transport* transport) {
@@ -186,6 +224,7 @@ void LinkLifecycle::Link_Up() {
     f.Link_Active = true;
     f.Link_Interrupted = false;
     m_reason.clear();
+    rememberAdapter();
     setState(LinkState::Up);
     emit connectEnabledChanged(false);
     if (m_program.STS.CON_BGnd && f.Link_Behind) {
@@ -238,7 +277,7 @@ void LinkLifecycle::Link_Shutdown() {
 
 void LinkLifecycle::setState(LinkState state) {
     m_state = state;
-    emit linkStateChanged(state, m_reason);
+    emit linkStateChanged(state, stateDetail());
 }
 
 QString LinkLifecycle::openFailureText(const SerialTransport& port) const {

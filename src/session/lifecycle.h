@@ -27,6 +27,9 @@ struct SerialPorts {
     // Whether the configured port is there, asked by every connection attempt; without it, a
     // port is there when it is listed.
     std::function<bool(const QString& port)> present = {};
+    // The ports with their adapters' descriptions and identities; without it, the listed names
+    // with neither.
+    std::function<QList<SerialPortEntry>()> describe = {};
 };
 SerialPorts systemSerialPorts();
 
@@ -57,11 +60,18 @@ public:
     LinkState state() const { return m_state; }
     // Why the last attempt or the last link failed, in the user's words; empty when unknown.
     QString failureReason() const { return m_reason; }
+    // What the band says after the state: why the link is down, or, while it is up, that the
+    // adapter was found again under another name.
+    QString stateDetail() const { return m_state == LinkState::Up ? m_adapterNote : m_reason; }
+    // The adapter the serial link last came up through; unknown for a port that names none.
+    AdapterIdentity adapter() const { return m_adapter; }
 
     Conversation& conversation() { return m_conversation; }
     Transport* transport() const;
     BluetoothStack* bluetooth() const { return m_bluetooth.get(); }
     QStringList portList() const { return m_ports.list ? m_ports.list() : QStringList(); }
+    QList<SerialPortEntry> portEntries() const;
+    bool portPresent(const QString& port) const { return m_ports.present(port); }
 
     // ConversationHost
     void Link_Up() override;
@@ -105,6 +115,8 @@ private:
     void portOpenError();
     void setState(LinkState state);
     QString openFailureText(const SerialTransport& port) const;
+    std::optional<QString> adapterMovedFrom(const QString& port);
+    void rememberAdapter();
 
     Program& m_program;
     std::unique_ptr<BluetoothStack> m_bluetooth;
@@ -117,6 +129,8 @@ private:
     quint64 m_generalAnswers = 0;
     LinkState m_state = LinkState::Off;
     QString m_reason;
+    AdapterIdentity m_adapter;
+    QString m_adapterNote;
     bool m_shutdown = false;
     bool m_portErrorShown = false;
     std::unique_ptr<Timer> m_failure; // acts on a transport failure outside its signal

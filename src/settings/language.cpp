@@ -284,6 +284,8 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"CSV_Window", "CSV file - the window shown"},
     {"CSV_Progress", "Writing the CSV file"},
     {"MSG_CSV_Saved", "The CSV file is saved in"},
+    // The chosen serial port in the port list while its adapter is unplugged.
+    {"Port_Absent", "not present"},
 };
 
 constexpr const char* kCachedKeys[] = {

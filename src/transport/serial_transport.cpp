@@ -29,6 +29,50 @@ QStringList ComPort_List() {
     return ComPort_Filter(names);
 }
 
+bool ComPort_Same(const QString& configured, const QString& listed) {
+    if (configured.compare(listed, Qt::CaseInsensitive) == 0)
+        return true;
+    return !listed.contains(u'/') &&
+           configured.section(u'/', -1).compare(listed, Qt::CaseInsensitive) == 0;
+}
+
+QList<SerialPortEntry> ComPort_Describe() {
+    QList<SerialPortEntry> out;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        if (ComPort_Filter({info.portName()}).isEmpty())
+            continue;
+        SerialPortEntry e{info.portName(), info.description(), {}};
+        if (info.hasVendorIdentifier())
+            e.identity.vendor = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            e.identity.product = info.productIdentifier();
+        e.identity.serialNumber = info.serialNumber();
+        out << e;
+    }
+    return out;
+}
+
+std::optional<QString> ComPort_FindAdapter(const QList<SerialPortEntry>& ports,
+                                           const AdapterIdentity& identity) {
+    if (!identity.known())
+        return std::nullopt;
+    std::optional<QString> found;
+    for (const SerialPortEntry& e : ports) {
+        const AdapterIdentity& id = e.identity;
+        if (id.vendor != identity.vendor || id.product != identity.product)
+            continue;
+        if (!identity.serialNumber.isEmpty()) {
+            if (id.serialNumber == identity.serialNumber)
+                return e.name;
+            continue;
+        }
+        if (found)
+            return std::nullopt; // two of one make without serial numbers
+        found = e.name;
+    }
+    return found;
+}
+
 bool ComPort_Present(const QString& port, const QStringList& listed) {
     for (const QString& p : listed)
         if (p.compare(port, Qt::CaseInsensitive) == 0)

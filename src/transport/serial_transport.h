@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 #include <memory>
 
 class QSerialPort;
@@ -27,6 +29,34 @@ enum ComPortStatus : int {
 QStringList ComPort_List();
 // The same rule on a list of port names.
 QStringList ComPort_Filter(const QStringList& names);
+
+// Whether a configured port (a device path or a bare device name) is a listed port (a bare
+// name, as the system lists them).
+bool ComPort_Same(const QString& configured, const QString& listed);
+
+// Who made a port's adapter, as the system tells: a USB adapter gives its vendor and product
+// numbers and mostly a serial number; a built-in port or a pseudo-terminal gives none.
+struct AdapterIdentity {
+    quint16 vendor = 0;
+    quint16 product = 0;
+    QString serialNumber;
+    bool known() const { return vendor != 0 || product != 0; }
+    bool operator==(const AdapterIdentity&) const = default;
+};
+// A serial port as the user chooses it: its device name, what the adapter calls itself and who
+// made it.
+struct SerialPortEntry {
+    QString name;
+    QString description;
+    AdapterIdentity identity;
+};
+// The ports of ComPort_List() with their descriptions and identities.
+QList<SerialPortEntry> ComPort_Describe();
+// Where an adapter is now: the port that shows the same identity. Without a serial number two
+// adapters of one make cannot be told apart, so such an adapter is found only when it is the
+// one of its make; a port that cannot be told apart is never guessed.
+std::optional<QString> ComPort_FindAdapter(const QList<SerialPortEntry>& ports,
+                                           const AdapterIdentity& identity);
 // Why a serial port could not be opened, as far as the system tells.
 enum class OpenFailure { None, NotPresent, InUse, NoPermission, Other };
 // A system refusal read for the user: a device that we may open but is held elsewhere is in

@@ -93,6 +93,29 @@ TEST_F(Dialog, SwitchRowsToggle) {
     EXPECT_TRUE(program.STS.CON_BGnd);
 }
 
+TEST_F(Dialog, ThePortListNamesEachAdapterAndKeepsTheChosenPortWhileItIsUnplugged) {
+    QList<SerialPortEntry> plugged{{"ttyS0", "", {}},
+                                   {"ttyUSB1", "FT232R USB UART", {0x0403, 0x6001, "A1"}}};
+    SerialPorts ports{[] { return QStringList(); },
+                      [](const QString&) { return std::unique_ptr<Transport>(); },
+                      {},
+                      [&plugged] { return plugged; }};
+    LinkLifecycle described(program, nullptr, ports);
+    ConnectionDialog d(program, described);
+    program.STS.CON_Type = false;
+    program.STS.CON_Port = "ttyUSB0";
+    EXPECT_EQ(d.Sel_Entries(10),
+              QStringList({"ttyS0", "ttyUSB1 (FT232R USB UART)", "ttyUSB0 (not present)"}));
+    EXPECT_EQ(d.Sel_Current(10), 2);
+    // Chosen by its line, stored by its name; a device path counts as the name it ends in.
+    d.Sel_Commit(10, 1);
+    EXPECT_EQ(program.STS.CON_Port, "ttyUSB1");
+    program.STS.CON_Port = "/dev/ttyUSB1";
+    EXPECT_EQ(d.Sel_Entries(10), QStringList({"ttyS0", "ttyUSB1 (FT232R USB UART)"}));
+    EXPECT_EQ(d.Sel_Current(10), 1);
+    described.Link_Shutdown();
+}
+
 TEST_F(Dialog, ChoosingAPortConnectsAndClosesTheList) {
     dialog->FormShow();
     dialog->ListBoxItemClick(ConnectionDialog::RowPort);

@@ -229,6 +229,62 @@ TEST_F(Lifecycle, LineLostWhileUpIsOneInterruptionAndHealsWhenTheDeviceIsBack) {
     EXPECT_GT(requestTimes.size(), sent + 5);
 }
 
+TEST_F(Lifecycle, AnAdapterPluggedInAgainUnderAnotherNameIsFoundByWhoMadeIt) {
+    const AdapterIdentity ours{0x0403, 0x6001, "A1"};
+    QList<SerialPortEntry> plugged{{"ttyUSB0", "FT232R USB UART", ours}};
+    QStringList opened;
+    SerialPorts ports{[&plugged] {
+                          QStringList names;
+                          for (const SerialPortEntry& e : plugged)
+                              names << e.name;
+                          return names;
+                      },
+                      [this, &opened](const QString& port) -> std::unique_ptr<Transport> {
+                          opened << port;
+                          auto t = std::make_unique<sim::LoopbackTransport>(
+                              ecu, clock, Transport::Kind::Serial);
+                          line = t.get();
+                          return t;
+                      },
+                      {},
+                      [&plugged] { return plugged; }};
+    link = std::make_unique<LinkLifecycle>(program, nullptr, ports);
+    program.STS.CON_Port = "ttyUSB0";
+    program.STS.CON_Auto = true;
+    link->Link_Start();
+    clock.advance(3000);
+    ASSERT_TRUE(program.Flags.Link_Active);
+    EXPECT_EQ(link->adapter(), ours);
+
+    // Unplugged; back as ttyUSB2, beside another adapter of the same make.
+    plugged.clear();
+    line->setDisconnected(true);
+    clock.advance(5000);
+    EXPECT_EQ(link->state(), LinkState::Down);
+    EXPECT_EQ(link->stateDetail(), "ttyUSB0 is not present");
+    plugged = {{"ttyUSB1", "FT232R USB UART", {0x0403, 0x6001, "B7"}},
+               {"ttyUSB2", "FT232R USB UART", ours}};
+    clock.advance(25000);
+    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_EQ(opened.last(), "ttyUSB2");
+    EXPECT_EQ(link->stateDetail(), "the adapter of ttyUSB0 is now on ttyUSB2");
+    EXPECT_EQ(program.STS.CON_Port, "ttyUSB0"); // the user's choice stays
+
+    // Back under its own name: the note goes. Another make on the old name is never taken.
+    plugged = {{"ttyUSB0", "FT232R USB UART", ours}};
+    line->setDisconnected(true);
+    clock.advance(25000);
+    EXPECT_EQ(opened.last(), "ttyUSB0");
+    EXPECT_EQ(link->state(), LinkState::Up);
+    EXPECT_EQ(link->stateDetail(), "");
+    plugged = {{"ttyUSB1", "USB2.0-Serial", {0x1a86, 0x7523, ""}}};
+    line->setDisconnected(true);
+    clock.advance(25000);
+    EXPECT_EQ(opened.last(), "ttyUSB0");
+    EXPECT_EQ(link->state(), LinkState::Down);
+    link.reset(); // before what its ports are listed from
+}
+
 TEST_F(Lifecycle, AFailingLineDuringAnAttemptFailsTheAttempt) {
     ecu.setSilent(true);
     link->Link_Start();
