@@ -167,6 +167,14 @@ QStringList IniFile::keys(const QString& section) const {
     return out;
 }
 
+std::vector<std::pair<QString, QString>> IniFile::entries(const QString& section) const {
+    std::vector<std::pair<QString, QString>> out;
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            out.emplace_back(e.key, e.value);
+    return out;
+}
+
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
     if (const Section* s = findSection(section)) {
         const auto it = s->index.constFind(fold(key));

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vodash {
@@ -32,6 +33,8 @@ public:
     bool hasKey(const QString& section, const QString& key) const;
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    // A section's keys with their values, in file order.
+    std::vector<std::pair<QString, QString>> entries(const QString& section) const;
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     QString readString(const QString& section, const QString& key, const QString& def) const;

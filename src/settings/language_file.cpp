@@ -4,6 +4,7 @@
 #include "settings/language.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 
@@ -74,16 +75,27 @@ std::optional<QStringList> Lang_ReadFile(const QString& path, qint64 maxBytes) {
     IniFile file;
     file.parse(bytes);
 
-    const QString section = QStringLiteral("LNG");
-    QStringList texts;
-    texts.reserve(qsizetype(Lang_DefaultTable().size()));
-    for (const LangDefaultRow& r : Lang_DefaultTable()) {
-        const QString key = QString::fromUtf8(r.key);
-        const std::optional<QString> text = file.value(section, key);
-        if (text && showable(*text))
-            texts.append(*text);
-        else
-            texts.append(*r.text ? QString::fromUtf8(r.text) : key);
+    // The built-in texts, and every key's row, are made once: a language file names a few
+    // hundred keys, and looking each row up in the file would cost as many again.
+    struct Table {
+        QStringList defaults;
+        QHash<QString, int> rowOf; // by the case-folded key
+    };
+    static const Table table = [] {
+        Table t;
+        int row = 0;
+        for (const LangDefaultRow& r : Lang_DefaultTable()) {
+            const QString key = QString::fromUtf8(r.key);
+            t.defaults << (*r.text ? QString::fromUtf8(r.text) : key);
+            t.rowOf.insert(key.toCaseFolded(), row++);
+        }
+        return t;
+    }();
+    QStringList texts = table.defaults;
+    for (const auto& [key, text] : file.entries(QStringLiteral("LNG"))) {
+        const auto row = table.rowOf.constFind(key.toCaseFolded());
+        if (row != table.rowOf.constEnd() && showable(text))
+            texts[*row] = text;
     }
     return texts;
 }
