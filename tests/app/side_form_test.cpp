@@ -5,13 +5,19 @@
 #include "app/selection_form.h"
 #include "app/settings_menu.h"
 #include "core/manual_scheduler.h"
+#include "ecu-sim/loopback_transport.h"
 #include "fakes/fake_bluetooth.h"
+#include "session/connection_dialog.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -39,6 +45,9 @@ struct SideForms : ::testing::Test {
     std::unique_ptr<LinkLifecycle> link;
     std::unique_ptr<MainWindow> window;
     QStringList ports{"ttyS0", "ttyUSB0"};
+    // When set, the serial ports are these USB adapters, each a line to the simulator.
+    QList<SerialPortEntry> adapters;
+    QPointer<sim::LoopbackTransport> line; // the serial line the link opened last
 
     void SetUp() override { guiApp(); }
     void TearDown() override {
@@ -65,10 +74,24 @@ struct SideForms : ::testing::Test {
             stack = std::make_unique<FakeBluetooth>(*ecu, clock);
             bt = stack.get();
         }
-        link = std::make_unique<LinkLifecycle>(
-            *program, std::move(stack),
-            SerialPorts{[this] { return ports; },
-                        [](const QString&) { return std::unique_ptr<Transport>(); }});
+        SerialPorts serial{[this] { return ports; },
+                           [](const QString&) { return std::unique_ptr<Transport>(); }};
+        if (!adapters.isEmpty())
+            serial = SerialPorts{[this] {
+                                     QStringList names;
+                                     for (const SerialPortEntry& e : adapters)
+                                         names << e.name;
+                                     return names;
+                                 },
+                                 [this](const QString&) -> std::unique_ptr<Transport> {
+                                     auto t = std::make_unique<sim::LoopbackTransport>(
+                                         *ecu, clock, Transport::Kind::Serial);
+                                     line = t.get();
+                                     return t;
+                                 },
+                                 {},
+                                 [this] { return adapters; }};
+        link = std::make_unique<LinkLifecycle>(*program, std::move(stack), serial);
         window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
         window->attachLink(*link);
         window->show();
@@ -151,4 +174,34 @@ TEST_F(SideForms, SearchShowsItsIndicatorAndTheFormGrowsWithTheDevicesFound) {
     advance(20000);
     EXPECT_FALSE(indicatorShows());
     EXPECT_EQ(form->list()->count(), 8);
+}
+
+TEST_F(SideForms, TheBandSaysWhenTheLinkFollowedItsAdapterToANewName) {
+    const AdapterIdentity ftdi{0x0403, 0x6001, "A1"};
+    adapters = {{"ttyUSB0", "FT232R USB UART", ftdi}};
+    start(false);
+    program->STS.CON_Type = false;
+    program->STS.CON_Port = "ttyUSB0";
+    program->STS.CON_Auto = true;
+    link->Link_Start();
+    advance(3000);
+    const QString up = program->lang().Lang_Text("Link_Up");
+    ASSERT_EQ(window->Label_Link->toolTip(), up);
+    // Unplugged, and back under another name.
+    adapters = {{"ttyUSB2", "FT232R USB UART", ftdi}};
+    ASSERT_TRUE(line);
+    line->setDisconnected(true);
+    advance(30000);
+    EXPECT_EQ(window->Label_Link->toolTip(), up + ": the adapter of ttyUSB0 is now on ttyUSB2");
+    // The port list names the adapter where it is now and the chosen port as not present.
+    ConnectionForm* form = openConnectionForm();
+    ASSERT_TRUE(form->isVisible());
+    emit form->rowClicked(ConnectionDialog::RowPort);
+    SelectionForm* sel = window->selectionForm();
+    ASSERT_TRUE(sel->isVisible());
+    QStringList shown;
+    for (QAbstractButton* b : sel->buttons()->buttons())
+        shown << b->text();
+    EXPECT_EQ(shown, QStringList({"ttyUSB2 (FT232R USB UART)", "ttyUSB0 (not present)"}));
+    EXPECT_TRUE(sel->buttons()->buttons().last()->isChecked());
 }
