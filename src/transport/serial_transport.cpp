@@ -24,9 +24,9 @@ QStringList ComPort_Filter(const QStringList& names) {
 
 QStringList ComPort_List() {
     QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        names << info.portName();
-    return ComPort_Filter(names);
+    for (const SerialPortEntry& e : ComPort_Describe())
+        names << e.name;
+    return names;
 }
 
 bool ComPort_Same(const QString& configured, const QString& listed) {
