@@ -123,7 +123,8 @@ SerialTransport::~SerialTransport() {
 
 bool SerialTransport::open() {
     close();
-    m_serial = std::make_unique<QSerialPort>();
+    // Its own child, so that it is found with the transport's children, and goes with it.
+    m_serial = std::make_unique<QSerialPort>(this);
     // A bare name ("ttyUSB0") is one of the system's ports; a path opens that device itself.
     m_serial->setPortName(m_port);
     m_failed = false;
@@ -179,21 +180,24 @@ void SerialTransport::onError() {
     case QSerialPort::WriteError:
         m_status = ComPort_WriteFailed;
         break;
-    case QSerialPort::ReadError:
-        // A read that found nothing after a wake-up is reported as a read error too, with
-        // whatever the last system error was; the port goes on working. A device that is no
-        // longer there, or reads that keep failing with nothing received between them, make
-        // it a failure.
+    default:
+        // A wake-up whose read found nothing is reported with whatever system error happened
+        // to come last in the program: as a read error, a resource error ("try again"), even
+        // as a missing device. The port goes on working. A device that is no longer there, or
+        // errors that keep coming with nothing received between them, make it a failure.
         if (devicePresent() && ++m_emptyReads < kEmptyReadsTolerated) {
-            qCDebug(lcLink) << "serial port" << m_port << "read came back empty; still there";
+            qCDebug(lcLink) << "serial port" << m_port << "read came back empty; still there"
+                            << m_serial->errorString();
             m_serial->clearError();
+            // The port stops reading after a resource error; the rest of an answer may still
+            // be on its way, unless reading rests while it gathers.
+            if (m_readNotifier && !(m_gather && m_gather->isActive()))
+                m_readNotifier->setEnabled(true);
             return;
         }
-        m_status = ComPort_ReadFailed;
+        // The device went away, and the like.
+        m_status = e == QSerialPort::ReadError ? ComPort_ReadFailed : ComPort_StateFailed;
         break;
-    default:
-        m_status = ComPort_StateFailed;
-        break; // the device went away, and the like
     }
     m_error = m_serial->errorString();
     // A port that went away keeps reporting the same error at every call: say it once. The

@@ -72,6 +72,7 @@ TEST_F(FeaturesE2E, TheSoftwareLevelSensorGoesThroughItsStatesByThePagesButtons)
     ASSERT_EQ(form->page(), ConfigForm::PageSoftwareLevel);
     ASSERT_TRUE(runUntil([&] { return program->Device.GLS_State == 16; }, 5000))
         << int(program->Device.GLS_State);
+    ASSERT_NE(form->label(3), nullptr) << "the page was closed under the test";
     EXPECT_EQ(form->label(3)->text(), "Waiting for reference measurement to start");
     for (const int next : {32, 64, 128}) {
         SCOPED_TRACE(next);

@@ -1,7 +1,20 @@
-// A USB adapter found again by who made it: only the one port that is surely the same adapter.
+// A USB adapter found again by who made it: only the one port that is surely the same adapter;
+// and a port on a real terminal told apart from a line that went away.
 #include "transport/serial_transport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QSocketNotifier>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <memory>
 
 using namespace vodash;
 
@@ -36,4 +49,92 @@ TEST(AdapterFoundAgain, AConfiguredPathIsTheListedNameItEndsIn) {
     EXPECT_TRUE(ComPort_Same("/dev/pts/3", "/dev/pts/3"));
     EXPECT_FALSE(ComPort_Same("/dev/ttyUSB0", "ttyUSB1"));
     EXPECT_FALSE(ComPort_Same("/dev/pts/3", "/dev/3"));
+}
+
+// The port on one end of a pseudo-terminal whose other end the test holds, as an adapter's
+// line is held by the controller.
+struct SerialLine : ::testing::Test {
+    int controller = -1;
+    std::unique_ptr<SerialTransport> line;
+    int failures = 0;
+    QByteArray received;
+
+    void SetUp() override {
+        static int argc = 1;
+        static char arg0[] = "test_transport";
+        static char* argv[] = {arg0, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+        controller = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(controller, 0);
+        ASSERT_EQ(::grantpt(controller), 0);
+        ASSERT_EQ(::unlockpt(controller), 0);
+        line = std::make_unique<SerialTransport>(QString::fromLocal8Bit(::ptsname(controller)));
+        QObject::connect(line.get(), &Transport::failed, [this] { ++failures; });
+        QObject::connect(line.get(), &Transport::received,
+                         [this](const QByteArray& chunk) { received += chunk; });
+        ASSERT_TRUE(line->open());
+    }
+    void TearDown() override {
+        line.reset();
+        if (controller >= 0)
+            ::close(controller);
+    }
+    // The system wakes the port's reader with nothing there to read; the last system error
+    // of the program is `lastError`.
+    void wakeWithNothingToRead(int lastError = EAGAIN) {
+        auto* port = line->findChild<QSerialPort*>();
+        ASSERT_NE(port, nullptr);
+        for (QSocketNotifier* n : port->findChildren<QSocketNotifier*>())
+            if (n->type() == QSocketNotifier::Read && n->isEnabled()) {
+                QEvent wake(QEvent::SockAct);
+                errno = lastError;
+                QCoreApplication::sendEvent(n, &wake);
+                return;
+            }
+        ADD_FAILURE() << "the port is not reading";
+    }
+    bool arrives(const QByteArray& bytes) {
+        received.clear();
+        if (::write(controller, bytes.constData(), size_t(bytes.size())) != bytes.size())
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (received.size() < bytes.size() && t.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return received == bytes;
+    }
+};
+
+TEST_F(SerialLine, AWakeUpWithNothingToReadLeavesTheLineUp) {
+    const struct {
+        const char* what;
+        int lastError;
+    } cases[] = {{"nothing said", 0},
+                 {"try again", EAGAIN},
+                 {"no such file", ENOENT},
+                 {"input/output error", EIO}};
+    for (const auto& c : cases) {
+        wakeWithNothingToRead(c.lastError);
+        EXPECT_EQ(failures, 0) << c.what;
+        EXPECT_EQ(line->status(), ComPort_Ok) << c.what;
+        EXPECT_TRUE(arrives("\x69\x21\x2A")) << c.what << ": the port reads on after it";
+    }
+    // Wake-ups that keep finding nothing, with nothing received between them, are a line
+    // that no longer works.
+    for (int i = 0; i < 3; ++i)
+        wakeWithNothingToRead();
+    EXPECT_EQ(failures, 1);
+    EXPECT_NE(line->status(), ComPort_Ok);
+}
+
+TEST_F(SerialLine, TheControllerEndClosingIsALostLine) {
+    ::close(controller);
+    controller = -1;
+    QElapsedTimer t;
+    t.start();
+    while (failures == 0 && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(failures, 1);
+    EXPECT_NE(line->status(), ComPort_Ok);
 }
