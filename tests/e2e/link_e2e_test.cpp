@@ -163,8 +163,15 @@ TEST_F(LinkE2E, HandshakePollingInterruptionAndReconnection) {
     while (i + same < sent.size() && sent[i + same].text == sent[i].text)
         ++same;
     EXPECT_EQ(same, 11u);
-    for (size_t k = i + 1; k < i + same; ++k)
-        EXPECT_NEAR(double(sent[k].ms - sent[k - 1].ms), 300.0, 60.0) << "resend " << k - i;
+    // A busy machine can wake either side late now and then, never early: one resend may come
+    // late, the rhythm over all of them may not drift.
+    for (size_t k = i + 1; k < i + same; ++k) {
+        const double gap = double(sent[k].ms - sent[k - 1].ms);
+        EXPECT_GE(gap, 240.0) << "resend " << k - i;
+        EXPECT_LE(gap, 420.0) << "resend " << k - i;
+    }
+    if (same > 1)
+        EXPECT_NEAR(double(sent[i + same - 1].ms - sent[i].ms) / double(same - 1), 300.0, 15.0);
     // Then a new handshake about 2.3 s after "Connection interrupted" appeared (300 ms after
     // the last resend).
     ASSERT_GT(sent.size(), i + same);
