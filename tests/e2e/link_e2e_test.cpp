@@ -170,8 +170,9 @@ TEST_F(LinkE2E, HandshakePollingInterruptionAndReconnection) {
         EXPECT_GE(gap, 240.0) << "resend " << k - i;
         EXPECT_LE(gap, 420.0) << "resend " << k - i;
     }
-    if (same > 1)
+    if (same > 1) {
         EXPECT_NEAR(double(sent[i + same - 1].ms - sent[i].ms) / double(same - 1), 300.0, 15.0);
+    }
     // Then a new handshake about 2.3 s after "Connection interrupted" appeared (300 ms after
     // the last resend).
     ASSERT_GT(sent.size(), i + same);
