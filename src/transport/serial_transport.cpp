@@ -123,7 +123,7 @@ SerialTransport::~SerialTransport() {
 
 bool SerialTransport::open() {
     close();
-    // Its own child, so that it is found with the transport's children, and goes with it.
+    // The transport's child: freed with it, even while its deletion is still waiting.
     m_serial = std::make_unique<QSerialPort>(this);
     // A bare name ("ttyUSB0") is one of the system's ports; a path opens that device itself.
     m_serial->setPortName(m_port);
@@ -246,9 +246,7 @@ void SerialTransport::close() {
             m_serial->close();
         // The port may be closed from inside one of its own signals (an answer that stops the
         // link): it is freed once that signal has returned, never under it.
-        QSerialPort* port = m_serial.release();
-        port->setParent(this);
-        port->deleteLater();
+        m_serial.release()->deleteLater();
     }
 }
 

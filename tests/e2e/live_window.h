@@ -5,11 +5,11 @@
 // real time.
 
 #include "app/main_window.h"
+#include "event_loop.h"
 #include "gui_support.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -19,18 +19,6 @@
 #include <memory>
 
 namespace vodash::test {
-
-// Runs the event loop until `done()` holds; a stuck program fails at the time-out.
-inline bool runUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-inline void runFor(int ms) {
-    runUntil([] { return false; }, ms);
-}
 
 struct LiveWindow {
     QTemporaryDir dir;

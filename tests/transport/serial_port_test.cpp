@@ -2,8 +2,8 @@
 // and a port on a real terminal told apart from a line that went away.
 #include "transport/serial_transport.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "event_loop.h"
+
 #include <QSerialPort>
 #include <QSocketNotifier>
 
@@ -60,11 +60,7 @@ struct SerialLine : ::testing::Test {
     QByteArray received;
 
     void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "test_transport";
-        static char* argv[] = {arg0, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        test::coreApp();
         controller = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
         ASSERT_GE(controller, 0);
         ASSERT_EQ(::grantpt(controller), 0);
@@ -98,10 +94,7 @@ struct SerialLine : ::testing::Test {
         received.clear();
         if (::write(controller, bytes.constData(), size_t(bytes.size())) != bytes.size())
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (received.size() < bytes.size() && t.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        test::runUntil([&] { return received.size() >= bytes.size(); }, 3000);
         return received == bytes;
     }
 };
@@ -131,10 +124,7 @@ TEST_F(SerialLine, AWakeUpWithNothingToReadLeavesTheLineUp) {
 TEST_F(SerialLine, TheControllerEndClosingIsALostLine) {
     ::close(controller);
     controller = -1;
-    QElapsedTimer t;
-    t.start();
-    while (failures == 0 && t.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    test::runUntil([&] { return failures > 0; }, 3000);
     EXPECT_EQ(failures, 1);
     EXPECT_NE(line->status(), ComPort_Ok);
 }
