@@ -41,6 +41,10 @@ void GLS_Evaluate(DeviceState& d, STS_Record& sts, const quint8* a, int length,
             const int u = std::clamp(int(std::nearbyint(used)), 0, 100);
             d.Channels[kLevelChannel].Value = 100 - u;
         }
+        // While the sensor has no level, the level reads empty for everything that takes this
+        // answer's values; in the reference run on gas the boxes move it as they show it.
+        if (d.GLS_State == 16 || d.GLS_State == 64 || (d.GLS_State == 32 && !(d.ECU_Mode & 4)))
+            d.Channels[kLevelChannel].Value = 0;
         return;
     }
     d.GLS_State = 0;
@@ -66,6 +70,32 @@ void GLS_Evaluate(DeviceState& d, STS_Record& sts, const quint8* a, int length,
             sts.GLS_BarVolt > 0 ? qint32(std::trunc(d.GLS_Raw * 200.0 / (sts.GLS_BarVolt * 2.046)))
                                 : 0;
     }
+    GLS_ThresholdLevel(d, sts);
+}
+
+std::array<bool, 6> GLS_ThresholdSteps(const DeviceState& d) {
+    std::array<bool, 6> steps{};
+    const Config_Record& c = d.Config;
+    for (int k = 1; k <= 5; ++k) {
+        const qint32 threshold = c.GLS_Position[size_t(k)];
+        steps[size_t(k)] = (c.GLS_Options & 1) ? d.GLS_Raw < threshold : d.GLS_Raw > threshold;
+    }
+    return steps;
+}
+
+void GLS_ThresholdLevel(DeviceState& d, const STS_Record& sts) {
+    if (d.Config.GLS_Type == 5)
+        return;
+    if (d.Config.GLS_Type == 1) {
+        d.Channels[kLevelChannel].Value = 100;
+        return;
+    }
+    if (sts.GLS_Dim)
+        return; // the bar conversion has set the level
+    const auto steps = GLS_ThresholdSteps(d);
+    const int passed = int(std::count(steps.begin() + 1, steps.end(), true));
+    static constexpr qint32 levels[] = {15, 30, 45, 60, 80, 100};
+    d.Channels[kLevelChannel].Value = levels[passed];
 }
 
 bool GLS_Usable(const DeviceState& d) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace vodash {
 
 struct DeviceState;
@@ -17,6 +19,13 @@ QString GLS_SensitivityKey(int sensitivity);
 // physical sensor's smoothed reading and, in bar mode, its level.
 void GLS_Evaluate(DeviceState& d, STS_Record& sts, const quint8* answer, int length,
                   bool rcStripExists);
+// The threshold sensor's steps (GLS_Type other than 5): which of the five level steps its
+// reading passes, 1 to 5 (index 0 unused).
+std::array<bool, 6> GLS_ThresholdSteps(const DeviceState& d);
+// The gas level channel after an answer, as the strip's lamps show it: a sensor without steps
+// (GLS_Type 1) reads full, a threshold sensor shown in % reads its highest step passed. Runs
+// with the level-sensor evaluation, before anything takes the answer's values.
+void GLS_ThresholdLevel(DeviceState& d, const STS_Record& sts);
 // False while the software level sensor has no level to show (states 16, 32, 64).
 bool GLS_Usable(const DeviceState& d);
 // The text shown for channel 15 while the level is not usable; moves channel 15 as it goes.

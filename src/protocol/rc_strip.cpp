@@ -1,14 +1,15 @@
 #include "protocol/rc_strip.h"
 
 #include "features/device_state.h"
-#include "settings/settings.h"
+#include "features/gls.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vodash {
 
-RcLamps::RcLamps(Scheduler& scheduler, DeviceState& device, STS_Record& sts)
-    : m_device(device), m_sts(sts), m_timer(scheduler.createTimer([this] { tick(); })) {}
+RcLamps::RcLamps(Scheduler& scheduler, DeviceState& device)
+    : m_device(device), m_timer(scheduler.createTimer([this] { tick(); })) {}
 
 RcLamps::~RcLamps() = default;
 
@@ -104,33 +105,21 @@ void RcLamps::levelLights() {
 }
 
 void RcLamps::thresholdLevel() {
+    // The level channel itself was set with the answer's decoding; the lamps only show it.
     const bool gas = m_device.ECU_Mode == 4;
     if (gas)
         stopAnimation();
-    const Config_Record& c = m_device.Config;
-    if (c.GLS_Type == 1) {
-        m_device.Channels[15].Value = 100;
+    if (m_device.Config.GLS_Type == 1) {
         if (gas)
             RC_Lights({false, true, true, true, true, true, false});
         return;
     }
+    const auto steps = GLS_ThresholdSteps(m_device);
     LampPattern p{};
-    int lit = 0;
-    for (int k = 1; k <= 5; ++k) {
-        const qint32 threshold = c.GLS_Position[size_t(k)];
-        const bool on =
-            (c.GLS_Options & 1) ? m_device.GLS_Raw < threshold : m_device.GLS_Raw > threshold;
-        p[size_t(k)] = on;
-        lit += on ? 1 : 0;
-    }
-    if (lit == 0)
-        p[6] = true;
+    std::copy(steps.begin() + 1, steps.end(), p.begin() + 1);
+    p[6] = std::none_of(steps.begin() + 1, steps.end(), [](bool on) { return on; });
     if (gas)
         RC_Lights(p);
-    if (!m_sts.GLS_Dim) {
-        static constexpr qint32 levels[] = {15, 30, 45, 60, 80, 100};
-        m_device.Channels[15].Value = levels[lit];
-    }
 }
 
 void RcLamps::RC_Update() {

@@ -12,7 +12,6 @@
 namespace vodash {
 
 struct DeviceState;
-struct STS_Record;
 
 // Seven lamps: 0 diesel (bottom left), 1..5 the gas level (1 at the right), 6 low level.
 using LampPattern = std::array<bool, 7>;
@@ -23,7 +22,7 @@ using LampPattern = std::array<bool, 7>;
 class RcLamps : public QObject {
     Q_OBJECT
 public:
-    RcLamps(Scheduler& scheduler, DeviceState& device, STS_Record& sts);
+    RcLamps(Scheduler& scheduler, DeviceState& device);
     ~RcLamps() override;
 
     void RC_Update();
@@ -47,7 +46,6 @@ private:
     void thresholdLevel();
 
     DeviceState& m_device;
-    STS_Record& m_sts;
     std::unique_ptr<Timer> m_timer;
     int m_kind = -1;
     int m_phase = 0;

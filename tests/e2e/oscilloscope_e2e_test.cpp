@@ -22,7 +22,8 @@ using test::runUntil;
 TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriod) {
     test::LiveWindow harness;
     // A vehicle number that would leave the folder if it were taken as it is.
-    ASSERT_TRUE(harness.startSimulator({"--full-speed", "--car", "../x:y*"}));
+    // The tank not full: a gas level taken before its answer set it would read 100.
+    ASSERT_TRUE(harness.startSimulator({"--full-speed", "--car", "../x:y*", "--tank", "60"}));
     harness.makeProgram();
     Program& program = *harness.program;
     MainWindow& window = *harness.window;
@@ -38,7 +39,8 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriod) {
     };
     ASSERT_TRUE(runUntil([&] { return program.Flags.Link_Active && !starts().empty(); }, 15000));
 
-    // Every answer decoded while recording: the values as they were live.
+    // Every answer decoded while recording: its values as the boxes show them, once everything
+    // that follows the answer has run.
     std::vector<std::array<qint16, 24>> live;
     QElapsedTimer elapsed;
     QObject::connect(&link, &LinkLifecycle::generalDecoded, [&] {
@@ -46,12 +48,17 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriod) {
             return;
         if (live.empty())
             elapsed.start();
-        std::array<qint16, 24> s{};
-        for (int c = 1; c <= 24; ++c) {
-            const qint32 v = program.Device.Channels[c].Value;
-            s[size_t(c - 1)] = qint16(c >= 23 ? v / 100 : v); // hours kept in hundreds
-        }
-        live.push_back(s);
+        live.emplace_back();
+        const size_t k = live.size() - 1;
+        QMetaObject::invokeMethod(
+            &link,
+            [&, k] {
+                for (int c = 1; c <= 24; ++c) {
+                    const qint32 v = program.Device.Channels[c].Value;
+                    live[k][size_t(c - 1)] = qint16(c >= 23 ? v / 100 : v); // hours in hundreds
+                }
+            },
+            Qt::QueuedConnection);
     });
     starts().front()->click();
     ASSERT_TRUE(program.oscRecording());

@@ -22,7 +22,8 @@ struct RecorderE2E : ::testing::Test, test::LiveWindow {
     std::vector<Sample> live; // every answer's values, in order
 
     void startSimulator(const QString& car) {
-        ASSERT_TRUE(LiveWindow::startSimulator({"--full-speed", "--car", car}));
+        // A tank that is not full: a gas level taken before the answer set it would read 100.
+        ASSERT_TRUE(LiveWindow::startSimulator({"--full-speed", "--car", car, "--tank", "60"}));
     }
     // The program, its recorder on at `frequency` seconds, connected.
     void start(int frequency) {
@@ -30,14 +31,19 @@ struct RecorderE2E : ::testing::Test, test::LiveWindow {
             s.LOG_Active = true;
             s.LOG_Frequency = frequency;
         });
-        QObject::connect(link.get(), &LinkLifecycle::generalDecoded, [this] {
-            Sample s{};
-            for (int c = 1; c <= 24; ++c) {
-                const qint32 v = program->Device.Channels[c].Value;
-                s[size_t(c - 1)] = qint16(c >= 23 ? v / 100 : v);
-            }
-            live.push_back(s);
-        });
+        // Each answer's values as the boxes show them, once everything that follows the answer
+        // has run: the recorder must have taken the same ones.
+        QObject::connect(
+            link.get(), &LinkLifecycle::generalDecoded, link.get(),
+            [this] {
+                Sample s{};
+                for (int c = 1; c <= 24; ++c) {
+                    const qint32 v = program->Device.Channels[c].Value;
+                    s[size_t(c - 1)] = qint16(c >= 23 ? v / 100 : v);
+                }
+                live.push_back(s);
+            },
+            Qt::QueuedConnection);
         ASSERT_TRUE(showConnected());
     }
     void stop() { closeProgram(); }
@@ -90,6 +96,7 @@ TEST_F(RecorderE2E, ADriveARestartAnotherPeriodAndAnotherVehicleLandInTheLogFold
     EXPECT_GE(first.size(), 3u);
     EXPECT_LE(first.size(), 5u); // one a second
     expectTakenFromTheAnswers(first);
+    EXPECT_EQ(first.front()[14], 60) << "the gas level of the first sample";
     IniFile cat;
     ASSERT_TRUE(cat.load(logFolder() + "/vodash v2.11.log"));
     EXPECT_EQ(cat.readString("CFG", "Name_1", ""), "KA 1234");

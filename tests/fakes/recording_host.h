@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace vodash::test {
@@ -23,6 +24,8 @@ public:
     int lastKind = 0;
     int progress = -1;
     bool stripExists = true;
+    // Called where the recorder and the oscilloscope take an answer's values.
+    std::function<void()> decoded;
 
     void Link_Up() override {
         m_flags.Link_Active = true;
@@ -49,7 +52,11 @@ public:
     void Plain_Message(const QString& text) override { plain.push_back(text); }
     void IND_Identity() override { calls.push_back("IND_Identity"); }
     void Config_Changed() override { calls.push_back("Config_Changed"); }
-    void General_Decoded(quint8 status) override { decodedStatus.push_back(status); }
+    void General_Decoded(quint8 status) override {
+        decodedStatus.push_back(status);
+        if (decoded)
+            decoded();
+    }
     bool RC_Strip_Exists() const override { return stripExists; }
 
 private:

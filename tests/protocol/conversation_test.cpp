@@ -204,3 +204,31 @@ TEST_F(Conversing, FloodOfGarbageDoesNotBreakTheLink) {
     EXPECT_TRUE(flags.Link_Active);
     EXPECT_GT(host.decodedStatus.size(), decoded + 5);
 }
+
+// The recorder and the oscilloscope take an answer's values as soon as it is decoded: the gas
+// level must already be the one that answer reports, not the one of the answer before.
+TEST_F(Conversing, TheGasLevelIsTheAnswersOwnWhenItsValuesAreTaken) {
+    struct Case {
+        int sensorType;
+        int tankPercent;
+        qint32 level;
+    };
+    // Thresholds 180, 300, 450, 600, 750 over a reading of 100 + 8 per percent.
+    for (const Case c : {Case{2, 60, 60}, Case{2, 30, 45}, Case{2, 5, 15}, Case{1, 30, 100}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.sensorType << ", tank " << c.tankPercent);
+        device = DeviceState{};
+        device.Channels[15].Value = c.sensorType == 1 ? 0 : 100;
+        std::vector<qint32> taken;
+        host.decoded = [&] { taken.push_back(device.Channels[15].Value); };
+        sim::SimOptions options;
+        options.levelSensorType = c.sensorType;
+        options.tankPercent = c.tankPercent;
+        connect(options);
+        runUntilPolling();
+        ASSERT_FALSE(taken.empty());
+        EXPECT_EQ(taken.front(), c.level);
+        conversation.stop();
+        host.decoded = nullptr;
+        flags = ProgramFlags{};
+    }
+}

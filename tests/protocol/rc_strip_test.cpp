@@ -1,5 +1,6 @@
 #include "core/manual_scheduler.h"
 #include "features/device_state.h"
+#include "features/gls.h"
 #include "protocol/rc_strip.h"
 #include "settings/settings.h"
 #include "test_support.h"
@@ -13,7 +14,7 @@ struct Lamps : ::testing::Test {
     ManualScheduler clock;
     DeviceState d;
     STS_Record sts;
-    RcLamps lamps{clock, d, sts};
+    RcLamps lamps{clock, d};
     static QString on(const LampPattern& p) {
         QString s;
         for (int i = 0; i < 7; ++i)
@@ -24,7 +25,8 @@ struct Lamps : ::testing::Test {
 };
 } // namespace
 
-TEST_F(Lamps, ThresholdSensorLightsTheLevelAndSetsTheChannel) {
+// The level is set with the answer's evaluation; the lamps then show the same steps.
+TEST_F(Lamps, ThresholdSensorLightsTheLevelItsEvaluationSet) {
     d.ECU_Mode = 4;
     d.Config.GLS_Type = 2;
     d.Config.GLS_Position = {0, 100, 200, 300, 400, 500};
@@ -38,12 +40,14 @@ TEST_F(Lamps, ThresholdSensorLightsTheLevelAndSetsTheChannel) {
                    Case{600, false, "12345", 100}, Case{350, true, "45", 45}}) {
         d.GLS_Raw = c.raw;
         d.Config.GLS_Options = c.inverted ? 1 : 0;
+        GLS_ThresholdLevel(d, sts);
         lamps.RC_Update();
         EXPECT_EQ(on(lamps.lamps()), c.lit) << c.raw;
         EXPECT_EQ(d.Channels[15].Value, c.level) << c.raw;
     }
     sts.GLS_Dim = true; // bar display: the channel is left to the bar conversion
     d.Channels[15].Value = 7;
+    GLS_ThresholdLevel(d, sts);
     lamps.RC_Update();
     EXPECT_EQ(d.Channels[15].Value, 7);
 }

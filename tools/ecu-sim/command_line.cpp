@@ -36,6 +36,8 @@ std::vector<NumberOption> numberOptions() {
         {"level-sensor-type", "N",
          "Gas level sensor type at start (default 2; 5 = software sensor).",
          [](SimOptions& o, qint64 v) { o.levelSensorType = int(v); }},
+        {"tank", "PERCENT", "Gas tank level at start (default: 55 to 95 by the seed).",
+         [](SimOptions& o, qint64 v) { o.tankPercent = int(v); }},
         {"step", "MS", "Engine time per general-data answer, ms (default 250).",
          [](SimOptions& o, qint64 v) { o.stepMs = int(v); }},
         {"fuel-use-scale", "N", "Use gas N times faster (tank and injector counter).",

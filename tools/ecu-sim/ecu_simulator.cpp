@@ -16,7 +16,8 @@ EcuSimulator::EcuSimulator(Scheduler& scheduler, const SimOptions& options, QObj
     : QObject(parent), m_scheduler(scheduler), m_options(normalised(options)),
       m_firmware(firmwareNumber(m_options.version)), m_noise(m_options.seed ^ kNoiseStream),
       m_engine(m_options.seed), m_config(m_options),
-      m_tank(Random(~m_options.seed).between(0.55, 0.95)) {
+      m_tank(m_options.tankPercent >= 0 ? m_options.tankPercent / 100.0
+                                        : Random(~m_options.seed).between(0.55, 0.95)) {
     m_levelSensor.setInstalled(m_config.byte(Configuration::LevelSensorType) ==
                                kSoftwareSensorType);
     m_sendTimer = m_scheduler.createTimer([this] { flushDue(); }, true);

@@ -12,6 +12,7 @@ SimOptions normalised(SimOptions o) {
     o.stepMs = std::max(0, o.stepMs);
     o.fuelUseScale = std::max(1, o.fuelUseScale);
     o.answerDelayMs = std::max(0, o.answerDelayMs);
+    o.tankPercent = std::clamp(o.tankPercent, -1, 100);
     return o;
 }
 

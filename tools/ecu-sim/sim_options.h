@@ -28,6 +28,7 @@ struct SimOptions {
     int stepMs = 250;        // engine time that passes per general-data answer
     int levelSensorType = 2; // configuration byte 58 at power-up; 5 is the software sensor
     int fuelUseScale = 1;    // speeds up the tank and the injector time counter for a demo
+    int tankPercent = -1;    // the tank's level at start; -1: somewhere from 55 to 95 % by seed
 
     // Line faults. A count of 0 switches the fault off.
     int answerDelayMs = 0;          // every answer leaves this long after its request

@@ -31,7 +31,7 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
           places.rcStripWidth = [this] { return stripWidth(); };
           return places;
       }()),
-      m_pages(program, m_places), m_lamps(program.scheduler(), program.Device, program.STS),
+      m_pages(program, m_places), m_lamps(program.scheduler(), program.Device),
       m_band(
           program.scheduler(), program.lang(),
           [&program] {
