@@ -8,10 +8,12 @@
 #include "features/feature_pages.h"
 #include "features/fuel_calculator.h"
 #include "features/gls.h"
+#include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
 
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
@@ -64,7 +66,11 @@ private:
 class RangeSpin final : public QDoubleSpinBox {
 public:
     RangeSpin(QWidget* parent, std::function<void(const QString&)> refused)
-        : QDoubleSpinBox(parent), m_refused(std::move(refused)) {}
+        : QDoubleSpinBox(parent), m_refused(std::move(refused)) {
+        // A typed value counts once it is committed (Enter, leaving the field, the arrows):
+        // typing 12 never stores 1 on the way.
+        setKeyboardTracking(false);
+    }
 
     QValidator::State validate(QString& input, int& pos) const override {
         const QValidator::State state = QDoubleSpinBox::validate(input, pos);
@@ -84,6 +90,12 @@ private:
     void refuse() const {
         if (m_refused)
             m_refused(textFromValue(minimum()) + QStringLiteral(" … ") + textFromValue(maximum()));
+        // What was typed is not taken: the field shows the value that stays stored, once the
+        // editor has finished with the keystroke.
+        QMetaObject::invokeMethod(
+            const_cast<RangeSpin*>(this),
+            [self = const_cast<RangeSpin*>(this)] { self->setValue(self->value()); },
+            Qt::QueuedConnection);
     }
     std::function<void(const QString&)> m_refused;
 };
@@ -100,6 +112,35 @@ struct ConfigForm::Item {
 ConfigForm::ConfigForm(Program& program, QWidget* mainWindow)
     : SideForm(program, kNumber, mainWindow) {
     setObjectName(QStringLiteral("Form_CFG"));
+    // A refused value is said in the form itself, under its header, where the user is typing:
+    // a message in the main window would stand behind the form.
+    m_refusal = new QLabel(this);
+    m_refusal->setObjectName(QStringLiteral("Refusal"));
+    m_refusal->setWordWrap(true);
+    m_refusal->setContentsMargins(6, 4, 6, 4);
+    m_refusal->hide();
+    setBanner(m_refusal);
+}
+
+void ConfigForm::refused(const QString& range) {
+    const STS_Record& s = m_program.STS;
+    const Argb background = Style_Background(s.Style);
+    m_refusal->setFont(programFont(s));
+    m_refusal->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background-color: %2; border: "
+                       "2px solid %3; border-radius: 4px; }")
+            .arg(cssColor(readableOn(m_program.color(Msg_Warning), background)),
+                 cssColor(background), cssColor(m_program.color(Msg_Warning))));
+    m_refusal->setText(m_program.lang().Lang_Text(QStringLiteral("MSG_Value_Range")) +
+                       QLatin1Char(' ') + range);
+    if (!m_refusal->isVisible()) {
+        m_refusal->show();
+        layoutPage();
+    }
+}
+
+QString ConfigForm::refusalText() const {
+    return m_refusal->isVisible() ? m_refusal->text() : QString();
 }
 
 ConfigForm::~ConfigForm() = default;
@@ -133,12 +174,7 @@ QLabel* ConfigForm::addLabel(Item& item, const QString& t, Qt::Alignment align) 
 
 QDoubleSpinBox* ConfigForm::addSpin(Item& item, int tag, double min, double max, double step,
                                     int decimals, double value) {
-    auto* s = new RangeSpin(item.widget, [this](const QString& range) {
-        m_program.MSG_Show(false, MsgKind::Notice,
-                           m_program.lang().Lang_Text(QStringLiteral("MSG_Value_Range")) +
-                               QLatin1Char(' ') + range,
-                           m_program.color(Msg_Warning));
-    });
+    auto* s = new RangeSpin(item.widget, [this](const QString& range) { refused(range); });
     s->setObjectName(QStringLiteral("Spin_%1").arg(tag));
     s->setDecimals(decimals);
     s->setRange(min, max);
@@ -148,8 +184,13 @@ QDoubleSpinBox* ConfigForm::addSpin(Item& item, int tag, double min, double max,
     s->setMinimumWidth(110);
     s->setMinimumHeight(30);
     connect(s, &QDoubleSpinBox::valueChanged, this, [this, tag](double v) {
-        if (!m_filling)
-            spinChanged(tag, v);
+        if (m_filling)
+            return;
+        if (m_refusal->isVisible()) {
+            m_refusal->hide();
+            layoutPage();
+        }
+        spinChanged(tag, v);
     });
     if (size_t(tag) >= m_spins.size())
         m_spins.resize(size_t(tag) + 1, nullptr);
@@ -191,6 +232,7 @@ QLabel* ConfigForm::label(int item) const {
 }
 
 void ConfigForm::clearPage() {
+    m_refusal->hide();
     m_spins.clear();
     m_buttons.clear();
     m_radios.clear();
@@ -286,6 +328,8 @@ void ConfigForm::layoutPage() {
     }
     const QFontMetrics fm(programFont(m_program.STS));
     const int width = std::max(kFormWidth, fm.horizontalAdvance(headerLabel()->text()) + 2 + 52);
+    if (m_refusal->isVisible())
+        total += m_refusal->heightForWidth(width) + 4;
     fitTo(QSize(width + 12, std::min(total + int(m_items.size()) + 52, kMaxFormHeight)));
 }
 
@@ -537,6 +581,10 @@ void ConfigForm::buildGasLevel() {
     inPercent->setLayoutDirection(Qt::RightToLeft);
     percent.column->addWidget(inPercent);
     m_radios = {inBar, inPercent};
+    // The two choices sit in items of their own: only a group makes choosing one clear the other.
+    auto* choice = new QButtonGroup(bar.widget);
+    choice->addButton(inBar);
+    choice->addButton(inPercent);
     inBar->setObjectName(QStringLiteral("Radio_0"));
     inPercent->setObjectName(QStringLiteral("Radio_1"));
     (s.GLS_Dim ? inBar : inPercent)->setChecked(true);

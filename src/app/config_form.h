@@ -54,6 +54,9 @@ public:
     QCheckBox* switchControl() const { return m_switch; }
     QLabel* label(int item) const;
     QWidget* rangeBar() const { return m_bar; }
+    // The refusal of a typed value shown in the form; empty while none is shown.
+    QString refusalText() const;
+    QLabel* refusalLabel() const { return m_refusal; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -79,6 +82,7 @@ private:
     void SWL_Refresh();
     void OMR_Limits();
     void spinChanged(int tag, double value);
+    void refused(const QString& range);
     void buttonClicked(int tag);
 
     int m_page = PageLog;
@@ -90,6 +94,7 @@ private:
     std::vector<QRadioButton*> m_radios;
     QCheckBox* m_switch = nullptr;
     QWidget* m_bar = nullptr;
+    QLabel* m_refusal = nullptr;
 };
 
 } // namespace vodash

@@ -37,7 +37,9 @@ OmrSpins OMR_Spins(int channel, int channelDecimals, qint32 min, qint32 max, qin
         s.decimals = channelDecimals;
         s.step = 0.1;
         s.minLow = 0.1;
-        s.minHigh = max / s.divisor;
+        // The minimum stays as far below the maximum as the maximum must stay above it: a range
+        // with no width between its ends would judge every value unwanted.
+        s.minHigh = (max - 10) / s.divisor;
         s.maxLow = (min + 10) / s.divisor;
         s.maxHigh = channelMax / s.divisor;
     }

@@ -162,6 +162,11 @@ TEST_F(ConfigFixture, AnOptimalRangeEditedShowsInTheListAndOnTheBarsAndStays) {
     test::clickRow(list->list(), 1);
     advance(200);
     ASSERT_EQ(form()->channel(), 2);
+    // Its minimum never reaches its maximum: with the maximum at 2.60 V it stops at 2.50 V.
+    setSpin(form()->spin(1), 2.6);
+    setSpin(form()->spin(0), 2.6);
+    EXPECT_EQ(program->STS.OMR_Min[2], 250);
+    EXPECT_DOUBLE_EQ(form()->spin(0)->value(), 2.5);
     setSpin(form()->spin(1), 4.9);
     EXPECT_EQ(program->STS.OMR_Max[2], 490);
     form()->close();
@@ -186,16 +191,68 @@ TEST_F(ConfigFixture, AnOptimalRangeEditedShowsInTheListAndOnTheBarsAndStays) {
     EXPECT_EQ(program->STS.OMR_Max[2], 490);
 }
 
-TEST_F(ConfigFixture, AValueTypedOutsideItsRangeIsRefusedWithTheRange) {
+// Typed values count once committed, and one that is refused changes nothing stored; the
+// refusal is said in the form, where the user types, not behind it.
+TEST_F(ConfigFixture, AValueTypedOutsideItsRangeIsRefusedWithTheRangeAndNothingIsStored) {
     start();
     openPage("Setting LOG file");
     QDoubleSpinBox* rate = form()->spin(0);
     setSpin(rate, 5);
     rate->setFocus();
     rate->selectAll();
-    QTest::keyClicks(rate, "99");
+    QTest::keyClicks(rate, "1");
+    EXPECT_EQ(program->STS.LOG_Frequency, 5); // not yet: 12 is on its way
+    QTest::keyClicks(rate, "2");
     QTest::keyClick(rate, Qt::Key_Enter);
-    EXPECT_EQ(program->STS.LOG_Frequency, 9); // the second 9 was refused
-    EXPECT_EQ(program->messages().text(), "The value is not taken. Allowed: 1 … 60");
+    EXPECT_EQ(program->STS.LOG_Frequency, 12);
+    EXPECT_EQ(form()->refusalText(), "");
+
+    rate->selectAll();
+    QTest::keyClicks(rate, "99");
+    QCoreApplication::processEvents();
+    QTest::keyClick(rate, Qt::Key_Enter);
+    EXPECT_EQ(program->STS.LOG_Frequency, 12); // neither 9 nor 99
+    EXPECT_EQ(rate->text(), "12");
+    EXPECT_EQ(form()->refusalText(), "The value is not taken. Allowed: 1 … 60");
+    QWidget* said = form()->refusalLabel();
+    EXPECT_TRUE(said->isVisible());
+    EXPECT_TRUE(form()->rect().contains(QRect(said->mapTo(form(), QPoint(0, 0)), said->size())));
+
+    // The fuel consumption: 2000 typed into a field that holds at most 99.9 keeps what was there.
+    openPage("Fuel consumption calculator");
+    QDoubleSpinBox* consumption = form()->spin(0);
+    const qint32 before = program->STS.FCC_Consump;
+    consumption->setFocus();
+    consumption->selectAll();
+    QTest::keyClicks(consumption, "2000");
+    QCoreApplication::processEvents();
+    QTest::keyClick(consumption, Qt::Key_Enter);
+    EXPECT_EQ(program->STS.FCC_Consump, before);
+    EXPECT_TRUE(form()->refusalText().startsWith("The value is not taken. Allowed: "));
+    // The next value taken clears the refusal.
+    setSpin(consumption, 9.5);
+    EXPECT_EQ(program->STS.FCC_Consump, 95);
+    EXPECT_EQ(form()->refusalText(), "");
+    form()->close();
+}
+
+// Choosing how the gas level is shown leaves exactly one choice marked.
+TEST_F(ConfigFixture, TheGasLevelPageMarksOneChoiceAtATime) {
+    start();
+    program->Flags.Link_Active = true; // a controller with a physical sensor
+    program->Device.Config.GLS_Type = 3;
+    openPage("Gas level sensor");
+    program->Flags.Link_Active = false;
+    QRadioButton* inBar = form()->radio(0);
+    QRadioButton* inPercent = form()->radio(1);
+    ASSERT_TRUE(inBar && inPercent);
+    QTest::mouseClick(inBar, Qt::LeftButton);
+    EXPECT_TRUE(inBar->isChecked());
+    EXPECT_FALSE(inPercent->isChecked());
+    EXPECT_TRUE(program->STS.GLS_Dim);
+    QTest::mouseClick(inPercent, Qt::LeftButton);
+    EXPECT_FALSE(inBar->isChecked());
+    EXPECT_TRUE(inPercent->isChecked());
+    EXPECT_FALSE(program->STS.GLS_Dim);
     form()->close();
 }

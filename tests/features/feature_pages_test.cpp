@@ -42,11 +42,11 @@ TEST(FeaturePages, OptimalLimitsKeepTheMinimumBelowTheMaximum) {
     EXPECT_EQ(rpm.minHigh, 1900);
     EXPECT_EQ(rpm.maxLow, 1100);
     EXPECT_EQ(rpm.maxHigh, 7900);
-    // A throttle voltage, two decimals: the maximum stays 10 raw units (0.10 V) above the minimum.
+    // A throttle voltage, two decimals: each end stays 10 raw units (0.10 V) from the other.
     OmrSpins tps = OMR_Spins(2, 2, 150, 400, 500);
     EXPECT_EQ(tps.divisor, 100);
     EXPECT_DOUBLE_EQ(tps.maxLow, 1.6);
-    EXPECT_DOUBLE_EQ(tps.minHigh, 4.0);
+    EXPECT_DOUBLE_EQ(tps.minHigh, 3.9);
     EXPECT_DOUBLE_EQ(tps.maxHigh, 5.0);
     EXPECT_EQ(OMR_Stored(1.3, 100), 130);
     EXPECT_EQ(OMR_Stored(1900, 1), 1900);
