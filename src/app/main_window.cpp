@@ -35,6 +35,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
@@ -368,8 +369,17 @@ void MainWindow::restoreWindow() {
     m_tag = 0;
     // The normal place and size are set even for a maximised start: un-maximising returns
     // there, and they are what the settings keep.
-    const QRect g = vodash::sizeCheck(
+    QRect g = vodash::sizeCheck(
         restoredGeometry(s.GEN_Pos_X, s.GEN_Pos_Y, s.GEN_Width, s.GEN_Height, m_workArea));
+    // A place kept from a larger screen, or one no longer attached, would leave the header,
+    // the strip or the band out of reach: it is fitted to the screen the window opens on.
+    bool onAScreen = m_workArea.contains(g);
+    for (const QScreen* screen : QGuiApplication::screens())
+        onAScreen = onAScreen || screen->availableGeometry().contains(g);
+    if (!onAScreen)
+        g = fitToWorkArea(g, m_workArea);
+    m_program.STS.GEN_Width = g.width();
+    m_program.STS.GEN_Height = g.height();
     m_program.STS.GEN_Pos_X = g.x();
     m_program.STS.GEN_Pos_Y = g.y();
     m_normalPlace = g;

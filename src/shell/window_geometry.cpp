@@ -93,4 +93,15 @@ QRect restoredGeometry(int posX, int posY, int width, int height, const QRect& w
     return QRect(posX, posY, width, height);
 }
 
+QRect fitToWorkArea(const QRect& w, const QRect& area) {
+    if (area.isEmpty())
+        return w;
+    const int width = std::max(kMinWindowWidth, std::min(w.width(), area.width()));
+    const int height = std::max(kMinWindowHeight, std::min(w.height(), area.height()));
+    // Within the area where the window fits; at its top-left corner where it cannot.
+    const int x = std::max(area.left(), std::min(w.x(), area.left() + area.width() - width));
+    const int y = std::max(area.top(), std::min(w.y(), area.top() + area.height() - height));
+    return QRect(x, y, width, height);
+}
+
 } // namespace vodash

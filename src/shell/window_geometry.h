@@ -21,4 +21,8 @@ QRect sizeCheck(const QRect& window);
 // sizes beyond what a window can have are held to the settings' window limits.
 QRect restoredGeometry(int posX, int posY, int width, int height, const QRect& workArea);
 
+// A place saved on another screen, fitted to the work area it opens in: no larger than the work
+// area (but never below the minimum size), and moved in so that all of it lies inside.
+QRect fitToWorkArea(const QRect& window, const QRect& workArea);
+
 } // namespace vodash

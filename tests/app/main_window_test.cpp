@@ -42,7 +42,7 @@ struct WindowFixture : ::testing::Test {
     ManualClock wall;
     std::unique_ptr<Program> program;
     std::unique_ptr<MainWindow> window;
-    const QRect work{0, 0, 1280, 800};
+    QRect work{0, 0, 1280, 800};
 
     void SetUp() override { guiApp(); }
 
@@ -159,6 +159,31 @@ TEST_F(WindowFixture, SavedFullScreenOpensMaximisedAndKeepsItsNormalPlace) {
     window->Button_Max->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(window->geometry(), QRect(100, 50, 700, 500));
+}
+
+// Closed on a large screen, opened on a smaller one: the whole window, its header, strip and
+// band, is on the screen, and un-maximising keeps it there.
+TEST_F(WindowFixture, APlaceSavedOnALargerScreenOpensInsideTheSmallerOne) {
+    work = QRect(0, 0, 640, 480); // smaller than the test screen too
+    for (bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        start([maximised](Program& p) {
+            p.STS.Full_Screen = maximised;
+            p.STS.GEN_Pos_X = 500;
+            p.STS.GEN_Pos_Y = 300;
+            p.STS.GEN_Width = 1280;
+            p.STS.GEN_Height = 800;
+        });
+        const WindowPlace kept = window->currentPlace();
+        EXPECT_EQ(QRect(kept.left, kept.top, kept.width, kept.height), work);
+        if (maximised) {
+            window->Button_Max->click();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(window->geometry(), work);
+        window.reset();
+        program.reset();
+    }
 }
 
 TEST_F(WindowFixture, TooSmallSavedSizeIsRaisedToTheMinimum) {

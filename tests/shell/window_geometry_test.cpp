@@ -65,3 +65,21 @@ TEST(WindowGeometry, AnAbsurdSavedPlaceIsHeldToWhatAWindowCanHave) {
     EXPECT_EQ(restoredGeometry(0, 0, big, 600, work),
               QRect((1280 - kMaxWindowExtent) / 2, 100, kMaxWindowExtent, 600));
 }
+
+TEST(WindowGeometry, APlaceFromALargerScreenIsFittedToTheWorkArea) {
+    const QRect small(0, 0, 1024, 600);
+    struct Case {
+        QRect saved;
+        QRect area;
+        QRect fitted;
+    };
+    for (const Case& c : {
+             Case{{0, 0, 1280, 800}, small, {0, 0, 1024, 600}},       // maximised on 1280 x 800
+             Case{{600, 400, 800, 500}, small, {224, 100, 800, 500}}, // pushed in from the corner
+             Case{{-900, -50, 400, 300}, small, {0, 0, 400, 300}},    // left of the screen
+             Case{{100, 50, 700, 500}, small, {100, 50, 700, 500}},   // already inside
+             Case{{3000, 0, 800, 600}, QRect(1280, 0, 1920, 1080), {2400, 0, 800, 600}},
+             Case{{0, 0, 500, 400}, QRect(0, 0, 200, 150), {0, 0, 300, 200}}, // tiny area
+         })
+        EXPECT_EQ(fitToWorkArea(c.saved, c.area), c.fitted) << c.saved.x() << "," << c.saved.y();
+}
