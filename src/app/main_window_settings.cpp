@@ -174,6 +174,10 @@ void MainWindow::chooseLanguage(const QString& name) {
     m_program.Lang_CacheTexts();
     if (m_settingsMenu->isVisible())
         m_settingsMenu->refresh();
+    // The language list itself stays open to try another: its header speaks the new one too.
+    if (m_selectionForm && m_selectionForm->isVisible() && m_selectionForm->kind() == 1)
+        m_selectionForm->setHeader(
+            m_program.lang().Lang_Text(SettingsMenu::captionKey(SettingsMenu::RowLanguage)));
 }
 
 void MainWindow::chooseStyle(const QString& name) {

@@ -20,8 +20,20 @@ QString StatusBand::key(const char* k) const {
 QStringList StatusBand::queue() const {
     QStringList out;
     for (int i = 1; i <= m_new; ++i)
-        out << m_cap[size_t(i)];
+        out << m_lang.Lang_Text(m_cap[size_t(i)]);
     return out;
+}
+
+void StatusBand::Lang_Changed() {
+    // The conditions are kept by their keys: the band speaks the new language from now on,
+    // beginning with what it shows.
+    if (!m_visible || !m_compose)
+        return;
+    const QString text = m_compose();
+    if (text == m_text)
+        return;
+    m_text = text;
+    emit changed();
 }
 
 bool StatusBand::free() const {
@@ -36,7 +48,7 @@ void StatusBand::stopTimer() {
     m_timerTag = 0;
 }
 
-void StatusBand::IND_Show(Argb color, const QString& text) {
+void StatusBand::IND_Show(Argb color, std::function<QString()> compose) {
     if (!free())
         return;
     if (!m_timerExists) {
@@ -45,33 +57,37 @@ void StatusBand::IND_Show(Argb color, const QString& text) {
     }
     m_visible = true;
     m_color = color;
-    if (text != m_text)
-        m_text = text;
+    m_compose = std::move(compose);
+    m_text = m_compose();
     m_timer->start(2000);
     emit changed();
 }
 
-void StatusBand::IND_Queue(Argb color, const QString& text) {
+void StatusBand::showKey(Argb color, const QString& textKey) {
+    IND_Show(color, [this, textKey] { return m_lang.Lang_Text(textKey); });
+}
+
+void StatusBand::IND_Queue(Argb color, const QString& textKey) {
     for (int i = 1; i <= m_new; ++i)
-        if (m_cap[size_t(i)] == text)
+        if (m_cap[size_t(i)] == textKey)
             return;
     if (free())
         stopTimer();
     if (m_new < kCapacity) {
         ++m_new;
         m_col[size_t(m_new)] = color;
-        m_cap[size_t(m_new)] = text;
+        m_cap[size_t(m_new)] = textKey;
     }
-    IND_Show(color, text);
+    showKey(color, textKey);
 }
 
-void StatusBand::IND_Remove(const QString& text) {
+void StatusBand::IND_Remove(const QString& textKey) {
     if (free())
         stopTimer();
     if (m_new == 0)
         return;
     for (int i = 1; i <= m_new; ++i) {
-        if (m_cap[size_t(i)] != text)
+        if (m_cap[size_t(i)] != textKey)
             continue;
         for (int j = i; j < m_new; ++j) {
             m_cap[size_t(j)] = m_cap[size_t(j + 1)];
@@ -97,7 +113,7 @@ void StatusBand::IND_Next() {
         return;
     }
     m_cnt = m_cnt >= m_new ? 1 : m_cnt + 1;
-    IND_Show(m_col[size_t(m_cnt)], m_cap[size_t(m_cnt)]);
+    showKey(m_col[size_t(m_cnt)], m_cap[size_t(m_cnt)]);
 }
 
 void StatusBand::IND_Clear() {
@@ -113,6 +129,7 @@ void StatusBand::IND_Hide() {
     const bool was = m_visible;
     m_visible = false;
     m_text.clear();
+    m_compose = nullptr;
     m_height = 40;
     if (was)
         emit changed();
@@ -135,38 +152,38 @@ void StatusBand::IND_Status(quint8 status) {
         switch (bit) {
         case 0:
             if (set) {
-                IND_Remove(key("IND_Engine_off"));
-                IND_Show(c.complete, key("IND_Engine_on"));
+                IND_Remove(QStringLiteral("IND_Engine_off"));
+                showKey(c.complete, QStringLiteral("IND_Engine_on"));
             } else {
-                IND_Queue(c.warning, key("IND_Engine_off"));
+                IND_Queue(c.warning, QStringLiteral("IND_Engine_off"));
             }
             break;
         case 1:
             if (set) {
-                IND_Remove(key("IND_Low_pressure"));
-                IND_Show(c.complete, key("IND_Normal_pressure"));
+                IND_Remove(QStringLiteral("IND_Low_pressure"));
+                showKey(c.complete, QStringLiteral("IND_Normal_pressure"));
             } else {
-                IND_Queue(c.warning, key("IND_Low_pressure"));
+                IND_Queue(c.warning, QStringLiteral("IND_Low_pressure"));
             }
             break;
         case 2:
             if (set)
-                IND_Queue(c.warning, key("IND_Not_Save_Data"));
+                IND_Queue(c.warning, QStringLiteral("IND_Not_Save_Data"));
             else
-                IND_Remove(key("IND_Not_Save_Data"));
+                IND_Remove(QStringLiteral("IND_Not_Save_Data"));
             break;
         case 3:
             if (set)
-                IND_Show(c.complete, key("IND_Save_Data"));
+                showKey(c.complete, QStringLiteral("IND_Save_Data"));
             break;
         case 4:
         case 5:
         case 6: {
             static const char* const keys[] = {"IND_Preheating", "IND_Cruise", "IND_Cut_Off"};
             if (set)
-                IND_Queue(c.action, key(keys[bit - 4]));
+                IND_Queue(c.action, QString::fromLatin1(keys[bit - 4]));
             else
-                IND_Remove(key(keys[bit - 4]));
+                IND_Remove(QString::fromLatin1(keys[bit - 4]));
             break;
         }
         default:
@@ -184,9 +201,13 @@ void StatusBand::IND_Identity(const QString& name, const QString& version, const
     const Colours c = m_colours ? m_colours() : Colours{};
     const QString line =
         name + QStringLiteral(" [") + version + QStringLiteral("] [") + date + u']';
-    IND_Show(c.font, line);
+    IND_Show(c.font, [line] { return line; });
     if (!car.isEmpty()) {
-        m_text = line + QStringLiteral("  ") + key("File_Name") + QStringLiteral(" [") + car + u']';
+        m_compose = [this, line, car] {
+            return line + QStringLiteral("  ") + key("File_Name") + QStringLiteral(" [") + car +
+                   u']';
+        };
+        m_text = m_compose();
         m_height = 80;
         emit changed();
     }
@@ -198,7 +219,7 @@ void StatusBand::IND_LinkReset(bool programRunning) {
     if (!programRunning)
         return;
     const Colours c = m_colours ? m_colours() : Colours{};
-    IND_Show(c.warning, key("Not_Connect"));
+    showKey(c.warning, QStringLiteral("Not_Connect"));
     restartFixed(5000);
 }
 

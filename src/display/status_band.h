@@ -45,14 +45,20 @@ public:
     int height() const { return m_height; }
     QStringList queue() const;
 
+    // The language changed: what the band shows and will show speaks the new one.
+    void Lang_Changed();
+
 signals:
     void changed();
 
 private:
     bool free() const;
-    void IND_Show(Argb color, const QString& text);
-    void IND_Queue(Argb color, const QString& text);
-    void IND_Remove(const QString& text);
+    // Shows the text `compose` makes; it makes it again when the language changes.
+    void IND_Show(Argb color, std::function<QString()> compose);
+    void showKey(Argb color, const QString& textKey);
+    // The conditions taking turns are kept by their text keys.
+    void IND_Queue(Argb color, const QString& textKey);
+    void IND_Remove(const QString& textKey);
     void IND_Next();
     void IND_Clear();
     void stopTimer();
@@ -72,6 +78,7 @@ private:
     int m_cnt = 0;
     bool m_visible = false;
     QString m_text;
+    std::function<QString()> m_compose;
     Argb m_color = 0;
     int m_height = 40;
 };

@@ -286,6 +286,11 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"MSG_CSV_Saved", "The CSV file is saved in"},
     // The chosen serial port in the port list while its adapter is unplugged.
     {"Port_Absent", "not present"},
+    // The header buttons' tooltips.
+    {"Connect", "Connect"},
+    {"Min", "Minimise"},
+    {"Max", "Maximise"},
+    {"Close", "Close"},
 };
 
 constexpr const char* kCachedKeys[] = {

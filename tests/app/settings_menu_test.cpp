@@ -43,7 +43,7 @@ struct SettingsFixture : test::InstalledWindow {
         ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
         lng.write(QString::fromUtf8("[LNG]\nSettings=Настройки\nLanguage=Язык\nRPM=Обороты\n"
                                     "Battery_Voltage=Напряжение батареи\nArrangement=Расстановка\n"
-                                    "Not_Connect=Нет связи\n")
+                                    "Not_Connect=Нет связи\nClose=Закрыть\nMin=Свернуть\n")
                       .toUtf8());
         lng.close();
     }
@@ -142,6 +142,12 @@ TEST_F(SettingsFixture, ALanguageChosenRelabelsTheOpenMenuAndTheBoxesAtOnceAndSt
     EXPECT_TRUE(menu()->isVisible());
     EXPECT_EQ(menu()->headerLabel()->text(), "Настройки");
     EXPECT_EQ(caption(SettingsMenu::RowLanguage), "Язык");
+    // The language list stays open to try another, under a header in the new language; the
+    // header buttons' tooltips follow too.
+    EXPECT_TRUE(list()->isVisible());
+    EXPECT_EQ(list()->headerLabel()->text(), "Язык");
+    EXPECT_EQ(window->Button_Close->toolTip(), "Закрыть");
+    EXPECT_EQ(window->Button_Min->toolTip(), "Свернуть");
     const QStringList after = boxTexts();
     EXPECT_TRUE(after.contains("Обороты"));
     EXPECT_FALSE(after.contains("R.P.M."));

@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 #include "test_support.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,4 +101,27 @@ TEST_F(Band, WithTheEditorOpenANewTextWaitsForTheNextTurn) {
     EXPECT_EQ(band->queue().size(), 2);
     clock.advance(4000); // its turn comes with the turns of the queue
     EXPECT_EQ(band->text(), "Cruise control mode");
+}
+
+// A language chosen while conditions take turns: the band speaks it at once, and a condition
+// that ends afterwards leaves the turns although its text has changed.
+TEST_F(Band, ConditionsFollowALanguageChangeAndStillEnd) {
+    band->IND_Status(0x30);
+    ASSERT_EQ(band->text(), "Cruise control mode");
+    int shown = 0;
+    QObject::connect(band.get(), &StatusBand::changed, [&] { ++shown; });
+    QFile file(dir.path() + "/Deutsch.lng");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[LNG]\nIND_Cruise=Tempomat\nIND_Preheating=Vorgluehen\n");
+    file.close();
+    sts.Language = "Deutsch";
+    lang->Lang_CacheTexts();
+    band->Lang_Changed();
+    EXPECT_EQ(band->text(), "Tempomat");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(band->queue(), QStringList({"Vorgluehen", "Tempomat"}));
+    band->IND_Status(0x10); // the cruise control ends
+    EXPECT_EQ(band->queue(), QStringList{"Vorgluehen"});
+    clock.advance(4000);
+    EXPECT_EQ(band->text(), "Vorgluehen");
 }

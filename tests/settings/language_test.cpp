@@ -86,13 +86,13 @@ protected:
 
 TEST(LanguageTables, BuiltInTableRunsFromSettingsToGasLevelIn) {
     const auto table = Lang_DefaultTable();
-    // The 225 rows of the table, then the program's own eighteen.
-    ASSERT_EQ(table.size(), 225u + 18u);
+    // The 225 rows of the table, then the program's own twenty-two.
+    ASSERT_EQ(table.size(), 225u + 22u);
     EXPECT_STREQ(table.front().key, "Settings");
     EXPECT_STREQ(table.front().text, "");
     EXPECT_STREQ(table[224].key, "CFG_PHL_Show_Dim");
     EXPECT_STREQ(table[224].text, "Gas level in");
-    EXPECT_STREQ(table.back().key, "Port_Absent");
+    EXPECT_STREQ(table.back().key, "Close");
     // A repeated key (in any case) would hide the later row from every lookup.
     QSet<QString> keys;
     for (const LangDefaultRow& r : table) {

@@ -89,6 +89,7 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
         m_pages.GLS_Captions();
         m_pages.FCC_Captions();
         m_pages.FitFonts();
+        m_band.Lang_Changed();
     });
 
     m_places.bottom->installEventFilter(this);
