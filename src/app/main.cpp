@@ -1,6 +1,7 @@
 // VoDash: dashboard for a dual-fuel engine controller.
 
 #include "app/command_line.h"
+#include "app/instance_beacon.h"
 #include "app/logo_window.h"
 #include "app/main_window.h"
 #include "app/signal_watcher.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QScreen>
@@ -25,6 +27,8 @@
 namespace {
 // The exit status of a start that found the program already running on the same folder.
 constexpr int kAlreadyRunning = 3;
+// The exit status of a start whose user data folder cannot be made or written.
+constexpr int kFolderUnusable = 5;
 // The exit status of a program built without one of its capabilities.
 constexpr int kIncomplete = 70;
 // The exit status of a command line that cannot be followed, and of a start without a display.
@@ -103,14 +107,37 @@ int main(int argc, char* argv[]) {
     QLockFile instance(paths.userDataFolder + paths.baseName + QStringLiteral(".lock"));
     instance.setStaleLockTime(0); // a lock left by a program that died is taken over
     if (!instance.tryLock(200)) {
+        // A folder that cannot be made or written is not another program running: said as it
+        // is, and said until the user has read it.
+        if (instance.error() != QLockFile::LockFailedError) {
+            const QString folder = QDir::toNativeSeparators(paths.userDataFolder);
+            const QString text =
+                QStringLiteral("VoDash cannot keep its files in %1: the folder %2. Settings, "
+                               "layouts and recordings could not be kept, so VoDash does not "
+                               "start. Make the folder writable (or free space on its disk) "
+                               "and start VoDash again.")
+                    .arg(folder, QFileInfo(paths.userDataFolder).isDir()
+                                     ? QStringLiteral("cannot be written")
+                                     : QStringLiteral("cannot be created"));
+            std::fprintf(stderr, "vodash: %s\n", qPrintable(text));
+            QMessageBox box(QMessageBox::Critical, paths.baseName, text, QMessageBox::Ok);
+            QObject::connect(&watcher, &SignalWatcher::terminationRequested, &box,
+                             &QMessageBox::accept);
+            watcher.startReporting();
+            box.exec();
+            return kFolderUnusable;
+        }
         qint64 pid = 0;
         QString host, appName;
         instance.getLockInfo(&pid, &host, &appName);
+        // The running program brings its window to the front: that is what the user wanted.
+        const bool fronted = InstanceBeacon::askToFront(paths.userDataFolder, 2000);
         const QString text =
-            QStringLiteral("VoDash is already running for %1 (process %2). This start ends "
+            QStringLiteral("VoDash is already running for %1 (process %2)%3. This start ends "
                            "without changing anything.")
                 .arg(QDir::toNativeSeparators(paths.userDataFolder))
-                .arg(pid);
+                .arg(pid)
+                .arg(fronted ? QStringLiteral("; its window is brought to the front") : QString());
         std::fprintf(stderr, "vodash: %s\n", qPrintable(text));
         // Said on screen too, for a start from the desktop; it goes by itself after a while.
         QMessageBox box(QMessageBox::Information, paths.baseName, text, QMessageBox::Ok);
@@ -121,6 +148,9 @@ int main(int argc, char* argv[]) {
         box.exec();
         return kAlreadyRunning;
     }
+    InstanceBeacon beacon(paths.userDataFolder);
+    if (!beacon.listen())
+        std::fprintf(stderr, "vodash: a second start will not find this window\n");
 
     Program program(scheduler, clock, paths);
     const QRect workArea = QGuiApplication::primaryScreen()
@@ -155,6 +185,14 @@ int main(int argc, char* argv[]) {
         std::fflush(stderr);
     });
     window.show();
+    QObject::connect(&beacon, &InstanceBeacon::frontRequested, &window, [&window] {
+        if (window.windowState() & Qt::WindowMinimized)
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.raise();
+        window.activateWindow();
+        std::fprintf(stderr, "vodash: a second start brought the window to the front\n");
+        std::fflush(stderr);
+    });
 
     QObject::connect(&watcher, &SignalWatcher::terminationRequested, &window,
                      [&window](int) { window.requestClose(); });

@@ -244,8 +244,19 @@ TEST_F(Installed, ASecondStartOnTheSameFolderSaysSoAndChangesNothing) {
     // The second start ends by itself: its notice goes after a while, or at OK.
     ASSERT_TRUE(second.waitForFinished(15000));
     EXPECT_EQ(second.exitCode(), 3);
-    EXPECT_TRUE(second.readAllStandardError().contains("already running"));
+    const QByteArray said = second.readAllStandardError();
+    EXPECT_TRUE(said.contains("already running")) << said.toStdString();
+    // The running window is what the user wanted: it comes to the front.
+    EXPECT_TRUE(said.contains("its window is brought to the front")) << said.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
+    QElapsedTimer waited;
+    waited.start();
+    while (!firstErr.contains("a second start brought") && waited.elapsed() < 5000) {
+        first.waitForReadyRead(200);
+        firstErr += first.readAllStandardError();
+    }
+    EXPECT_TRUE(firstErr.contains("a second start brought the window to the front"))
+        << firstErr.toStdString();
     QFile again(settingsFile());
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), settings);
@@ -255,4 +266,31 @@ TEST_F(Installed, ASecondStartOnTheSameFolderSaysSoAndChangesNothing) {
     EXPECT_EQ(first.exitCode(), 0);
     // With the first one gone, the next start runs as usual.
     runAndTerminate();
+}
+
+// A Documents folder that cannot hold VoDash's folder is no other program running: the start
+// says what is wrong and ends with a status of its own.
+TEST_F(Installed, AUserDataFolderThatCannotBeMadeIsSaidWithItsOwnStatus) {
+    install();
+    QFile blocker(home.path() + "/Documents");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder must go
+    blocker.close();
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(exe, {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QByteArray err;
+    QElapsedTimer waited;
+    waited.start();
+    while (!err.contains("cannot keep its files") && waited.elapsed() < 15000) {
+        p.waitForReadyRead(200);
+        err += p.readAllStandardError();
+    }
+    EXPECT_TRUE(err.contains("cannot be created")) << err.toStdString();
+    EXPECT_FALSE(err.contains("already running")) << err.toStdString();
+    // The message stays until it is answered; a termination answers it.
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitCode(), 5);
+    EXPECT_TRUE(QFileInfo(home.path() + "/Documents").isFile());
 }
