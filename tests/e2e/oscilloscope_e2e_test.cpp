@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QtEndian>
@@ -66,8 +67,10 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriodAfterItsFolder
     MessageOverlay* m = window.messageOverlay();
     starts().front()->click();
     ASSERT_TRUE(program.oscRecording());
-    ASSERT_TRUE(runUntil([&] { return m->isVisible(); }, 60000)) << live.size();
-    EXPECT_TRUE(m->label()->text().startsWith("Cannot save file !"));
+    ASSERT_TRUE(runUntil(
+        [&] { return m->isVisible() && m->label()->text().startsWith("Cannot save file !"); },
+        60000))
+        << live.size();
     EXPECT_GT(live.size(), 100u);
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().rename(away, folder));
