@@ -44,7 +44,9 @@ void MainWindow::Button_CloseClick() {
     m_closeRequested = true;
     m_program.Flags.Program_Running = false;
     beginClosing();
-    if (m_program.oscRecording()) {
+    // A recording not kept yet (running, or stopped with its question open) is asked about
+    // first; the answer closes.
+    if (m_program.oscUnsaved()) {
         m_program.MSG_Show(true, MsgKind::OscilloscopeSave, QStringLiteral("MSG_OSC_Save"),
                            m_program.color(Msg_Warning));
         return;
@@ -113,7 +115,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     m_dashboard->SaveLayout();
     // A recording whose question was never answered (the program was told to end) is kept
     // whole rather than lost.
-    if (m_program.oscRecording())
+    if (m_program.oscUnsaved())
         m_dashboard->OSC_KeepOnClose();
     // A box being composed is kept too: it is stored as the layout's last box.
     if (m_editor && m_editor->elementMode())

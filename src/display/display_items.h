@@ -109,8 +109,13 @@ struct OscScaleScene {
     Argb color = 0;
     bool operator==(const OscScaleScene&) const = default;
 };
+// The scale pointer of an oscilloscope: a ruler of ten divisions in the element's colour.
+struct OscPointerScene {
+    Argb color = 0;
+    bool operator==(const OscPointerScene&) const = default;
+};
 using Scene = std::variant<std::monostate, PeakScene, TrendScene, RangeScene, FuelScene,
-                           PictureScene, OscDiagramScene, OscScaleScene>;
+                           PictureScene, OscDiagramScene, OscScaleScene, OscPointerScene>;
 
 // What changed on an element since the view last looked: the view applies only that.
 enum ElementChange : int {

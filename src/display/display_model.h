@@ -159,12 +159,15 @@ public:
     void OSC_Start(int osc, bool on);
     // One sample of the live channels, after each general-data answer while recording.
     void OSC_Sample();
+    // A recording with samples not yet kept or dropped: running, or waiting for its answer.
+    bool OSC_Unsaved() const;
     // The user kept the recording: what is buffered is written. False, with why, when the file
-    // could not be written.
+    // could not be written whole; the samples are then kept for another try.
     bool OSC_SaveFile(QString* why);
     // The user did not keep it: the file goes.
     void OSC_DeleteFile();
-    // The save question is answered: the Start buttons work again.
+    // The save question is answered: the Start buttons work again (once the recording is
+    // kept or dropped).
     void OSC_EnableButtons();
     QString OSC_File_Name() const;
     void OSC_ZoomBy(int osc, int d);
@@ -272,7 +275,10 @@ signals:
     void oscOpenWanted();
     // Show on an oscilloscope (now OSC_Current): the oscilloscope form with its channels.
     void oscChannelsWanted();
-    // The recording file could not be written: said once, recording stopped.
+    // Recording stopped before any sample came: there is nothing to keep.
+    void oscNothingRecorded();
+    // The recording file could not be written: said once until a write succeeds again; the
+    // samples stay in memory and recording goes on.
     void oscProblem(const QString& text);
 
 private:
@@ -292,6 +298,9 @@ private:
     OscDiagramScene oscScene(int osc) const;
     QString yardstickText(int osc) const;
     void clearYardstick(OSC_Record& osc);
+    // Every Start of an oscilloscope showing no file shows the recording's state and what a
+    // click does; `started` also empties their windows.
+    void syncStartButtons(bool started);
     bool moveMeterTo(int osc, int column);
     struct RefreshFrame;
     void refreshBox(BoxItem& box);

@@ -43,31 +43,14 @@ void DisplayModel::OSC_Start(int i, bool on) {
         OSC_Draw(i);
         return;
     }
-    if (on == m_oscRecording)
+    // A click that changes nothing (or would start while the last recording still waits for
+    // its answer) leaves every Start showing what the next click does.
+    if (on == m_oscRecording || (on && m_oscFile)) {
+        syncStartButtons(false);
         return;
-    m_oscRecording = on;
-    const QString caption =
-        m_ctx.lang.Lang_Text(on ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    auto& buttons = m_registries[size_t(Registry::Buttons)];
-    for (OSC_Record& osc : OSC_Records) {
-        ElementItem* item = itemAt(buttons, osc.Start);
-        // An oscilloscope showing a recording keeps it, and its Start stays the yardstick's.
-        if (!item || osc.file)
-            continue;
-        ElementItem& start = *item;
-        start.checked = on;
-        start.text = caption;
-        // Until the save question is answered, no new recording starts.
-        start.enabled = on;
-        if (on) {
-            osc.window.clear();
-            osc.Meter = -1;
-            osc.timeText.clear();
-            osc.hoverName.clear();
-            osc.hoverValue.clear();
-        }
-        emit elementChanged(start.ref(), ChangedText | ChangedLook | FitButtonWanted);
     }
+    m_oscRecording = on;
+    syncStartButtons(on);
     if (on) {
         Config_Record& identity = m_ctx.device.Config;
         if (identity.CAR_Numder.isEmpty())
@@ -83,7 +66,43 @@ void DisplayModel::OSC_Start(int i, bool on) {
             OSC_Draw(int(i));
         return;
     }
+    if (!m_oscFile)
+        return;
+    m_oscFile->OSC_Stop();
+    // A recording that took no sample has nothing to show or keep: it is not offered.
+    if (m_oscFile->samplesTaken() == 0) {
+        m_oscFile->discard();
+        m_oscFile.reset();
+        syncStartButtons(false);
+        emit oscNothingRecorded();
+        return;
+    }
     emit oscSaveQuestion();
+}
+
+void DisplayModel::syncStartButtons(bool started) {
+    const QString caption =
+        m_ctx.lang.Lang_Text(m_oscRecording ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    auto& buttons = m_registries[size_t(Registry::Buttons)];
+    for (OSC_Record& osc : OSC_Records) {
+        ElementItem* item = itemAt(buttons, osc.Start);
+        // An oscilloscope showing a recording keeps it, and its Start stays the yardstick's.
+        if (!item || osc.file)
+            continue;
+        ElementItem& start = *item;
+        start.checked = m_oscRecording;
+        start.text = caption;
+        // Until the save question is answered, no new recording starts.
+        start.enabled = m_oscRecording || !m_oscFile;
+        if (started) {
+            osc.window.clear();
+            osc.Meter = -1;
+            osc.timeText.clear();
+            osc.hoverName.clear();
+            osc.hoverValue.clear();
+        }
+        emit elementChanged(start.ref(), ChangedText | ChangedLook | FitButtonWanted);
+    }
 }
 
 void DisplayModel::OSC_Sample() {
@@ -105,19 +124,30 @@ void DisplayModel::OSC_Sample() {
     }
 }
 
+bool DisplayModel::OSC_Unsaved() const {
+    return m_oscFile && m_oscFile->samplesTaken() > 0;
+}
+
 bool DisplayModel::OSC_SaveFile(QString* why) {
-    // The answer ends a recording the program's closing interrupted, too.
-    m_oscRecording = false;
     if (!m_oscFile)
         return false;
-    const auto problem = m_oscFile->OSC_Flush();
-    m_lastRecording = m_oscFile->OSC_File_Name();
-    m_oscFile.reset();
-    if (problem) {
+    // The answer ends a recording the program's closing interrupted, too.
+    if (m_oscRecording) {
+        m_oscFile->OSC_Stop();
+        m_oscRecording = false;
+        syncStartButtons(false);
+    }
+    // A write that fails keeps every sample for the next try; the file is reported kept only
+    // when it holds the whole recording.
+    if (const auto problem = m_oscFile->OSC_Flush()) {
+        qCWarning(lcOsc) << "recording not kept:" << problem->detail;
         if (why)
             *why = problem->detail;
         return false;
     }
+    m_lastRecording = m_oscFile->OSC_File_Name();
+    m_oscFile.reset();
+    syncStartButtons(false);
     // The recording just kept is shown at once on every oscilloscope that can load one.
     for (size_t j = 0; j < OSC_Records.size(); ++j) {
         OSC_Current = int(j);
@@ -131,15 +161,11 @@ void DisplayModel::OSC_DeleteFile() {
     if (m_oscFile)
         m_oscFile->discard();
     m_oscFile.reset();
+    syncStartButtons(false);
 }
 
 void DisplayModel::OSC_EnableButtons() {
-    auto& buttons = m_registries[size_t(Registry::Buttons)];
-    for (const OSC_Record& osc : OSC_Records)
-        if (ElementItem* start = itemAt(buttons, osc.Start)) {
-            start->enabled = true;
-            emit elementChanged(start->ref(), ChangedLook);
-        }
+    syncStartButtons(false);
 }
 
 void DisplayModel::OSC_ZoomBy(int i, int d) {
@@ -229,20 +255,26 @@ OscDiagramScene DisplayModel::oscScene(int i) const {
         scene.hoverValue = osc.hoverValue;
         scene.hoverAt = osc.hoverAt;
     }
-    const int n = osc.window.samples(kChannels);
+    // One trace per position of a sample: the 24 channels, or an old file's eight positions
+    // with the channel each stands for (several may stand for one channel).
+    const bool old = osc.file && osc.file->format() == OscFormat::Old;
+    const OscLiveWindow& values = old ? osc.positions : osc.window;
+    const int positions = old ? osc.file->OSC_Channels() : kChannels;
+    const int n = values.samples(positions);
     if (n >= 2)
-        for (int c = 1; c <= kChannels; ++c) {
-            if (!osc.View[size_t(c)])
+        for (int c = 1; c <= positions; ++c) {
+            const int ch = old ? osc.file->channelAt(c - 1) : c;
+            if (ch < 1 || ch > kChannels || !osc.View[size_t(ch)])
                 continue;
-            const int scale = OSC_ChannelScale(c);
+            const int scale = OSC_ChannelScale(ch);
             OscTrace t;
-            t.channel = c;
-            t.color = m_ctx.colors.OSC_Colors[size_t(c)];
+            t.channel = ch;
+            t.color = m_ctx.colors.OSC_Colors[size_t(ch)];
             t.perUnit =
-                OSC_ChannelFactor(c) / double(OSC_UsableRange(scale, osc.Range[size_t(scale)]));
+                OSC_ChannelFactor(ch) / double(OSC_UsableRange(scale, osc.Range[size_t(scale)]));
             t.values.reserve(size_t(n));
             for (int k = 0; k < n; ++k)
-                t.values.push_back(osc.window.value(k, c - 1, kChannels));
+                t.values.push_back(values.value(k, c - 1, positions));
             scene.traces.push_back(std::move(t));
         }
     return scene;
@@ -332,6 +364,14 @@ bool DisplayModel::OSC_LoadFile(const QString& path, QString* why, QString* dama
     if (!load)
         return false;
     auto file = std::make_shared<OscFile>(OscFile::open(path));
+    // A file whose header states no period was not written by a recording: nothing in it can
+    // be read as samples over time.
+    if (file->readable() && file->format() == OscFormat::New && file->OSC_Period() <= 0) {
+        if (why)
+            *why = m_ctx.lang.Lang_Text(QStringLiteral("MSG_OSC_Not_Recording")) +
+                   QLatin1Char('\n') + path;
+        return false;
+    }
     if (!file->readable() || file->sampleCount() == 0) {
         if (why)
             *why = file->problems().empty() ? QString() : file->problems().front().detail;
@@ -363,6 +403,7 @@ void DisplayModel::OSC_CloseFile(int i) {
     osc.file.reset();
     osc.Name.clear();
     osc.window.clear();
+    osc.positions.clear();
     clearYardstick(osc);
     osc.timeText.clear();
     osc.hoverName.clear();
@@ -373,11 +414,8 @@ void DisplayModel::OSC_CloseFile(int i) {
         load->checked = false;
         emit elementChanged(load->ref(), ChangedLook);
     }
-    if (ElementItem* start = itemAt(buttons, osc.Start)) {
-        start->text = m_ctx.lang.Lang_Text(QStringLiteral("Start"));
-        start->checked = false;
-        emit elementChanged(start->ref(), ChangedText | ChangedLook | FitButtonWanted);
-    }
+    // Its Start shows what a click now does: it stops a recording that runs meanwhile.
+    syncStartButtons(false);
     if (ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track)) {
         if (m_ctx.sts.OSC_Scroll)
             track->visible = false;
@@ -410,7 +448,10 @@ void DisplayModel::OSC_ShowWindow(int i, qint64 first) {
     // The time at the window's right edge; every oscilloscope showing a recording has its own.
     osc.timeText = OSC_TimeText(osc.file->elapsedSeconds(window.first + window.count()));
     osc.window.clear();
-    // Every window is drawn as the 24 channels; an old file's positions go to their channels.
+    osc.positions.clear();
+    // Every window is read as the 24 channels; an old file's positions go to their channels,
+    // and are kept as they are too, to be drawn each.
+    const bool old = osc.file->format() == OscFormat::Old;
     for (qint64 s = 0; s < window.count(); ++s) {
         OscSample sample{};
         for (int c = 0; c < window.channels; ++c) {
@@ -419,6 +460,9 @@ void DisplayModel::OSC_ShowWindow(int i, qint64 first) {
                 sample[size_t(channel - 1)] = window.at(s, c);
         }
         osc.window.push(sample.data(), kChannels, osc.Exp);
+        if (old)
+            osc.positions.push(&window.values[size_t(s * window.channels)], window.channels,
+                               osc.Exp);
     }
     osc.lineText = yardstickText(i); // the width of a sample may have changed
     OSC_Draw(i);

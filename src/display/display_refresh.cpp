@@ -251,8 +251,12 @@ void DisplayModel::drawIdle(ElementItem& i) {
         break;
     }
     case IdleDrawing::None:
-        // Oscilloscope parts are drawn by the oscilloscope; until then they stay empty.
-        setScene(i, std::monostate{}, false);
+        // The scale pointer is a fixed ruler; the other oscilloscope parts are drawn by the
+        // oscilloscope, and stay empty until then.
+        if (isType(i.type, ElementType::OscLine))
+            setScene(i, OscPointerScene{i.color()}, false);
+        else
+            setScene(i, std::monostate{}, false);
         break;
     }
 }

@@ -40,6 +40,9 @@ struct OSC_Record {
     QPointF hoverAt;
     // The latest samples while recording, or the window of the file shown.
     OscLiveWindow window;
+    // For an old file, the window as its positions hold it: two positions may stand for one
+    // channel, and each is drawn.
+    OscLiveWindow positions;
     // The recording shown (Load), and the first sample of its window.
     std::shared_ptr<OscFile> file;
     qint64 first = 0;

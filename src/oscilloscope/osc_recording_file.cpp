@@ -4,7 +4,10 @@
 #include "data/channels.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace vodash {
 
@@ -19,60 +22,101 @@ OscSample OSC_TakeSample(const GEN_Channels& channels) {
     return sample;
 }
 
-OscRecordingFile::OscRecordingFile(QString path, const Clock& clock, const Config_Record& identity)
-    : m_path(std::move(path)), m_clock(clock), m_identity(identity), m_start(clock.now()) {
+OscRecordingFile::OscRecordingFile(QString path, const Clock& clock, const Config_Record& identity,
+                                   qint64 maxHeldSamples)
+    : m_path(std::move(path)), m_clock(clock), m_identity(identity), m_start(clock.now()),
+      m_maxHeld(std::max<qint64>(maxHeldSamples, kOscFlushSamples)) {
     m_buffer.reserve(size_t(kOscFlushSamples) * kOscChannels);
+}
+
+bool OscRecordingFile::whole() const {
+    return m_buffer.empty() && m_written > 0 && QFileInfo(m_path).size() == m_written;
 }
 
 std::optional<OscProblem> OscRecordingFile::OSC_Sample(const OscSample& sample) {
     if (m_stopped)
         return std::nullopt;
-    if (m_buffer.size() >= size_t(kOscFlushSamples) * kOscChannels) {
-        if (auto problem = OSC_Flush())
-            return problem;
+    std::optional<OscProblem> problem;
+    if (heldSamples() >= kOscFlushSamples) {
+        const bool reported = m_failing;
+        problem = write();
+        if (reported)
+            problem.reset();
+    }
+    if (heldSamples() >= m_maxHeld) {
+        if (m_dropped++ == 0 && !problem)
+            problem = OscProblem{OscProblemKind::WriteFailed, m_path};
+        return problem;
     }
     m_buffer.insert(m_buffer.end(), sample.begin(), sample.end());
     ++m_taken;
-    return std::nullopt;
+    return problem;
+}
+
+void OscRecordingFile::OSC_Stop() {
+    if (!m_end.isValid())
+        m_end = m_clock.now();
 }
 
 std::optional<OscProblem> OscRecordingFile::OSC_Flush() {
     if (m_stopped)
         return std::nullopt;
-    QByteArray block;
-    // The first block makes the file anew, whatever a file of that name held before.
-    const bool fresh = !m_headerWritten;
-    if (fresh) {
-        const qint64 elapsed = m_start.msecsTo(m_clock.now());
-        block = encodeOscHeader(makeOscHeader(elapsed, qint64(m_buffer.size()) / kOscChannels,
-                                              m_clock.now(), m_identity));
+    if (auto problem = write())
+        return problem;
+    if (!whole()) {
+        m_failing = true;
+        return OscProblem{OscProblemKind::WriteFailed, m_path};
     }
-    const qsizetype at = block.size();
-    block.resize(at + qsizetype(m_buffer.size()) * 2);
-    auto* out = reinterpret_cast<uchar*>(block.data()) + at;
-    for (size_t v = 0; v < m_buffer.size(); ++v)
-        qToLittleEndian<qint16>(m_buffer[v], out + 2 * v);
+    return std::nullopt;
+}
 
+std::optional<OscProblem> OscRecordingFile::write() {
+    const auto fail = [this](const QString& why) {
+        m_failing = true;
+        return OscProblem{OscProblemKind::WriteFailed, m_path + QStringLiteral(": ") + why};
+    };
     // Unbuffered: a write that fails half-way says so at once, and nothing of it is kept back to
     // be tried again when the file closes.
     QFile file(m_path);
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered |
-                                     (fresh ? QIODevice::Truncate : QIODevice::Append);
-    if (!file.open(mode))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return fail(file.errorString());
-    const qint64 before = file.size();
-    if (file.write(block) != block.size()) {
+    // The first block makes the file anew, whatever a file of that name held before. A file
+    // that lost what was written (removed meanwhile) starts again with its header.
+    const qint64 at = file.size() < m_written ? 0 : m_written;
+    QByteArray block;
+    if (at == 0) {
+        if (m_header.isEmpty()) {
+            // The period is the mean time a sample took up to now, or up to Stop: the time the
+            // save question waited is not the recording's.
+            const QDateTime end = m_end.isValid() ? m_end : m_clock.now();
+            block = encodeOscHeader(
+                makeOscHeader(m_start.msecsTo(end), heldSamples(), m_clock.now(), m_identity));
+        } else {
+            block = m_header;
+        }
+    }
+    const qsizetype headerBytes = block.size();
+    block.resize(headerBytes + qsizetype(m_buffer.size()) * 2);
+    auto* out = reinterpret_cast<uchar*>(block.data()) + headerBytes;
+    for (size_t v = 0; v < m_buffer.size(); ++v)
+        qToLittleEndian<qint16>(m_buffer[v], out + 2 * v);
+
+    // Whatever stands past the whole blocks (a block a failed write left half) goes first.
+    if (!file.resize(at) || !file.seek(at) || file.write(block) != block.size() ||
+        file.size() != at + block.size()) {
         const QString why = file.errorString();
-        file.close();
         // Keep the file whole: a new one goes, an old one is cut back to its last block.
-        if (fresh)
+        file.resize(at);
+        file.close();
+        if (at == 0)
             QFile::remove(m_path);
-        else
-            QFile::resize(m_path, before);
         return fail(why);
     }
+    if (at == 0 && m_header.isEmpty())
+        m_header = block.left(headerBytes);
+    m_written = at + block.size();
     m_buffer.clear();
-    m_headerWritten = true;
+    m_failing = false;
     return std::nullopt;
 }
 
@@ -80,12 +124,6 @@ void OscRecordingFile::discard() {
     m_stopped = true;
     m_buffer.clear();
     QFile::remove(m_path);
-}
-
-std::optional<OscProblem> OscRecordingFile::fail(const QString& why) {
-    m_stopped = true;
-    m_buffer.clear();
-    return OscProblem{OscProblemKind::WriteFailed, m_path + QStringLiteral(": ") + why};
 }
 
 } // namespace vodash

@@ -277,6 +277,9 @@ constexpr LangDefaultRow kDefaultTable[] = {
     // A recording that cannot be shown.
     {"MSG_OSC_Not_Loaded", "The oscilloscope file could not be read."},
     {"MSG_OSC_Damaged", "The oscilloscope file is damaged; what could be read is shown."},
+    {"MSG_OSC_Not_Recording", "The file is not an oscilloscope recording."},
+    {"MSG_OSC_Nothing_Recorded", "No oscilloscope data came while recording: there is nothing to "
+                                 "save."},
     // A value typed on a configuration page outside what the setting takes.
     {"MSG_Value_Range", "The value is not taken. Allowed:"},
     // A recording written as CSV from the oscilloscope form.

@@ -75,6 +75,11 @@ bool Program::oscRecording() const {
     return o && o->OSC_Recording();
 }
 
+bool Program::oscUnsaved() const {
+    const OscilloscopeLink* o = Links.oscilloscope.get();
+    return o && o->OSC_Unsaved();
+}
+
 void Program::runStage(int stage) {
     switch (Stage(stage)) {
     case Stage::StartupFinish:

@@ -77,6 +77,8 @@ public:
     bool editorOpen() const;
     // The oscilloscope is recording.
     bool oscRecording() const;
+    // A recording is not yet kept or dropped (running, or its save question open).
+    bool oscUnsaved() const;
     bool oscBusy() const;
 
 signals:

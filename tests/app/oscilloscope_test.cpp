@@ -171,31 +171,153 @@ TEST_F(OscFixture, ExpandAndShrinkZoomWithinFiveAndAHundred) {
     EXPECT_EQ(model().OSC_Records[size_t(i)].Exp, 5);
 }
 
+// Close while recording, or after Stop while the save question is still open: the question is
+// asked (again), nothing closes before the answer, and the answer is carried out.
 TEST_F(OscFixture, ClosingWhileRecordingAsksAndEitherAnswerCloses) {
-    for (const bool keep : {true, false}) {
-        SCOPED_TRACE(keep);
-        start();
-        const qsizetype before = recordings().size();
-        click(buttons(ElementType::OscStart).front());
-        for (int k = 0; k < 130; ++k)
-            answer(k);
-        window->Button_CloseClick();
-        MessageOverlay* m = window->messageOverlay();
-        ASSERT_TRUE(m->isVisible());
-        EXPECT_EQ(m->label()->text(), "Save oscilloscope data to file");
-        EXPECT_TRUE(window->isVisible()); // nothing closes before the answer
-        click(m->button(keep ? 0 : 1));
-        advance(2000);
-        EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(recordings().size(), before + (keep ? 1 : 0));
-        if (keep) {
-            const QString name = recordings().last();
-            EXPECT_EQ(OscFile::open(program->paths().oscilloscopeFolder + '/' + name).sampleCount(),
-                      130);
+    for (const bool stoppedFirst : {false, true})
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "stopped first " << stoppedFirst << ", keep " << keep);
+            start();
+            const qsizetype before = recordings().size();
+            click(buttons(ElementType::OscStart).front());
+            for (int k = 0; k < 130; ++k)
+                answer(k);
+            if (stoppedFirst)
+                click(buttons(ElementType::OscStart).front());
+            window->Button_CloseClick();
+            advance(2000);
+            MessageOverlay* m = window->messageOverlay();
+            ASSERT_TRUE(m->isVisible());
+            EXPECT_EQ(m->label()->text(), "Save oscilloscope data to file");
+            EXPECT_TRUE(window->isVisible()); // nothing closes before the answer
+            click(m->button(keep ? 0 : 1));
+            advance(2000);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(recordings().size(), before + (keep ? 1 : 0));
+            if (keep) {
+                const QString name = recordings().last();
+                EXPECT_EQ(
+                    OscFile::open(program->paths().oscilloscopeFolder + '/' + name).sampleCount(),
+                    130);
+            }
+            window.reset();
+            program.reset();
         }
-        window.reset();
-        program.reset();
+}
+
+// Stop asks about a recording only when it holds something; a short one's period is its own
+// time, however long the question waited.
+TEST_F(OscFixture, StopOffersARecordingWithSamplesAndStoresItsOwnPeriod) {
+    start();
+    const auto starts = buttons(ElementType::OscStart);
+    MessageOverlay* m = window->messageOverlay();
+    // No answer came while recording (the line was quiet).
+    click(starts[0]);
+    advance(5000);
+    click(starts[0]);
+    ASSERT_TRUE(m->isVisible());
+    EXPECT_EQ(m->label()->text(),
+              "No oscilloscope data came while recording: there is nothing to save.");
+    for (GenButton* b : starts) {
+        EXPECT_TRUE(b->isEnabled());
+        EXPECT_FALSE(b->isChecked());
+        EXPECT_EQ(b->text(), "Start");
     }
+    EXPECT_TRUE(recordings().isEmpty());
+
+    // 20 answers 260 ms apart, then the question waits 20 s.
+    click(starts[0]);
+    for (int k = 0; k < 20; ++k) {
+        wall.addMSecs(260);
+        advance(260);
+        answer(k);
+    }
+    click(starts[0]);
+    ASSERT_EQ(m->label()->text(), "Save oscilloscope data to file");
+    wall.addMSecs(20000);
+    advance(20000);
+    click(m->button(0));
+    advance(300);
+    ASSERT_EQ(recordings().size(), 1);
+    const OscFile file =
+        OscFile::open(program->paths().oscilloscopeFolder + '/' + recordings().front());
+    EXPECT_EQ(file.sampleCount(), 20);
+    EXPECT_EQ(file.OSC_Period(), 260);
+    EXPECT_EQ(model().OSC_Records[0].timeText, OSC_TimeText(20 * 260 / 1000));
+}
+
+// The Oscilloscope folder is moved away during a recording (a plain file stands in its place)
+// until the failure is said: nothing recorded is lost. A Yes while it is still away says the
+// data is not saved and asks again; once it is back, Yes keeps the whole recording.
+TEST_F(OscFixture, ARecordingWhoseFolderWentAwayIsKeptWholeOnceItIsBack) {
+    start();
+    const auto starts = buttons(ElementType::OscStart);
+    const QString folder = program->paths().oscilloscopeFolder;
+    const QString away = dir.path() + "/moved away";
+    MessageOverlay* m = window->messageOverlay();
+    click(starts[0]);
+    for (int k = 0; k < 150; ++k)
+        answer(k);
+    ASSERT_TRUE(QDir().rename(folder, away));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    for (int k = 150; k < 290; ++k)
+        answer(k);
+    ASSERT_TRUE(m->isVisible());
+    EXPECT_TRUE(m->label()->text().startsWith("Cannot save file !"))
+        << m->label()->text().toStdString();
+
+    click(starts[0]);    // Stop
+    click(m->button(0)); // Yes, while the folder is still away
+    advance(300);
+    ASSERT_TRUE(m->isVisible());
+    EXPECT_TRUE(m->label()->text().startsWith("Cannot save file !"));
+    EXPECT_TRUE(m->label()->text().endsWith("Save oscilloscope data to file"));
+    EXPECT_FALSE(m->label()->text().contains("is saved in"));
+    EXPECT_FALSE(starts[0]->isEnabled()); // the recording still waits for its answer
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(away, folder));
+    click(m->button(0)); // Yes again
+    advance(300);
+    ASSERT_EQ(recordings().size(), 1);
+    const QString path = folder + '/' + recordings().front();
+    EXPECT_EQ(m->label()->text(), "The oscilloscope data is saved in " + path);
+    OscFile file = OscFile::open(path);
+    EXPECT_TRUE(file.problems().empty());
+    ASSERT_EQ(file.sampleCount(), 290);
+    const OscWindow all = file.readWindow(0, 290);
+    for (int k = 0; k < 290; ++k)
+        ASSERT_EQ(all.at(k, 0), 10 + k) << k;
+    EXPECT_TRUE(starts[0]->isEnabled());
+}
+
+// An oscilloscope showing a recording when another starts recording, whose file is then closed:
+// its Start says Stop and stops the recording at the first click.
+TEST_F(OscFixture, AFileClosedDuringARecordingLeavesAStartThatStops) {
+    start();
+    keepRecording(120); // shown on both oscilloscopes
+    const auto starts = buttons(ElementType::OscStart);
+    const auto loads = buttons(ElementType::OscLoad);
+    click(loads[0]);
+    click(starts[0]);
+    ASSERT_TRUE(program->oscRecording());
+    EXPECT_EQ(starts[1]->text(), "Yardstick");
+    click(loads[1]); // its file closes while recording goes on
+    EXPECT_EQ(starts[1]->text(), "Stop");
+    EXPECT_TRUE(starts[1]->isChecked());
+    EXPECT_TRUE(starts[1]->isEnabled());
+    for (int k = 0; k < 10; ++k)
+        answer(k);
+    EXPECT_EQ(model().OSC_Records[1].window.samples(24), 10); // it records too
+    click(starts[1]);
+    EXPECT_FALSE(program->oscRecording());
+    EXPECT_EQ(window->messageOverlay()->label()->text(), "Save oscilloscope data to file");
+    for (GenButton* b : starts)
+        EXPECT_EQ(b->text(), "Start");
 }
 
 TEST_F(OscFixture, ARecordingIsLoadedScrolledZoomedAndClosedAgain) {
@@ -266,18 +388,34 @@ TEST_F(OscFixture, ARecordingIsLoadedScrolledZoomedAndClosedAgain) {
     EXPECT_TRUE(track->isHidden());
 }
 
+// Ended from outside (SIGTERM) while recording, or while the save question after Stop is open,
+// and nobody answers: every sample is kept under the recording's name, and stderr says where.
 TEST_F(OscFixture, TerminatedWhileRecordingKeepsEverySampleRecorded) {
-    start();
-    click(buttons(ElementType::OscStart).front());
-    for (int k = 0; k < 130; ++k)
-        answer(k);
-    window->requestClose(); // SIGTERM: the question is shown, and nobody answers
-    advance(3000);
-    ASSERT_FALSE(window->isVisible());
-    ASSERT_EQ(recordings().size(), 1);
-    EXPECT_EQ(OscFile::open(program->paths().oscilloscopeFolder + '/' + recordings().front())
-                  .sampleCount(),
-              130);
+    for (const bool stoppedFirst : {false, true}) {
+        SCOPED_TRACE(stoppedFirst);
+        start();
+        const QString folder = program->paths().oscilloscopeFolder;
+        for (const QString& old : recordings())
+            QFile::remove(folder + '/' + old);
+        click(buttons(ElementType::OscStart).front());
+        for (int k = 0; k < 130; ++k)
+            answer(k);
+        if (stoppedFirst)
+            click(buttons(ElementType::OscStart).front());
+        testing::internal::CaptureStderr();
+        window->requestClose(); // SIGTERM: the question is shown, and nobody answers
+        advance(3000);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(window->isVisible());
+        ASSERT_EQ(recordings().size(), 1);
+        const QString path = folder + '/' + recordings().front();
+        EXPECT_EQ(OscFile::open(path).sampleCount(), 130);
+        EXPECT_NE(said.find("vodash: the oscilloscope recording is kept in " + path.toStdString()),
+                  std::string::npos)
+            << said;
+        window.reset();
+        program.reset();
+    }
 }
 
 TEST_F(OscFixture, DamagedRecordingsAreSaidAndShowWhatCanBeRead) {
@@ -289,15 +427,20 @@ TEST_F(OscFixture, DamagedRecordingsAreSaidAndShowWhatCanBeRead) {
         f.write(bytes);
     };
     write("short.osc", QByteArray(30, 'x'));
-    // A period that is no number, two whole samples and part of a third.
+    // A file of something else: no period where a recording states it.
     write("junk.osc", "abc" + QByteArray(45, '0') + QByteArray(2 * 48 + 10, '\x01'));
+    // A recording cut short: two whole samples and part of a third.
+    write("cut.osc", "100" + QByteArray(45, ' ') + QByteArray(2 * 48 + 10, '\x01'));
     const auto loads = buttons(ElementType::OscLoad);
     const int i = int(loads[0]->props.readInt(Prop::Counter));
     struct Case {
         const char* file;
         bool shown;
+        const char* says;
     };
-    for (const Case c : {Case{"short.osc", false}, Case{"junk.osc", true}}) {
+    for (const Case c : {Case{"short.osc", false, "The file is not an oscilloscope recording."},
+                         Case{"junk.osc", false, "The file is not an oscilloscope recording."},
+                         Case{"cut.osc", true, ""}}) {
         SCOPED_TRACE(c.file);
         click(loads[0]);
         FileDialogModel& dialog = window->layoutForms()->dialog();
@@ -309,6 +452,7 @@ TEST_F(OscFixture, DamagedRecordingsAreSaidAndShowWhatCanBeRead) {
         EXPECT_TRUE(m->label()->text().startsWith(c.shown
                                                       ? "The oscilloscope file is damaged"
                                                       : "The oscilloscope file could not be read"));
+        EXPECT_TRUE(m->label()->text().contains(c.says));
         const OSC_Record& osc = model().OSC_Records[size_t(i)];
         EXPECT_EQ(bool(osc.file), c.shown);
         if (c.shown) {
@@ -318,6 +462,85 @@ TEST_F(OscFixture, DamagedRecordingsAreSaidAndShowWhatCanBeRead) {
         if (c.shown)
             click(loads[0]); // closed again
     }
+}
+
+// An old 8-channel recording whose companion maps two positions to one channel (codes 3 and 14
+// both stand for channel 2): each position is drawn as a trace of that channel.
+TEST_F(OscFixture, AnOldRecordingDrawsEveryPositionOfAChannel) {
+    start();
+    const QString folder = program->paths().oscilloscopeFolder;
+    {
+        QFile cp(folder + "/old.cp");
+        ASSERT_TRUE(cp.open(QIODevice::WriteOnly));
+        cp.write("[Tag]\r\n1=3\r\n2=14\r\n3=1\r\n4=1\r\n5=1\r\n6=1\r\n7=1\r\n8=1\r\n");
+        QFile data(folder + "/old.osc");
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        for (qint16 k = 0; k < 10; ++k)
+            for (const qint16 v : {qint16(100 + k), qint16(500 + k), qint16(0), qint16(0),
+                                   qint16(0), qint16(0), qint16(0), qint16(0)}) {
+                const char bytes[2] = {char(v & 0xff), char(v >> 8)};
+                data.write(bytes, 2);
+            }
+    }
+    GenButton* load = buttons(ElementType::OscLoad).front();
+    click(load);
+    FileDialogModel& dialog = window->layoutForms()->dialog();
+    dialog.setName("old");
+    dialog.OnClick_DLG_Btn(FileDialogModel::BtnLoad);
+    advance(300);
+    const OSC_Record& osc = model().OSC_Records[size_t(load->props.readInt(Prop::Counter))];
+    ASSERT_TRUE(osc.file);
+    ASSERT_TRUE(osc.View[2]);
+    std::vector<qint16> firsts;
+    for (const OscTrace& t : scene(osc).traces)
+        if (t.channel == 2) {
+            ASSERT_EQ(t.values.size(), 10u);
+            firsts.push_back(t.values.front());
+        }
+    EXPECT_EQ(firsts, (std::vector<qint16>{100, 500}));
+}
+
+// What the oscilloscope's fixed pictures look like on screen: the scale pointer is a ruler of
+// ten divisions in its colour, and the grid's dotted lines are 2 pixels thick as every line.
+TEST_F(OscFixture, TheScalePointerIsDrawnAndTheGridIsTwoPixelsThick) {
+    start();
+    const auto images = window->dashboard()->pages().GEN_Images;
+    const auto of = [&](ElementType type) {
+        for (GenImage* img : images)
+            if (img && img->type == int(type))
+                return img;
+        return static_cast<GenImage*>(nullptr);
+    };
+    GenImage* pointer = of(ElementType::OscLine);
+    ASSERT_NE(pointer, nullptr);
+    const QImage ruler = pointer->grab().toImage();
+    const QRgb mark = QColor::fromRgba(pointer->color() | 0xFF000000u).rgb();
+    const int w = ruler.width();
+    const int h = ruler.height();
+    ASSERT_GE(h, 40);
+    EXPECT_EQ(ruler.pixel(w / 2, h / 3) & 0xFFFFFF, mark & 0xFFFFFF); // the middle line
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(ruler.pixel(1, i * h / 10) & 0xFFFFFF, mark & 0xFFFFFF) << i;
+    EXPECT_EQ(ruler.pixel(1, 1) & 0xFFFFFF, mark & 0xFFFFFF);
+    EXPECT_EQ(ruler.pixel(1, h - 1) & 0xFFFFFF, mark & 0xFFFFFF);
+
+    program->STS.OSC_Grid = true;
+    click(buttons(ElementType::OscStart).front());
+    answer(0);
+    answer(1);
+    GenImage* diagram = of(ElementType::OscDiagram);
+    ASSERT_NE(diagram, nullptr);
+    const QImage grid = diagram->grab().toImage();
+    const QRgb dots = QColor::fromRgba(program->Colors.OSC_Scale_Colors[0] | 0xFF000000u).rgb();
+    const int y = grid.height() / 10;
+    int thick = 0;
+    for (int row = y - 2; row <= y + 1; ++row) {
+        bool dotted = false;
+        for (int x = 0; x < 12; ++x)
+            dotted = dotted || (grid.pixel(x, row) & 0xFFFFFF) == (dots & 0xFFFFFF);
+        thick += dotted;
+    }
+    EXPECT_EQ(thick, 2);
 }
 
 TEST_F(OscFixture, PointerToolsReadARecordingBack) {

@@ -1,6 +1,7 @@
 // A recording made in the real window against the simulator over a pseudo-terminal, kept, and
-// read back from disk byte for byte: the samples are the values that were live, the header
-// states the period the answers came at, and the recording is shown on the oscilloscopes.
+// read back from disk byte for byte: the samples are the values that were live (even those
+// taken while its folder was away), the header states the period the answers came at, and the
+// recording is shown on the oscilloscopes.
 #include "app/message_overlay.h"
 #include "data/channels.h"
 #include "display/osc_pointer.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QtEndian>
@@ -19,7 +21,7 @@
 using namespace vodash;
 using test::runUntil;
 
-TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriod) {
+TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriodAfterItsFolderWasAway) {
     test::LiveWindow harness;
     // A vehicle number that would leave the folder if it were taken as it is.
     // The tank not full: a gas level taken before its answer set it would read 100.
@@ -60,18 +62,35 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriod) {
             },
             Qt::QueuedConnection);
     });
+    // The Oscilloscope folder is moved away (a plain file in its place) until the first block
+    // cannot be written and the user is told, then put back: nothing recorded is lost.
+    const QString folder = program.paths().oscilloscopeFolder;
+    const QString away = harness.dir.path() + "/moved away";
+    ASSERT_TRUE(QDir().rename(folder, away));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    MessageOverlay* m = window.messageOverlay();
     starts().front()->click();
     ASSERT_TRUE(program.oscRecording());
+    ASSERT_TRUE(runUntil(
+        [&] { return m->isVisible() && m->label()->text().startsWith("Cannot save file !"); },
+        60000))
+        << live.size();
+    EXPECT_GT(live.size(), 100u);
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(away, folder));
     ASSERT_TRUE(runUntil([&] { return live.size() >= 130; }, 60000)) << live.size();
     const qint64 ms = elapsed.elapsed();
     const size_t samples = live.size();
     starts().front()->click(); // Stop: the save question
-    MessageOverlay* m = window.messageOverlay();
-    ASSERT_TRUE(runUntil([&] { return m->isVisible(); }, 2000));
+    ASSERT_TRUE(runUntil(
+        [&] { return m->isVisible() && m->label()->text() == "Save oscilloscope data to file"; },
+        2000));
     EXPECT_EQ(live.size(), samples); // nothing recorded after Stop
     m->button(0)->click();           // Yes
 
-    const QString folder = program.paths().oscilloscopeFolder;
     QStringList files;
     ASSERT_TRUE(runUntil(
         [&] {

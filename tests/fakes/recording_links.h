@@ -65,6 +65,7 @@ public:
     void OSC_DeleteFile() override { m_record("OSC_DeleteFile"); }
     void OSC_EnableButtons() override { m_record("OSC_EnableButtons"); }
     bool OSC_Recording() const override { return recording; }
+    bool OSC_Unsaved() const override { return recording; }
     bool OSC_Busy() const override { return recording; }
     void OSC_Sample() override { m_record("OSC_Sample"); }
     void OSC_LoadFile(const QString& path) override { m_record("OSC_LoadFile " + path); }

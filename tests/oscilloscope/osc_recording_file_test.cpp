@@ -86,7 +86,8 @@ TEST_F(RecordingTest, RoundTripGivesBackEverySample) {
             ASSERT_EQ(all.at(n, c), taken[size_t(n)][size_t(c)]) << n << " " << c;
 }
 
-// A short recording kept by the user: its period is its own mean, not a full block's.
+// A short recording kept by the user: its period is its own mean, not a full block's, and the
+// time the save question waited is not counted.
 TEST_F(RecordingTest, ShortRecordingKeptGetsItsHeaderAndItsOwnPeriod) {
     const QString path = file(QStringLiteral("short.osc"));
     OscRecordingFile rec(path, m_clock, identity());
@@ -94,7 +95,10 @@ TEST_F(RecordingTest, ShortRecordingKeptGetsItsHeaderAndItsOwnPeriod) {
         rec.OSC_Sample(OSC_TakeSample(liveChannels(n)));
         m_clock.addMSecs(150);
     }
+    rec.OSC_Stop();
+    m_clock.addMSecs(20000); // the question waits for its answer
     ASSERT_FALSE(rec.OSC_Flush());
+    EXPECT_TRUE(rec.whole());
     OscFile osc = OscFile::open(path);
     EXPECT_EQ(osc.sampleCount(), 30);
     EXPECT_EQ(osc.OSC_Period(), 150);
@@ -124,25 +128,82 @@ TEST_F(RecordingTest, FirstBlockMakesTheFileAnew) {
     EXPECT_EQ(QFileInfo(path).size(), kOscHeaderSize + kOscSampleSize);
 }
 
-TEST_F(RecordingTest, FolderMissingStopsTheRecordingWithOneReport) {
-    const QString path = file(QStringLiteral("no such folder/car.osc"));
+// The Oscilloscope folder goes away in the middle of a recording (moved, and a plain file put
+// in its place, which not even root can write into) and comes back: the failure is said once,
+// every sample stays in memory meanwhile, and the first sample after its return writes them all.
+TEST_F(RecordingTest, AFolderThatComesBackGetsEverySample) {
+    const QString folder = file(QStringLiteral("Oscilloscope"));
+    const QString away = file(QStringLiteral("moved away"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/car.osc");
     OscRecordingFile rec(path, m_clock, identity());
+    std::vector<OscSample> taken;
     int reports = 0;
-    for (int n = 0; n < 350; ++n) {
-        if (auto problem = rec.OSC_Sample(OSC_TakeSample(liveChannels(n)))) {
+    const auto take = [&](int n) {
+        taken.push_back(OSC_TakeSample(liveChannels(n)));
+        if (auto problem = rec.OSC_Sample(taken.back())) {
             EXPECT_EQ(problem->kind, OscProblemKind::WriteFailed);
             ++reports;
         }
+        m_clock.addMSecs(200);
+    };
+    for (int n = 0; n < 150; ++n)
+        take(n);
+    ASSERT_EQ(QFileInfo(path).size(), kOscHeaderSize + 100 * kOscSampleSize);
+
+    ASSERT_TRUE(QDir().rename(folder, away));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
-    EXPECT_FALSE(rec.OSC_Flush());
+    for (int n = 150; n < 420; ++n)
+        take(n);
     EXPECT_EQ(reports, 1);
-    EXPECT_TRUE(rec.stopped());
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(rec.whole());
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(away, folder));
+
+    take(420);
+    ASSERT_FALSE(rec.OSC_Flush());
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(rec.whole());
+    OscFile osc = OscFile::open(path);
+    EXPECT_TRUE(osc.problems().empty());
+    EXPECT_EQ(osc.OSC_Period(), 200);
+    const OscWindow all = osc.readWindow(0, 1000);
+    ASSERT_EQ(all.count(), qint64(taken.size()));
+    for (size_t n = 0; n < taken.size(); ++n)
+        for (int c = 0; c < kOscChannels; ++c)
+            ASSERT_EQ(all.at(qint64(n), c), taken[n][size_t(c)]) << n << " " << c;
 }
 
-// The disk fills in the middle of a block (here: a file size limit): the recording stops, is
-// reported once, and the file keeps the whole blocks written before.
-TEST_F(RecordingTest, DiskFullMidBlockLeavesTheEarlierBlocksReadable) {
+// A folder that never comes back: memory stays bounded (the newest samples are not kept, said
+// once), and the save says the file is not there until it can be written.
+TEST_F(RecordingTest, AFolderThatStaysAwayBoundsWhatIsHeld) {
+    const QString folder = file(QStringLiteral("later"));
+    const QString path = folder + QStringLiteral("/car.osc");
+    OscRecordingFile rec(path, m_clock, identity(), 150);
+    int reports = 0;
+    for (int n = 0; n < 400; ++n)
+        reports += rec.OSC_Sample(OSC_TakeSample(liveChannels(n))).has_value();
+    EXPECT_EQ(reports, 2); // the write failed; samples are no longer kept
+    EXPECT_EQ(rec.samplesTaken(), 150);
+    EXPECT_EQ(rec.samplesDropped(), 250);
+    rec.OSC_Stop();
+    EXPECT_TRUE(rec.OSC_Flush()); // every try says so
+    EXPECT_TRUE(rec.OSC_Flush());
+    EXPECT_FALSE(QFile::exists(path));
+
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_FALSE(rec.OSC_Flush());
+    OscFile osc = OscFile::open(path);
+    ASSERT_EQ(osc.sampleCount(), 150);
+    EXPECT_EQ(osc.readWindow(149, 1).at(0, 0), OSC_TakeSample(liveChannels(149))[0]);
+}
+
+// The disk fills in the middle of a block (here: a file size limit): said once, the file keeps
+// the whole blocks written before, and once there is room again the rest follows.
+TEST_F(RecordingTest, DiskFullMidBlockKeepsTheFileWholeAndCatchesUp) {
     const QString path = file(QStringLiteral("full.osc"));
     OscRecordingFile rec(path, m_clock, identity());
     for (int n = 0; n < 101; ++n) // the 101st sample writes the first block
@@ -158,15 +219,21 @@ TEST_F(RecordingTest, DiskFullMidBlockLeavesTheEarlierBlocksReadable) {
     int reports = 0;
     for (int n = 101; n < 400; ++n)
         reports += rec.OSC_Sample(OSC_TakeSample(liveChannels(n))).has_value();
+    const bool refused = bool(rec.OSC_Flush());
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(reports, 1);
-    EXPECT_TRUE(rec.stopped());
+    EXPECT_TRUE(refused);
+    OscFile cut = OscFile::open(path);
+    EXPECT_TRUE(cut.problems().empty());
+    EXPECT_EQ(cut.sampleCount(), 100);
+
+    ASSERT_FALSE(rec.OSC_Flush());
     OscFile osc = OscFile::open(path);
     EXPECT_TRUE(osc.problems().empty());
-    EXPECT_EQ(osc.sampleCount(), 100);
-    EXPECT_EQ(osc.readWindow(99, 1).at(0, 0), OSC_TakeSample(liveChannels(99))[0]);
+    ASSERT_EQ(osc.sampleCount(), 400);
+    EXPECT_EQ(osc.readWindow(399, 1).at(0, 0), OSC_TakeSample(liveChannels(399))[0]);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <cstdio>
 
 namespace vodash {
 
@@ -81,6 +82,10 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     connect(&model, &DisplayModel::oscOpenWanted, this, [this] {
         m_program.use(m_program.Links.forms,
                       [](FormsLink& f) { f.DLG_Open(DialogMode::LoadOscilloscope); });
+    });
+    connect(&model, &DisplayModel::oscNothingRecorded, this, [this] {
+        m_program.MSG_Show(true, MsgKind::Notice, QStringLiteral("MSG_OSC_Nothing_Recorded"),
+                           m_program.color(Msg_Complite));
     });
     connect(&model, &DisplayModel::oscProblem, this,
             [this](const QString& why) { oscError("MSG_Cannot_Save_File", why); });
@@ -414,22 +419,48 @@ bool Dashboard::eventFilter(QObject* watched, QEvent* e) {
 void Dashboard::OSC_SaveFile() {
     QString why;
     DisplayModel& model = m_pages.model();
-    if (model.OSC_SaveFile(&why))
-        m_program.MSG_Show(false, MsgKind::Notice,
-                           m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Saved")) +
-                               QLatin1Char(' ') + model.OSC_File_Name(),
-                           m_program.color(Msg_Complite));
-    else
-        oscError("MSG_Cannot_Save_File", why);
+    const bool closing = !m_program.Flags.Program_Running;
+    if (!model.OSC_Unsaved()) {
+        if (closing)
+            m_program.Event_Add(Stage::ProgramCloses, 100);
+        return;
+    }
+    if (!model.OSC_SaveFile(&why)) {
+        // Nothing is lost: the recording stays in memory and the question comes again, with
+        // the reason, so the user can mend the folder and try once more (or drop it).
+        m_program.MSG_Show(false, MsgKind::OscilloscopeSave,
+                           m_program.lang().Lang_Text(QStringLiteral("MSG_Cannot_Save_File")) +
+                               QLatin1Char('\n') + why + QLatin1Char('\n') +
+                               m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Save")),
+                           m_program.color(Msg_Error));
+        return;
+    }
+    m_program.MSG_Show(false, MsgKind::Notice,
+                       m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Saved")) +
+                           QLatin1Char(' ') + model.OSC_File_Name(),
+                       m_program.color(Msg_Complite));
     // Kept while the program was closing: it closes now.
-    if (!m_program.Flags.Program_Running)
+    if (closing)
         m_program.Event_Add(Stage::ProgramCloses, 100);
 }
 
 void Dashboard::OSC_KeepOnClose() {
+    DisplayModel& model = m_pages.model();
+    if (!model.OSC_Unsaved())
+        return;
+    // Nobody answered the save question: the recording is kept rather than lost, and the
+    // terminal that ended the program is told where it is.
     QString why;
-    if (!m_pages.model().OSC_SaveFile(&why))
-        qWarning("vodash: the recording could not be written: %s", qPrintable(why));
+    if (model.OSC_SaveFile(&why))
+        std::fprintf(stderr, "vodash: the oscilloscope recording is kept in %s\n",
+                     qPrintable(model.OSC_File_Name()));
+    else
+        std::fprintf(stderr, "vodash: the oscilloscope recording could not be written: %s\n",
+                     qPrintable(why));
+}
+
+bool Dashboard::OSC_Unsaved() const {
+    return m_pages.model().OSC_Unsaved();
 }
 
 void Dashboard::OSC_DeleteFile() {

@@ -60,6 +60,7 @@ public:
     void OSC_DeleteFile() override;
     void OSC_EnableButtons() override;
     bool OSC_Recording() const override;
+    bool OSC_Unsaved() const override;
     bool OSC_Busy() const override;
     void OSC_Sample() override;
     void OSC_LoadFile(const QString& path) override;

@@ -89,6 +89,8 @@ void paintScene(QPainter& p, QSize size, const Scene& scene) {
         paintOscDiagram(p, size, *osc);
     } else if (const auto* scale = std::get_if<OscScaleScene>(&scene)) {
         paintOscScale(p, size, *scale);
+    } else if (const auto* pointer = std::get_if<OscPointerScene>(&scene)) {
+        paintOscPointer(p, size, *pointer);
     }
 }
 
@@ -109,7 +111,7 @@ void paintOscDiagram(QPainter& p, QSize size, const OscDiagramScene& s) {
         if (x >= 0)
             p.drawLine(QPointF(x, 0), QPointF(x, H));
     if (s.grid) {
-        QPen dots(QColor::fromRgba(s.gridColor | 0xFF000000u), 1, Qt::DotLine);
+        QPen dots(QColor::fromRgba(s.gridColor | 0xFF000000u), 2, Qt::DotLine);
         p.setPen(dots);
         for (int i = 1; i <= 9; ++i)
             p.drawLine(QPointF(0, i * H / 10), QPointF(W, i * H / 10));
@@ -188,6 +190,21 @@ void paintOscScale(QPainter& p, QSize size, const OscScaleScene& s) {
         const double y = H - double(i + 1) * g;
         p.drawText(QRectF(0, y - g / 2, size.width(), g), Qt::AlignCenter, s.texts[i]);
     }
+}
+
+void paintOscPointer(QPainter& p, QSize size, const OscPointerScene& s) {
+    const double W = size.width();
+    const double H = size.height();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor::fromRgba(s.color | 0xFF000000u), 2));
+    p.drawLine(QPointF(W / 2, 0), QPointF(W / 2, H));
+    // A line at the top and the bottom edge, and one at each tenth between.
+    p.drawLine(QPointF(0, 1), QPointF(W, 1));
+    for (int i = 1; i <= 9; ++i)
+        p.drawLine(QPointF(0, i * H / 10), QPointF(W, i * H / 10));
+    p.drawLine(QPointF(0, H - 1), QPointF(W, H - 1));
+    p.restore();
 }
 
 QPixmap loadPicture(QSize size, const QString& path) {

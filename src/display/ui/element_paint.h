@@ -40,6 +40,8 @@ void paintOscDiagram(QPainter& p, QSize size, const OscDiagramScene& scene);
 void paintOscTexts(QPainter& p, QSize size, const OscDiagramScene& scene);
 // An oscilloscope's scale: its nine division numbers, the lowest one division above the foot.
 void paintOscScale(QPainter& p, QSize size, const OscScaleScene& scene);
+// An oscilloscope's scale pointer: a vertical line in the middle and eleven across it.
+void paintOscPointer(QPainter& p, QSize size, const OscPointerScene& scene);
 // A drawn element's scene, idle or live, over the element's whole size (a picture file scene is
 // the caller's: it is loaded once per size).
 void paintScene(QPainter& p, QSize size, const Scene& scene);
