@@ -29,6 +29,8 @@ namespace {
 constexpr int kAlreadyRunning = 3;
 // The exit status of a start whose user data folder cannot be made or written.
 constexpr int kFolderUnusable = 5;
+// The exit status of a run whose settings or layout could not be written when it ended.
+constexpr int kNotSaved = 6;
 // The exit status of a program built without one of its capabilities.
 constexpr int kIncomplete = 70;
 // The exit status of a command line that cannot be followed, and of a start without a display.
@@ -199,5 +201,10 @@ int main(int argc, char* argv[]) {
     watcher.startReporting();
     const int rc = app.exec();
     window.reportSummary(link);
+    if (const QStringList& lost = window.notSavedOnClose(); !lost.isEmpty()) {
+        std::fprintf(stderr, "vodash: not saved: %s\n",
+                     qPrintable(lost.join(QStringLiteral("; "))));
+        return kNotSaved;
+    }
     return rc;
 }

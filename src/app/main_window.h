@@ -67,8 +67,11 @@ public:
     void Button_MinClick();
     void Button_MaxClick();
     void Button_CloseClick();
-    // SIGTERM/SIGINT: the Close button's path; a second request closes at once.
+    // SIGTERM/SIGINT: the Close button's path; a second request closes at once. A termination
+    // is never called off: what cannot be written is left unsaved and said.
     void requestClose();
+    // What could not be written when the window closed (empty: everything was).
+    const QStringList& notSavedOnClose() const { return m_notSaved; }
 
     // WindowLink
     void Startup_Finish() override; // stage 1
@@ -194,6 +197,8 @@ private:
     bool m_closing = false;
     bool m_closeRequested = false;
     bool m_saveFailedOnce = false;
+    bool m_terminating = false;
+    QStringList m_notSaved;
     bool m_maximisedLook = false;
     bool m_styleProblem = false; // the style file could not be used: said once start-up ends
     SettingsMenu* m_settingsMenu = nullptr;

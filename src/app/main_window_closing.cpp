@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,6 +85,7 @@ void MainWindow::armCloseDeadline() {
 }
 
 void MainWindow::requestClose() {
+    m_terminating = true;
     if (m_closeRequested) {
         close(); // asked twice: do not wait for the closing message
         return;
@@ -98,9 +100,13 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Stop(); });
-    if (!m_program.Settings_Write(currentPlace()) && !m_saveFailedOnce) {
-        // Closing now would lose the settings without the user knowing: stay open and say so.
-        // A second Close goes through.
+    QString settingsWhy;
+    const bool settingsSaved = m_program.Settings_Write(currentPlace(), &settingsWhy);
+    const bool layoutSaved = m_dashboard->SaveLayout();
+    if ((!settingsSaved || !layoutSaved) && !m_saveFailedOnce && !m_terminating) {
+        // Closing now would lose the settings or the layout without the user knowing: stay
+        // open and say so. A second Close goes through; a termination from the system is never
+        // held up by it.
         m_saveFailedOnce = true;
         m_closeRequested = false;
         m_program.Flags.Program_Running = true;
@@ -112,7 +118,12 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    m_dashboard->SaveLayout();
+    m_notSaved.clear();
+    if (!settingsSaved)
+        m_notSaved << QStringLiteral("the settings (%1)").arg(settingsWhy);
+    if (!layoutSaved)
+        m_notSaved << QStringLiteral("the layout (%1)")
+                          .arg(QDir::toNativeSeparators(m_program.paths().layoutFile));
     // A recording whose question was never answered (the program was told to end) is kept
     // whole rather than lost.
     if (m_program.oscUnsaved())

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <QDir>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcApp, "vodash.app", QtWarningMsg)
@@ -26,7 +27,7 @@ void Program::overridePort(const QString& port) {
     STS.CON_Port = port;
 }
 
-bool Program::Settings_Write(const WindowPlace& place) {
+bool Program::Settings_Write(const WindowPlace& place, QString* why) {
     QString error;
     STS_Record stored = STS;
     if (m_portOverride && STS.CON_Port == *m_portOverride)
@@ -34,6 +35,8 @@ bool Program::Settings_Write(const WindowPlace& place) {
     if (vodash::Settings_Write(stored, Colors, m_paths, place, &error))
         return true;
     MSG_Show(true, MsgKind::Error, QStringLiteral("MSG_Cannot_Save_File"), color(Msg_Error));
+    if (why)
+        *why = QDir::toNativeSeparators(m_paths.settingsFile) + QStringLiteral(": ") + error;
     return false;
 }
 

@@ -49,8 +49,9 @@ public:
 
     // Loads the defaults and the settings file (with the window centred in workArea).
     void Settings_Default(const QRect& workArea);
-    // Writes the settings file; a failure shows "Cannot save file !" and returns false.
-    bool Settings_Write(const WindowPlace& place);
+    // Writes the settings file; a failure shows "Cannot save file !", gives the file and the
+    // reason in `why` and returns false.
+    bool Settings_Write(const WindowPlace& place, QString* why = nullptr);
     // A port for this run only (the command line's --port): the link uses it, and the settings
     // file keeps the port it had, unless the user chooses another port while the program runs.
     void overridePort(const QString& port);

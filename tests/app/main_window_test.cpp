@@ -216,6 +216,46 @@ TEST_F(WindowFixture, FailedSettingsWriteKeepsTheWindowOpenOnceAndSaysSo) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// A settings or a layout file that cannot be written: the user's Close is held once, with the
+// message, and a second Close goes through saying what was left unsaved; a termination from the
+// system is never held.
+TEST_F(WindowFixture, WhatCannotBeWrittenHoldsTheUsersCloseOnceButNeverATermination) {
+    struct Case {
+        bool settings; // the settings file blocked, else the layout file
+        bool terminated;
+    };
+    for (const Case c :
+         {Case{true, false}, Case{false, false}, Case{true, true}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.settings ? "settings" : "layout")
+                                        << (c.terminated ? ", terminated" : ", Close"));
+        start();
+        advance(1000);
+        const QString path =
+            c.settings ? program->paths().settingsFile : program->paths().layoutFile;
+        QFile::remove(path);
+        QDir().mkpath(path); // a folder where the file must go: the save cannot succeed
+        if (c.terminated) {
+            window->requestClose();
+            advance(3000);
+        } else {
+            window->Button_CloseClick();
+            advance(1300);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(program->messages().text(), "Cannot save file !");
+            window->Button_CloseClick();
+            advance(1300);
+        }
+        EXPECT_FALSE(window->isVisible());
+        ASSERT_EQ(window->notSavedOnClose().size(), 1);
+        EXPECT_TRUE(window->notSavedOnClose().front().startsWith(c.settings ? "the settings"
+                                                                            : "the layout"))
+            << window->notSavedOnClose().front().toStdString();
+        window.reset();
+        program.reset();
+        QDir(path).removeRecursively();
+    }
+}
+
 TEST_F(WindowFixture, MessageOverlayIsCentredInFrontWithItsButtons) {
     start();
     advance(1000);

@@ -294,3 +294,23 @@ TEST_F(Installed, AUserDataFolderThatCannotBeMadeIsSaidWithItsOwnStatus) {
     EXPECT_EQ(p.exitCode(), 5);
     EXPECT_TRUE(QFileInfo(home.path() + "/Documents").isFile());
 }
+
+// A settings file that cannot be written never holds up a termination from the system: one
+// SIGTERM ends the program, saying what was not saved, with a status of its own.
+TEST_F(Installed, ATerminationEndsEvenWhenTheSettingsCannotBeWritten) {
+    install();
+    runAndTerminate(); // the folders and files of a first run
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(exe, {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QByteArray err;
+    ASSERT_TRUE(e2e::waitForReady(p, err));
+    ASSERT_TRUE(QFile::remove(settingsFile()));
+    ASSERT_TRUE(QDir().mkpath(settingsFile()));
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(15000)) << "one SIGTERM did not end the program";
+    err += p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 6) << err.toStdString();
+    EXPECT_TRUE(err.contains("vodash: not saved: the settings (")) << err.toStdString();
+}

@@ -133,11 +133,10 @@ void Dashboard::ResetToDefault() {
     m_pages.ResetToDefault();
 }
 
-void Dashboard::SaveLayout() {
+bool Dashboard::SaveLayout() {
     // Only a layout that was loaded is written back: a window closed before start-up finished
     // would otherwise leave an empty file in place of the user's layout.
-    if (m_pages.layoutLoaded())
-        m_pages.SaveLayout();
+    return !m_pages.layoutLoaded() || m_pages.SaveLayout();
 }
 
 double Dashboard::RC_CurrentWidth() const {

@@ -71,7 +71,7 @@ public:
     void Layout_Startup();
     void Align_Rescale();
     void Align_Refit();
-    void SaveLayout();
+    bool SaveLayout();              // false: the layout could not be written
     double RC_CurrentWidth() const; // the strip's width, saved with the settings
     void RC_Idle();
     // A new style: the switch unit's colours, the boxes' readable colours and the band.
