@@ -335,9 +335,19 @@ void MainWindow::reportSummary(LinkLifecycle& link) const {
     if (m_dashboard)
         qCInfo(lcSummary).noquote()
             << "boxes shown:" << m_dashboard->pages().boxCount() << "on the pages and the strip";
-    qCInfo(lcSummary).noquote() << "controller:" << m_program.Device.Config.ECU_Name
-                                << m_program.Device.Config.ECU_Version << "car"
-                                << m_program.Device.Config.CAR_Numder;
+    // Texts from the controller may hold anything: control characters are shown as escapes, so
+    // that they neither break the log's lines nor drive the terminal.
+    auto printable = [](const QString& text) {
+        QString out;
+        for (const QChar c : text)
+            out += c.isPrint() ? QString(c)
+                               : QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        return out;
+    };
+    const Config_Record& config = m_program.Device.Config;
+    qCInfo(lcSummary).noquote() << "controller:" << printable(config.ECU_Name)
+                                << printable(config.ECU_Version) << "car"
+                                << printable(config.CAR_Numder);
     const ChannelTextContext ctx{m_program.lang(), false, m_program.Device.Config.Cut_Off_Flags};
     for (int c : {1, 2, 5, 6, 10, 13, 15, 17, 22, 23})
         qCInfo(lcSummary).noquote()

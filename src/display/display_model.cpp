@@ -1,11 +1,11 @@
 #include "display/display_model.h"
 
+#include "core/file_writes.h"
 #include "display/default_layout.h"
 #include "settings/contrast.h"
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -438,10 +438,9 @@ NamedLoadProblem DisplayModel::LoadNamedLayout(const QString& path) {
         return NamedLoadProblem::Damaged;
     const QByteArray bytes = named.readAll();
     // One step: the active file is either the old one or the whole named one, never a part.
-    QSaveFile active(m_ctx.paths.layoutFile);
-    if (!active.open(QIODevice::WriteOnly) || active.write(bytes) != bytes.size() ||
-        !active.commit()) {
-        qCWarning(lcDisplay) << "named layout not copied:" << path << active.errorString();
+    QString error;
+    if (!saveWholeFile(m_ctx.paths.layoutFile, bytes, &error)) {
+        qCWarning(lcDisplay) << "named layout not copied:" << path << error;
         return NamedLoadProblem::NotCopied;
     }
     ClearLayout();
@@ -456,10 +455,9 @@ QByteArray DisplayModel::layoutBytes() const {
 }
 
 bool DisplayModel::restoreLayout(const QByteArray& bytes) {
-    QSaveFile active(m_ctx.paths.layoutFile);
-    if (!active.open(QIODevice::WriteOnly) || active.write(bytes) != bytes.size() ||
-        !active.commit()) {
-        qCWarning(lcDisplay) << "layout not put back:" << active.errorString();
+    QString error;
+    if (!saveWholeFile(m_ctx.paths.layoutFile, bytes, &error)) {
+        qCWarning(lcDisplay) << "layout not put back:" << error;
         emit saveFailed();
         return false;
     }

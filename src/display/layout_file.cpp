@@ -62,6 +62,29 @@ Geometry readGeometry(const IniFile& ini, const QString& section, const QString&
     return g;
 }
 
+// A file larger than any the writers make is damage, and is not read into memory.
+bool tooLarge(const QString& path) {
+    return QFileInfo(path).size() > kMaxLayoutFileBytes;
+}
+
+// The sections a reader looks at, GEN_1 to GEN_50 in any case: a file holding thousands of
+// others keeps none of them in memory.
+bool boxSection(QStringView name) {
+    if (!name.startsWith(u"GEN_", Qt::CaseInsensitive))
+        return false;
+    bool ok = false;
+    const int n = name.mid(4).toInt(&ok);
+    return ok && n >= 1 && n <= kMaxLayoutSections;
+}
+
+bool readBoxSections(const QString& path, IniFile& ini, bool sectionsOnly) {
+    QFile f(path);
+    if (tooLarge(path) || !f.open(QIODevice::ReadOnly))
+        return false;
+    ini.parse(f.read(kMaxLayoutFileBytes), sectionsOnly, boxSection);
+    return true;
+}
+
 void writeGeometry(IniFile& ini, const QString& section, const QString& prefix,
                    const std::array<Geometry, 3>& sets, int lastSet = 2) {
     for (int set = 1; set <= lastSet; ++set)
@@ -123,7 +146,8 @@ Layout Layout_Read(const IniFile& ini, Argb fontColor, QSize newBoxSize) {
         const QSize built(box.set[1].width, box.set[1].height);
         box.set[2] = readGeometry(ini, s, QString(), 2, built);
         if (box.channel == 25) {
-            box.expand = ini.readInteger(s, QStringLiteral("Expand"), 100);
+            box.expand = std::clamp(ini.readInteger(s, QStringLiteral("Expand"), 100),
+                                    kMinLayoutExpand, kMaxLayoutExpand);
             for (int i = 1; i <= 24; ++i)
                 box.view[size_t(i)] = ini.readBool(s, QStringLiteral("View_%1").arg(i), false);
             for (int j = 1; j <= 11; ++j)
@@ -163,7 +187,7 @@ Layout Layout_Read(const IniFile& ini, Argb fontColor, QSize newBoxSize) {
 
 bool Layout_Load(const QString& path, Layout* layout, Argb fontColor) {
     IniFile ini;
-    if (!ini.load(path))
+    if (!readBoxSections(path, ini, false))
         return false;
     *layout = Layout_Read(ini, fontColor);
     return true;
@@ -173,7 +197,7 @@ LayoutFileState Layout_FileState(const QString& path) {
     QFile f(path);
     if (!f.exists())
         return LayoutFileState::Missing;
-    if (!f.open(QIODevice::ReadOnly))
+    if (tooLarge(path) || !f.open(QIODevice::ReadOnly))
         return LayoutFileState::Unreadable;
     const QByteArray bytes = f.readAll();
     // The full writer leaves an empty file after the user cleared the layout.
@@ -186,7 +210,7 @@ LayoutFileState Layout_FileState(const QString& path) {
     if (body.trimmed().isEmpty())
         return LayoutFileState::Cleared;
     IniFile ini;
-    ini.parse(bytes, true);
+    ini.parse(bytes, true, boxSection);
     for (int n = 1; n <= kMaxLayoutSections; ++n)
         if (ini.hasSection(sectionName(n)))
             return LayoutFileState::Readable;

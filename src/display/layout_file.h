@@ -55,6 +55,14 @@ inline constexpr int kMaxLayoutSections = 50;
 // that neither the controls nor the arithmetic on their edges can overflow.
 inline constexpr int kMaxLayoutExtent = 8192;
 
+// The largest layout file read: the writers never make one of more than about 3 MB (50 boxes of
+// 255 elements with every key); a larger file is damaged and is not read at all.
+inline constexpr qint64 kMaxLayoutFileBytes = 8 * 1024 * 1024;
+
+// Samples across an oscilloscope diagram ("Expand"), as its zoom allows.
+inline constexpr int kMinLayoutExpand = 5;
+inline constexpr int kMaxLayoutExpand = 100;
+
 // The page container a stored page puts a box in: 0 to 5, anything else page 2.
 int containerPage(int page);
 // Element types that build something when read (the others are skipped).
@@ -67,9 +75,9 @@ bool elementIsButton(int type);
 bool elementIsBar(int type);
 
 // Reads boxes as the program builds them: sections GEN_1 to GEN_50 in order (gaps skipped),
-// element counts and types modulo 256, unreadable colours as fontColor, "0" geometry as
-// 30 % / 20 % of the box (newBoxSize for a box: the size a new box has) and 4 for positions.
-// A button of a channel-16 box is followed by its companion timer (type 13).
+// element counts and types modulo 256, "Expand" held to 5 to 100, unreadable colours as
+// fontColor, "0" geometry as 30 % / 20 % of the box (newBoxSize for a box: the size a new box has)
+// and 4 for positions. A button of a channel-16 box is followed by its companion timer (type 13).
 Layout Layout_Read(const IniFile& ini, Argb fontColor, QSize newBoxSize = QSize(100, 30));
 bool Layout_Load(const QString& path, Layout* layout, Argb fontColor);
 

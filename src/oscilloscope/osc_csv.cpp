@@ -1,9 +1,11 @@
 #include "oscilloscope/osc_csv.h"
 
+#include "core/file_writes.h"
 #include "data/channels.h"
 #include "oscilloscope/osc_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -42,6 +44,28 @@ QString OSC_CsvValue(int channel, qint16 stored) {
 CsvResult OSC_ExportCsv(const QString& oscPath, const QString& csvPath,
                         const ChannelTextContext& ctx, const CsvExport& options) {
     CsvResult r;
+    // A pipe or a device as the recording would block or never end; a target that is the
+    // recording itself, or anything but a file (a device, a pipe, a folder), is not written over.
+    const QFileInfo source(oscPath);
+    if (!source.isFile()) {
+        r.error =
+            QStringLiteral("The recording is not a file: ") + QDir::toNativeSeparators(oscPath);
+        return r;
+    }
+    const QFileInfo target(csvPath);
+    if (target.exists() || target.isSymLink()) {
+        if (!target.isFile()) {
+            r.error = QStringLiteral("The CSV file's name is taken by something that is not a "
+                                     "file: ") +
+                      QDir::toNativeSeparators(csvPath);
+            return r;
+        }
+        if (target.canonicalFilePath() == source.canonicalFilePath()) {
+            r.error = QStringLiteral("The CSV file would take the place of the recording: ") +
+                      QDir::toNativeSeparators(csvPath);
+            return r;
+        }
+    }
     OscFile file = OscFile::open(oscPath);
     // A file that holds no sample and has something wrong with it is no recording.
     if (!file.readable() || (file.sampleCount() == 0 && !file.problems().empty())) {
@@ -68,7 +92,13 @@ CsvResult OSC_ExportCsv(const QString& oscPath, const QString& csvPath,
             GEN_LongName(c, ctx) +
             (unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + QLatin1Char(']')));
     }
-    out.write(header.join(QLatin1Char(',')).toUtf8() + '\n');
+    QString why;
+    if (!writeAllFlushed(out, header.join(QLatin1Char(',')).toUtf8() + '\n', &why)) {
+        r.error = QStringLiteral("The CSV file could not be written: ") +
+                  QDir::toNativeSeparators(csvPath) + QStringLiteral(": ") + why;
+        out.cancelWriting();
+        return r;
+    }
     const qint64 period = file.OSC_Period();
     qint64 done = 0;
     while (done < count) {
@@ -84,9 +114,9 @@ CsvResult OSC_ExportCsv(const QString& oscPath, const QString& csvPath,
                 rows += ',' + OSC_CsvValue(file.channelAt(p), w.at(s, p)).toLatin1();
             rows += '\n';
         }
-        if (out.write(rows) != rows.size()) {
+        if (!writeAllFlushed(out, rows, &why)) {
             r.error = QStringLiteral("The CSV file could not be written: ") +
-                      QDir::toNativeSeparators(csvPath) + QStringLiteral(": ") + out.errorString();
+                      QDir::toNativeSeparators(csvPath) + QStringLiteral(": ") + why;
             out.cancelWriting();
             return r;
         }

@@ -29,7 +29,8 @@ void TemperatureTable::check() {
         m_state = State::Unreadable;
         return;
     }
-    m_data = f.readAll();
+    // The table is indexed by a 10-bit reading: what lies beyond its 1024 entries is never used.
+    m_data = f.read(kTableBytes);
     m_modified = info.lastModified();
     m_size = info.size();
     m_state = State::Loaded;

@@ -17,6 +17,7 @@ class Scheduler;
 class TemperatureTable {
 public:
     static constexpr int kCheckEveryMs = 1000;
+    static constexpr qint64 kTableBytes = 1024 * 2; // 1024 signed 16-bit entries
 
     // missingReport is called with the message when a file that was read goes missing.
     TemperatureTable(Scheduler& scheduler, QString path,

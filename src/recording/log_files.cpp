@@ -1,5 +1,6 @@
 #include "recording/log_files.h"
 
+#include "core/file_writes.h"
 #include "data/channels.h"
 #include "features/config_record.h"
 #include "oscilloscope/osc_file_name.h"
@@ -40,13 +41,40 @@ bool plainFileName(const QString& name) {
            name != QLatin1String("..") && !name.contains(QLatin1Char(':'));
 }
 
+// How many entries a list ("Countner" with "Name_1" ...) of a recorder file holds. A count no
+// recorder wrote (below 0, or beyond the most it keeps) is damage: then the names present are
+// counted, so that a hostile count costs no more than the file itself.
+int listCount(const IniFile& ini, const QString& section) {
+    const int n = ini.readInteger(section, kCountner, 0);
+    if (n >= 0 && n <= kLogMostListed)
+        return n;
+    int present = 0;
+    while (present < kLogMostListed &&
+           ini.hasKey(section, QStringLiteral("Name_%1").arg(present + 1)))
+        ++present;
+    return present;
+}
+
 // Whether `name` is among "Name_1" ... "Name_" + Countner of a section.
 bool listed(const IniFile& ini, const QString& section, const QString& name) {
-    const int n = ini.readInteger(section, kCountner, 0);
+    const int n = listCount(ini, section);
     for (int k = 1; k <= n; ++k)
         if (ini.readString(section, QStringLiteral("Name_%1").arg(k), QString()) == name)
             return true;
     return false;
+}
+
+// Adds `name` at the end of a section's list; a full list lets its oldest entry go.
+void appendListed(IniFile& ini, const QString& section, const QString& name) {
+    int n = listCount(ini, section);
+    if (n >= kLogMostListed) {
+        for (int k = 1; k < n; ++k)
+            ini.writeString(section, QStringLiteral("Name_%1").arg(k),
+                            ini.readString(section, QStringLiteral("Name_%1").arg(k + 1), {}));
+        n = kLogMostListed - 1;
+    }
+    ini.writeInteger(section, kCountner, n + 1);
+    ini.writeString(section, QStringLiteral("Name_%1").arg(n + 1), name);
 }
 
 QString saveIni(IniFile& ini, const QString& path, const char* what) {
@@ -134,17 +162,11 @@ QString LOG_UpdateCatalogue(const QString& path, const QString& vehicle, const Q
                       ini.errorString());
     const QString cfg = QStringLiteral("CFG");
     if (!ini.hasSection(vehicle)) {
-        // A damaged count starts again from 0 rather than numbering below it.
-        const int n = std::max(0, ini.readInteger(cfg, kCountner, 0)) + 1;
-        ini.writeInteger(cfg, kCountner, n);
-        ini.writeString(cfg, QStringLiteral("Name_%1").arg(n), vehicle);
+        appendListed(ini, cfg, vehicle);
         ini.writeInteger(vehicle, kCountner, 0);
     }
-    if (!listed(ini, vehicle, fileName)) {
-        const int n = std::max(0, ini.readInteger(vehicle, kCountner, 0)) + 1;
-        ini.writeInteger(vehicle, kCountner, n);
-        ini.writeString(vehicle, QStringLiteral("Name_%1").arg(n), fileName);
-    }
+    if (!listed(ini, vehicle, fileName))
+        appendListed(ini, vehicle, fileName);
     return saveIni(ini, path, "The recorder's catalogue could not be written:");
 }
 
@@ -162,20 +184,25 @@ QString LOG_WriteVehicleFile(const QString& path, const Config_Record& c, int fr
     ini.writeString(ecu, QStringLiteral("Name"), clean(c.ECU_Name));
     ini.writeString(ecu, QStringLiteral("Version"), clean(c.ECU_Version));
     ini.writeString(ecu, QStringLiteral("Date"), clean(c.ECU_Date));
-    int n = std::max(0, old.readInteger(kFile, kCountner, 0));
-    ini.writeInteger(kFile, kCountner, n);
-    for (int k = 1; k <= n; ++k) {
-        const QString f = QStringLiteral("Frequency_%1").arg(k);
-        const QString name = QStringLiteral("Name_%1").arg(k);
-        ini.writeString(kFile, f, old.readString(kFile, f, QString()));
-        ini.writeString(kFile, name, old.readString(kFile, name, QString()));
-    }
-    if (!listed(ini, kFile, fileName)) {
+    // Carried over, as many as are kept; a full list lets its oldest file go for the new one.
+    const int had = listCount(old, kFile);
+    const bool adding = !listed(old, kFile, fileName);
+    const int from = adding && had >= kLogMostListed ? 2 : 1;
+    int n = 0;
+    ini.writeInteger(kFile, kCountner, 0);
+    for (int k = from; k <= had; ++k) {
         ++n;
-        ini.writeInteger(kFile, kCountner, n);
+        ini.writeString(kFile, QStringLiteral("Frequency_%1").arg(n),
+                        old.readString(kFile, QStringLiteral("Frequency_%1").arg(k), QString()));
+        ini.writeString(kFile, QStringLiteral("Name_%1").arg(n),
+                        old.readString(kFile, QStringLiteral("Name_%1").arg(k), QString()));
+    }
+    if (adding) {
+        ++n;
         ini.writeInteger(kFile, QStringLiteral("Frequency_%1").arg(n), frequency);
         ini.writeString(kFile, QStringLiteral("Name_%1").arg(n), fileName);
     }
+    ini.writeInteger(kFile, kCountner, n);
     const QString cfg = QStringLiteral("CFG");
     auto bit = [](quint8 field, quint8 value) { return (field & value) == value; };
     ini.writeInteger(cfg, QStringLiteral("Pressure_1_Bar"), c.Pressure_1_Bar);
@@ -208,10 +235,9 @@ QString LOG_BeginDataFile(const QString& path, const Config_Record& config, int 
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return failed(QStringLiteral("The recorder's data file could not be created:"), path,
-                      f.errorString());
-    const QByteArray bytes = encodeOscHeader(header);
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        const QString why = f.errorString();
+                      fileErrorText(f));
+    QString why;
+    if (!writeAllFlushed(f, encodeOscHeader(header), &why)) {
         f.close();
         f.remove();
         return failed(QStringLiteral("The recorder's data file could not be written:"), path, why);
@@ -219,28 +245,49 @@ QString LOG_BeginDataFile(const QString& path, const Config_Record& config, int 
     return {};
 }
 
+QString LOG_RenewIfHeadless(const QString& path, const Config_Record& config, int frequency,
+                            const QDateTime& now) {
+    if (QFileInfo(path).size() >= kOscHeaderSize)
+        return {};
+    return LOG_BeginDataFile(path, config, frequency, now);
+}
+
 QString LOG_AppendSample(const QString& path, const QByteArray& sample) {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
         return failed(QStringLiteral("The recorder's data file could not be opened:"), path,
-                      f.errorString());
+                      fileErrorText(f));
     // Whole samples only: a tail left by an earlier failure goes before the sample is added.
     const qint64 size = f.size();
     const qint64 whole =
         size < kOscHeaderSize
             ? size
             : kOscHeaderSize + (size - kOscHeaderSize) / kOscSampleSize * kOscSampleSize;
-    if ((whole != size && !f.resize(whole)) || !f.seek(whole) || f.write(sample) != sample.size() ||
-        !f.flush()) {
-        const QString why = f.errorString();
+    QString why;
+    if ((whole != size && !f.resize(whole)) || !f.seek(whole) ||
+        !writeAllFlushed(f, sample, &why)) {
+        if (why.isEmpty())
+            why = fileErrorText(f);
         f.resize(whole);
         return failed(QStringLiteral("The recorder's data file could not be written:"), path, why);
     }
     return {};
 }
 
+QString LOG_StoreCheck(const QString& vehicleFile, const QDateTime& check) {
+    IniFile ini;
+    if (!QFileInfo::exists(vehicleFile))
+        return {};
+    if (!ini.load(vehicleFile))
+        return failed(QStringLiteral("The recorder's vehicle file could not be read:"), vehicleFile,
+                      ini.errorString());
+    ini.writeString(kLog, QStringLiteral("DateTime"), LOG_DateTimeText(check));
+    return saveIni(ini, vehicleFile, "The recorder's vehicle file could not be written:");
+}
+
 LogContinue LOG_Continue(const QString& vehicleFile, int frequency, int timerFrequency,
-                         const QDateTime& now, int rangeSeconds, const QString& monthFolder) {
+                         const QDateTime& now, int rangeSeconds, const QString& monthFolder,
+                         const QDateTime& lastCheck) {
     LogContinue r;
     if (!QFileInfo::exists(vehicleFile) || frequency != timerFrequency)
         return r;
@@ -253,10 +300,12 @@ LogContinue LOG_Continue(const QString& vehicleFile, int frequency, int timerFre
     if (ini.readInteger(kLog, QStringLiteral("Frequency"), -1) != timerFrequency)
         return r;
     const auto previous =
-        LOG_ParseDateTime(ini.readString(kLog, QStringLiteral("DateTime"), QString()));
+        lastCheck.isValid()
+            ? std::optional<QDateTime>(lastCheck)
+            : LOG_ParseDateTime(ini.readString(kLog, QStringLiteral("DateTime"), QString()));
     ini.writeString(kLog, QStringLiteral("DateTime"), LOG_DateTimeText(now));
     if (previous && previous->secsTo(now) <= rangeSeconds) {
-        const int n = ini.readInteger(kFile, kCountner, 0);
+        const int n = listCount(ini, kFile);
         const QString name = ini.readString(kFile, QStringLiteral("Name_%1").arg(n), QString());
         const QString candidate = monthFolder + QLatin1Char('/') + name;
         if (plainFileName(name) && QFileInfo(candidate).isFile()) {

@@ -16,6 +16,15 @@ struct ChannelTextContext;
 
 inline constexpr char kLogVersion[] = "2.11";
 
+// The most entries a list of the catalogue or of a vehicle file keeps (vehicles, data files):
+// a data file a day for more than 27 years. Counts read from the files are held to it.
+inline constexpr int kLogMostListed = 10000;
+
+// How long the vehicle file's time of the last sample check may lag behind while recording:
+// it is stored when it moved on this far, when anything else in the file changes and when the
+// recorder stops, instead of at every sample.
+inline constexpr int kLogCheckStoreSeconds = 30;
+
 // The vehicle number as the recorder files it: safe as a folder, a file and an INI section
 // name, the same every time for the same number, "Noname" when nothing is left.
 QString LOG_VehicleName(const QString& carNumber);
@@ -47,6 +56,10 @@ QString LOG_WriteVehicleFile(const QString& path, const Config_Record& config, i
 // A new data file: its header (period `frequency` seconds) and nothing else.
 QString LOG_BeginDataFile(const QString& path, const Config_Record& config, int frequency,
                           const QDateTime& now);
+// A data file to continue that holds no whole header (a crash while it was begun leaves one
+// empty) is begun afresh with its header; one with a header is left as it is.
+QString LOG_RenewIfHeadless(const QString& path, const Config_Record& config, int frequency,
+                            const QDateTime& now);
 // One sample of the live channels appended whole; a failed write leaves the file as it was.
 QString LOG_AppendSample(const QString& path, const QByteArray& sample);
 
@@ -58,7 +71,13 @@ struct LogContinue {
     QString path; // the data file to continue when newFile is false
     QString problem;
 };
+// Stores the time of the last sample check in an existing vehicle file.
+QString LOG_StoreCheck(const QString& vehicleFile, const QDateTime& check);
+
+// `lastCheck`: the running recorder's own time of the last check, which the file may hold up to
+// kLogCheckStoreSeconds late; without it the file's time counts.
 LogContinue LOG_Continue(const QString& vehicleFile, int frequency, int timerFrequency,
-                         const QDateTime& now, int rangeSeconds, const QString& monthFolder);
+                         const QDateTime& now, int rangeSeconds, const QString& monthFolder,
+                         const QDateTime& lastCheck = {});
 
 } // namespace vodash

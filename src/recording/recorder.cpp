@@ -44,7 +44,9 @@ Recorder::Recorder(Scheduler& scheduler, Clock& clock, STS_Record& sts, DeviceSt
     : m_scheduler(scheduler), m_clock(clock), m_sts(sts), m_device(device), m_lang(lang),
       m_paths(std::move(paths)) {}
 
-Recorder::~Recorder() = default;
+Recorder::~Recorder() {
+    storeLastCheck();
+}
 
 void Recorder::LOG_Step() {
     if (m_sts.LOG_Active)
@@ -56,6 +58,7 @@ void Recorder::LOG_Step() {
 void Recorder::LOG_Stop() {
     if (!m_timer)
         return;
+    storeLastCheck();
     m_timer.reset();
     m_path.clear();
     emit recordingChanged(false);
@@ -69,18 +72,38 @@ void Recorder::LOG_Run() {
     if (m_timer->isActive())
         return; // the period has not passed yet
     const QDateTime now = m_clock.now();
-    const LogContinue c =
-        LOG_Continue(m_paths.vehicleFile(m_vehicle), std::clamp(m_sts.LOG_Frequency, 1, 60), m_tag,
-                     now, m_sts.LOG_Range, QFileInfo(m_path).path());
+    const int frequency = std::clamp(m_sts.LOG_Frequency, 1, 60);
+    // While nothing but the time of the check would change, the vehicle file is left alone:
+    // the recorder knows its own last check, and the file is brought up to date now and then.
+    if (frequency == m_tag && m_lastCheck.isValid() && m_lastCheck.secsTo(now) <= m_sts.LOG_Range &&
+        m_storedCheck.secsTo(now) < kLogCheckStoreSeconds && QFileInfo(m_path).isFile()) {
+        m_lastCheck = now;
+        LOG_Write();
+        return;
+    }
+    const LogContinue c = LOG_Continue(m_paths.vehicleFile(m_vehicle), frequency, m_tag, now,
+                                       m_sts.LOG_Range, QFileInfo(m_path).path(), m_lastCheck);
     if (report(c.problem))
         return; // tried again at the next answer
+    m_lastCheck = m_storedCheck = now;
     if (c.newFile) {
         LOG_Stop();
         start();
         return;
     }
     m_path = c.path;
+    if (report(LOG_RenewIfHeadless(m_path, m_device.Config, frequency, now)))
+        return;
     LOG_Write();
+}
+
+void Recorder::storeLastCheck() {
+    if (!m_lastCheck.isValid() || m_lastCheck == m_storedCheck || m_vehicle.isEmpty())
+        return;
+    const QString problem = LOG_StoreCheck(m_paths.vehicleFile(m_vehicle), m_lastCheck);
+    if (!problem.isEmpty())
+        qCWarning(lcLog).noquote() << problem;
+    m_storedCheck = m_lastCheck;
 }
 
 bool Recorder::start() {
@@ -112,6 +135,7 @@ bool Recorder::start() {
         LOG_Continue(m_paths.vehicleFile(m_vehicle), frequency, m_tag, now, m_sts.LOG_Range, month);
     if (report(c.problem))
         return false;
+    m_lastCheck = m_storedCheck = now;
     QString path = c.path;
     if (c.newFile) {
         path = freshPath(m_paths.dataFile(m_vehicle, now));
@@ -124,6 +148,8 @@ bool Recorder::start() {
             problem = LOG_BeginDataFile(path, config, frequency, now);
         if (report(problem))
             return false;
+    } else if (report(LOG_RenewIfHeadless(path, config, frequency, now))) {
+        return false;
     }
     m_path = path;
     m_timer = m_scheduler.createTimer([] {}, true); // running out is all it does

@@ -2,6 +2,7 @@
 
 #include "recording/log_files.h"
 
+#include <QDateTime>
 #include <QObject>
 
 #include <memory>
@@ -45,6 +46,8 @@ private:
     bool start();
     bool LOG_Write();
     bool report(const QString& what);
+    // Brings the vehicle file's time of the last check up to the recorder's own.
+    void storeLastCheck();
 
     Scheduler& m_scheduler;
     Clock& m_clock;
@@ -57,6 +60,8 @@ private:
     QString m_path;
     QString m_vehicle;
     bool m_failing = false;
+    QDateTime m_lastCheck;   // the last sample check
+    QDateTime m_storedCheck; // the last check as the vehicle file holds it
 };
 
 } // namespace vodash

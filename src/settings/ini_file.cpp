@@ -1,7 +1,8 @@
 #include "settings/ini_file.h"
 
+#include "core/file_writes.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -54,7 +55,8 @@ void IniFile::clear() {
     m_sectionIndex.clear();
 }
 
-void IniFile::parse(const QByteArray& bytes, bool sectionsOnly) {
+void IniFile::parse(const QByteArray& bytes, bool sectionsOnly,
+                    const std::function<bool(QStringView)>& wanted) {
     clear();
     const QString text = decode(bytes);
     Section* current = nullptr;
@@ -66,7 +68,8 @@ void IniFile::parse(const QByteArray& bytes, bool sectionsOnly) {
             const qsizetype close = line.indexOf(u']');
             if (close < 0)
                 continue;
-            current = &sectionFor(line.mid(1, close - 1).trimmed().toString());
+            const QStringView name = line.mid(1, close - 1).trimmed();
+            current = !wanted || wanted(name) ? &sectionFor(name.toString()) : nullptr;
             continue;
         }
         if (sectionsOnly)
@@ -101,19 +104,10 @@ QByteArray IniFile::serialize() const {
 }
 
 bool IniFile::save(const QString& path) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        m_error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = serialize();
-    if (f.write(bytes) != bytes.size()) {
-        m_error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        m_error = f.errorString();
+    // Every write and the flush are checked before the commit: a full disk keeps the old file.
+    QString error;
+    if (!saveWholeFile(path, serialize(), &error)) {
+        m_error = error;
         return false;
     }
     m_error.clear();

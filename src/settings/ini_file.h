@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,8 +23,10 @@ public:
     // Reads a file; a missing or unreadable file gives an empty IniFile and false.
     bool load(const QString& path);
     // sectionsOnly: only the sections are taken, without their keys (a quick look at what a
-    // large file holds).
-    void parse(const QByteArray& bytes, bool sectionsOnly = false);
+    // large file holds). wanted: when given, only the sections it accepts are kept, so that a
+    // file full of others costs no memory.
+    void parse(const QByteArray& bytes, bool sectionsOnly = false,
+               const std::function<bool(QStringView)>& wanted = {});
     QByteArray serialize() const;
     // Whole-file replacement; false (with errorString()) when the file could not be written.
     bool save(const QString& path);

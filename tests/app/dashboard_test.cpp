@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -164,6 +165,37 @@ TEST_F(DashboardFixture, ADamagedLayoutFileLoadsWhatItCan) {
     pages().RefreshValues();
     program->Flags.Link_Active = true;
     pages().RefreshValues();
+}
+
+// A picture box with as many picture elements as a file can name, each as large as its box: one
+// decoded picture serves them all, stretched over each when drawn.
+TEST_F(DashboardFixture, ManyLargePictureElementsShareOnePicture) {
+    writeSettings();
+    QImage logo(3000, 1500, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(paths().programFolder));
+    ASSERT_TRUE(logo.save(paths().logoPicture, "JPG"));
+    QByteArray layout = "[GEN_1]\nTag=0\nPage=1\nWidth_1=1000\nHeight_1=600\nPos_X_1=4\n"
+                        "Pos_Y_1=4\nObj=255\n";
+    for (int k = 1; k <= 255; ++k)
+        for (const char* key :
+             {"Type=0", "Width_1=2147483647", "Height_1=2147483647", "Pos_X_1=0", "Pos_Y_1=0"})
+            layout += "Obj" + QByteArray::number(k) + '_' + key + '\n';
+    writeLayout(layout);
+    start();
+    ASSERT_EQ(pages().GEN_Images.size(), 255u);
+    const qint64 shared = pages().GEN_Images.front()->picture().cacheKey();
+    for (const GenImage* image : pages().GEN_Images) {
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->picture().cacheKey(), shared);
+        EXPECT_LE(image->picture().width(), 1024);
+    }
+    GenBox* box = pages().GEN_Boxes.front();
+    ASSERT_TRUE(box);
+    const QImage shown = box->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 60);
 }
 
 TEST_F(DashboardFixture, ValuesHoldsAndFuelTextsFollowTheDataFlow) {

@@ -80,7 +80,7 @@ TEST(LayoutFile, FullWriterOrderAndRoundTrip) {
     osc.page = 3;
     osc.set[1] = {300, 200, 10, 20};
     osc.set[2] = {90, 40, 4, 4};
-    osc.expand = 150;
+    osc.expand = 90;
     osc.view[1] = osc.view[6] = true;
     osc.range[3] = 400;
     osc.elements = {
@@ -178,6 +178,42 @@ TEST(LayoutFile, AbsurdGeometryIsHeldToWhatAPageCanHold) {
     EXPECT_EQ(l.boxes[1].set[2], (Geometry{kMaxLayoutExtent, 0, 4, 4}));
 }
 
+// Counts and sizes a file holds at their largest cost no more than the program can show: sizes
+// within a page, the oscilloscope's samples across within its zoom.
+TEST(LayoutFile, HostileCountsAndSizesAreHeldBeforeAnythingIsBuilt) {
+    QByteArray big = "[GEN_1]\nTag=25\nWidth_1=400\nHeight_1=300\nWidth_2=40\nHeight_2=30\n"
+                     "Expand=2147483647\nObj=-1\n";
+    for (int k = 1; k <= 255; ++k)
+        big += QByteArray("Obj") + QByteArray::number(k) + "_Type=0\nObj" + QByteArray::number(k) +
+               "_Width_1=2147483647\nObj" + QByteArray::number(k) + "_Height_1=8000\nObj" +
+               QByteArray::number(k) + "_Pos_X_1=-2147483648\nObj" + QByteArray::number(k) +
+               "_Pos_Y_1=5000\nObj" + QByteArray::number(k) + "_Width_2=8192\n";
+    big += "[GEN_2]\nTag=25\nExpand=-1\n";
+    const Layout l = read(big);
+    ASSERT_EQ(l.boxes.size(), 2u);
+    const LayoutBox& b = l.boxes[0];
+    EXPECT_EQ(b.expand, kMaxLayoutExpand);
+    EXPECT_EQ(l.boxes[1].expand, kMinLayoutExpand);
+    ASSERT_EQ(b.elements.size(), 255u); // -1 read modulo 256
+    for (const LayoutElement& e : b.elements) {
+        EXPECT_EQ(e.set[1], (Geometry{kMaxLayoutExtent, 8000, -kMaxLayoutExtent, 5000}));
+        EXPECT_EQ(e.set[2], (Geometry{kMaxLayoutExtent, 60, 4, 4}));
+    }
+
+    // Every number at its largest: the sizes of a page, and element types that build nothing.
+    QByteArray all = "[GEN_1]\n";
+    for (const char* key : {"Tag", "Page", "Width_1", "Height_1", "Pos_X_1", "Pos_Y_1", "Width_2",
+                            "Height_2", "Pos_X_2", "Pos_Y_2", "Expand", "Obj", "Obj1_Type",
+                            "Obj1_Width_1", "Obj1_Height_1", "Range_1", "Obj1_Scale"})
+        all += QByteArray(key) + "=2147483647\n";
+    const Layout max = read(all);
+    ASSERT_EQ(max.boxes.size(), 1u);
+    EXPECT_EQ(max.boxes[0].set[1].width, kMaxLayoutExtent);
+    EXPECT_EQ(containerPage(max.boxes[0].page), 2);
+    // 255 elements: the first, of type 255, builds nothing; the others are pictures (type 0).
+    EXPECT_EQ(max.boxes[0].elements.size(), 254u);
+}
+
 namespace {
 struct LayoutFolder : ::testing::Test {
     QTemporaryDir dir;
@@ -220,6 +256,15 @@ TEST_F(LayoutFolder, TheStateOfTheFileTellsAClearedLayoutFromADamagedOne) {
         write(path(), c.bytes);
         EXPECT_EQ(Layout_FileState(path()), c.state);
     }
+    // Larger than any layout the program writes: damage, not read into memory at all.
+    QByteArray huge;
+    for (int n = 1; huge.size() <= kMaxLayoutFileBytes; ++n)
+        huge += "[GEN_" + QByteArray::number(n % 50 + 1) + "]\nTag=3\nObj=255\n" +
+                QByteArray(200, ';') + "\n";
+    write(path(), huge);
+    EXPECT_EQ(Layout_FileState(path()), LayoutFileState::Unreadable);
+    Layout loaded;
+    EXPECT_FALSE(Layout_Load(path(), &loaded, kFont));
     QFile::remove(path());
     ASSERT_TRUE(QDir(dir.path()).mkdir("vodash.loc")); // there, but cannot be read as a file
     EXPECT_EQ(Layout_FileState(path()), LayoutFileState::Unreadable);

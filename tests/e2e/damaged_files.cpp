@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <random>
+#include <utility>
 
 namespace damaged {
 
@@ -57,6 +58,70 @@ QByteArray languageFile() {
     for (const vodash::LangDefaultRow& r : vodash::Lang_DefaultTable())
         out += QByteArray(r.key) + "=Ü " + QByteArray(*r.text ? r.text : r.key) + '\n';
     return out;
+}
+
+QByteArray hugeNumbers(Rng& rng, const QByteArray& whole);
+
+QByteArray styleFile() {
+    return "QWidget { background-color: #0a0a0a; color: #eeeeee; font-size: 12pt; }\n"
+           "QFrame#Panel { background-color: #0a0a0a; border: 1px solid #3a3a3a; }\n"
+           "QTabBar::tab { background: #1a1a1a; color: #aaaaaa; height: 25px; min-width: 40px; "
+           "padding: 0 10px; }\n"
+           "QPushButton { background-color: #333333; border: 1px solid #f69e2d; border-radius: "
+           "4px; padding: 4px; }\n"
+           "QLabel#Title { font: bold 20px \"Sans\"; color: rgba(255, 255, 255, 255); }\n";
+}
+
+// Values chosen to cost as much memory and time as a reader lets them: counts and sizes at
+// their largest, a picture box full of large pictures, 100,000 boxes, a style of megabytes.
+// Returns the variant's name with the file.
+std::pair<QString, QByteArray> hostileValues(Rng& rng, Kind kind, const QByteArray& whole) {
+    switch (kind) {
+    case Kind::Layout: {
+        QByteArray out;
+        switch (below(rng, 3)) {
+        case 0: { // a picture box with as many large pictures as a box can hold
+            const QByteArray count = below(rng, 2) ? "255" : "-1";
+            out = "[GEN_1]\nTag=0\nPage=1\nWidth_1=8192\nHeight_1=8192\nObj=" + count + '\n';
+            for (int k = 1; k <= 255; ++k) {
+                const QByteArray o = "Obj" + QByteArray::number(k) + '_';
+                out += o + "Type=0\n" + o + "Width_1=2147483647\n" + o + "Height_1=2147483647\n";
+            }
+            return {QStringLiteral("huge-pictures"), out};
+        }
+        case 1: // every number at its largest
+            for (const QByteArray& line : whole.split('\n')) {
+                const int eq = line.indexOf('=');
+                out += (eq > 0 ? line.left(eq + 1) + "2147483647" : line) + '\n';
+            }
+            return {QStringLiteral("all-maximum"), out};
+        default: // 100,000 boxes
+            out.reserve(100000 * 48);
+            for (int n = 1; n <= 100000; ++n)
+                out += "[GEN_" + QByteArray::number(n) + "]\nTag=25\nObj=255\nExpand=2147483647\n";
+            return {QStringLiteral("huge-counts"), out};
+        }
+    }
+    case Kind::Style: {
+        static const char* const kAbsurd[] = {
+            "QLabel { font-size: 2147483647px; }\n",
+            "QWidget { min-width: 100000000px; min-height: 1e8px; }\n",
+            "QPushButton { padding: 99999999; border: 2147483647px solid red; }\n",
+            "QTabBar::tab { height: 1e30em; }\n",
+        };
+        if (below(rng, 3) == 0) { // megabytes of harmless rules
+            QByteArray out;
+            const QByteArray rule = "QLabel { color: #123456; }\n";
+            while (out.size() < 3 * 1024 * 1024)
+                out += rule;
+            return {QStringLiteral("huge-file"), out};
+        }
+        return {QStringLiteral("absurd-sizes"),
+                whole + kAbsurd[below(rng, int(std::size(kAbsurd)))]};
+    }
+    default:
+        return {QStringLiteral("all-huge-numbers"), hugeNumbers(rng, whole)};
+    }
 }
 
 // Numbers no setting or box can use: past 32 and 64 bits, at their edges, in every notation
@@ -200,6 +265,8 @@ QByteArray wholeFile(Kind kind) {
         return layoutFile();
     case Kind::Language:
         return languageFile();
+    case Kind::Style:
+        return styleFile();
     }
     return {};
 }
@@ -212,6 +279,8 @@ QString kindName(Kind kind) {
         return QStringLiteral("layout");
     case Kind::Language:
         return QStringLiteral("language");
+    case Kind::Style:
+        return QStringLiteral("style");
     }
     return {};
 }
@@ -224,6 +293,8 @@ QString extension(Kind kind) {
         return QStringLiteral("loc");
     case Kind::Language:
         return QStringLiteral("lng");
+    case Kind::Style:
+        return QStringLiteral("style");
     }
     return {};
 }
@@ -248,8 +319,12 @@ Sample make(Kind kind, int n) {
         return {kind, QStringLiteral("utf16"), utf16(rng, whole)};
     case 7:
         return {kind, QStringLiteral("bit-flips"), bitFlips(rng, whole)};
-    default:
+    case 8:
         return {kind, QStringLiteral("broken-structure"), brokenStructure(rng, whole)};
+    default: {
+        auto [variant, bytes] = hostileValues(rng, kind, whole);
+        return {kind, QStringLiteral("hostile-") + variant, bytes};
+    }
     }
 }
 

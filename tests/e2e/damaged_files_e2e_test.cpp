@@ -1,4 +1,5 @@
-// The built program started on damaged settings, layout and language files, one file per run,
+// The built program started on damaged settings, layout, language and style files, one file per
+// run,
 // and ended with SIGTERM: it starts, ends with status 0, and the user's file is still there,
 // intact or kept aside. scripts/damaged-files runs a few hundred such files against the
 // sanitized program; this samples a handful against the normal build.
@@ -28,6 +29,7 @@ struct DamagedFile : ::testing::TestWithParam<std::pair<damaged::Kind, int>> {
         prog = home.path() + "/opt/Vendor/Prog/";
         data = home.path() + "/Documents/Vendor/vodash/";
         ASSERT_TRUE(QDir().mkpath(prog + "Language"));
+        ASSERT_TRUE(QDir().mkpath(prog + "Styles"));
         ASSERT_TRUE(QDir().mkpath(data));
         ASSERT_TRUE(QFile::copy(VODASH_EXE, prog + "vodash"));
     }
@@ -108,16 +110,31 @@ TEST_P(DamagedFile, StartsEndsWithStatusZeroAndKeepsTheUsersFile) {
         EXPECT_EQ(bytesOf(prog + "Language/Deutsch.lng"), s.bytes); // only ever read
         break;
     }
+    case damaged::Kind::Style: {
+        write(data + "vodash.ini", "[SET]\nRun_App=1\nStyle=Hostile\n");
+        write(prog + "Styles/Hostile.style", s.bytes);
+        const QString log = run();
+        EXPECT_EQ(bytesOf(prog + "Styles/Hostile.style"), s.bytes); // only ever read
+        if (s.variant.startsWith("hostile-")) {
+            EXPECT_EQ(log.count("kind 5 The style file could not be read."), 1)
+                << log.toStdString();
+        }
+        break;
+    }
     }
 }
 
-// Random bytes, huge numbers, thousands of sections, UTF-16 and broken structure, of each kind.
+// Random bytes, huge numbers, thousands of sections, UTF-16, broken structure and values chosen
+// to exhaust memory (a box full of large pictures, every number at its largest, 100,000 boxes,
+// absurd style sizes, a style of megabytes).
 INSTANTIATE_TEST_SUITE_P(
     Samples, DamagedFile,
-    ::testing::Values(std::pair{damaged::Kind::Settings, 2}, std::pair{damaged::Kind::Settings, 9},
+    ::testing::Values(std::pair{damaged::Kind::Settings, 2}, std::pair{damaged::Kind::Settings, 8},
                       std::pair{damaged::Kind::Layout, 0}, std::pair{damaged::Kind::Layout, 2},
-                      std::pair{damaged::Kind::Layout, 6}, std::pair{damaged::Kind::Language, 3},
-                      std::pair{damaged::Kind::Language, 8}),
+                      std::pair{damaged::Kind::Layout, 6}, std::pair{damaged::Kind::Layout, 9},
+                      std::pair{damaged::Kind::Layout, 29}, std::pair{damaged::Kind::Layout, 39},
+                      std::pair{damaged::Kind::Language, 3}, std::pair{damaged::Kind::Language, 8},
+                      std::pair{damaged::Kind::Style, 9}, std::pair{damaged::Kind::Style, 39}),
     [](const auto& info) {
         return (damaged::kindName(info.param.first) + QString::number(info.param.second) + '_' +
                 damaged::make(info.param.first, info.param.second).variant.remove('-'))

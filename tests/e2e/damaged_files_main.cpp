@@ -1,4 +1,4 @@
-// Writes damaged settings, layout and language files for scripts/damaged-files:
+// Writes damaged settings, layout, language and style files for scripts/damaged-files:
 //   damaged_files <folder> <first> <count>
 // writes samples first .. first+count-1 of every kind as <n>-<kind>-<variant>.<ext> and prints
 // one line "<file> <kind> <variant>" for each.
@@ -23,8 +23,7 @@ int main(int argc, char* argv[]) {
     const int first = args[2].toInt();
     const int count = args[3].toInt();
     for (int n = first; n < first + count; ++n)
-        for (damaged::Kind kind :
-             {damaged::Kind::Settings, damaged::Kind::Layout, damaged::Kind::Language}) {
+        for (damaged::Kind kind : damaged::kKinds) {
             const damaged::Sample s = damaged::make(kind, n);
             const QString name =
                 QStringLiteral("%1-%2-%3.%4")

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QtEndian>
 
 #include <array>
@@ -134,4 +136,34 @@ TEST_F(RecorderE2E, ADriveARestartAnotherPeriodAndAnotherVehicleLandInTheLogFold
     ASSERT_TRUE(cat.load(logFolder() + "/vodash v2.11.log"));
     EXPECT_EQ(cat.readInteger("CFG", "Countner", 0), 2);
     EXPECT_EQ(QDir(logFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+}
+
+namespace {
+QStringList g_logged;
+void keepLogged(QtMsgType, const QMessageLogContext&, const QString& text) {
+    g_logged << text;
+}
+} // namespace
+
+// A vehicle number with control characters (an escape sequence, a bell) is filed under a clean
+// name and shown escaped in the run's summary, never raw.
+TEST_F(RecorderE2E, AVehicleNumberWithControlCharactersIsLoggedEscaped) {
+    const QString car = QString("A") + QChar(0x1B) + "[2J" + QChar(0x07) + "B";
+    startSimulator(car);
+    start(1);
+    run(1500);
+    ASSERT_EQ(program->Device.Config.CAR_Numder, car);
+    EXPECT_TRUE(QFileInfo::exists(logFolder() + "/A_2JB.log"))
+        << dataFiles().join(' ').toStdString();
+
+    QLoggingCategory::setFilterRules("vodash.summary.info=true");
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLogged);
+    window->reportSummary(*link);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    const QString all = g_logged.join('\n');
+    EXPECT_TRUE(all.contains("car A\\x1b[2J\\x07B")) << all.toStdString();
+    for (const QChar c : all)
+        EXPECT_TRUE(c == '\n' || c.isPrint()) << "raw character " << int(c.unicode());
 }

@@ -18,6 +18,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using vodash::IniFile;
 
 namespace {
@@ -313,4 +316,76 @@ TEST_F(Installed, ATerminationEndsEvenWhenTheSettingsCannotBeWritten) {
     err += p.readAllStandardError();
     EXPECT_EQ(p.exitCode(), 6) << err.toStdString();
     EXPECT_TRUE(err.contains("vodash: not saved: the settings (")) << err.toStdString();
+}
+
+namespace {
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// The disk fills up while the program runs; then the user's system ends it. The settings and the
+// layout file stay as they were, whole, and the failure is said. The disk is a small memory file
+// system over the data folder, seen only by the program (a mount namespace of its own).
+TEST_F(Installed, AFullDiskAtCloseKeepsTheSettingsAndLayoutWholeAndSaysSo) {
+    install();
+    runAndTerminate(); // a first run leaves its settings and layout
+    const QString layoutFile = dataFolder + "vodash.loc";
+    const QByteArray settings = bytesOf(settingsFile());
+    const QByteArray layout = bytesOf(layoutFile);
+    ASSERT_FALSE(settings.isEmpty());
+    ASSERT_FALSE(layout.isEmpty());
+
+    const QStringList unshare =
+        ::getuid() == 0 ? QStringList{"--mount"} : QStringList{"--mount", "--map-root-user"};
+    {
+        QProcess probe;
+        probe.start("unshare", unshare + QStringList{"mount", "-t", "tmpfs", "-o", "size=64k",
+                                                     "tmpfs", home.path()});
+        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0)
+            GTEST_SKIP() << "no mount namespace with a memory file system here";
+    }
+    const QString stage = home.path() + "/stage";
+    ASSERT_TRUE(QDir().mkpath(stage));
+    QProcess p;
+    QProcessEnvironment env = environment();
+    env.insert("QT_LOGGING_RULES", "vodash.messages.info=true");
+    p.setProcessEnvironment(env);
+    p.start("unshare", unshare + QStringList{"sh", "-c",
+                                             "set -e; cp -a \"$0/.\" \"$1/\"; "
+                                             "mount -t tmpfs -o size=1m tmpfs \"$0\"; "
+                                             "cp -a \"$1/.\" \"$0/\"; exec \"$2\"",
+                                             dataFolder, stage, exe});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QByteArray err;
+    ASSERT_TRUE(e2e::waitForReady(p, err));
+
+    // The data folder as the program sees it, kept open to be read after it has ended.
+    const QString seen = QString("/proc/%1/root%2").arg(p.processId()).arg(dataFolder);
+    const int folder = ::open(seen.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0) << seen.toStdString();
+    const QString after = QString("/proc/self/fd/%1/").arg(folder);
+    ASSERT_EQ(bytesOf(after + "vodash.ini"), settings);
+    {
+        QFile filler(after + "filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    // One termination ends it, having tried the layout too, and it says what was not saved.
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(15000)) << err.toStdString();
+    err += p.readAllStandardError();
+    EXPECT_EQ(bytesOf(after + "vodash.ini"), settings) << err.toStdString();
+    EXPECT_EQ(bytesOf(after + "vodash.loc"), layout) << err.toStdString();
+    EXPECT_TRUE(err.contains("kind 5 Cannot save file !")) << err.toStdString();
+    EXPECT_TRUE(err.contains("vodash: not saved: the settings (")) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 6);
+    const QStringList left = QDir(after).entryList(QDir::Files);
+    EXPECT_EQ(left, (QStringList{"filler", "vodash.ini", "vodash.loc"}));
+    ::close(folder);
 }

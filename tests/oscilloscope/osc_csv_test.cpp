@@ -9,11 +9,15 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace vodash;
 
@@ -125,4 +129,52 @@ TEST_F(OscCsvTest, NothingHalfWrittenIsLeftUnderTheTargetName) {
     ASSERT_TRUE(tail.ok);
     EXPECT_EQ(tail.samples, 3);
     EXPECT_FALSE(tail.damage.isEmpty());
+}
+
+// The export writes a new file or a file's new content: never over the recording itself, a
+// device, a pipe or a folder; a recording that is no file (a pipe would block for ever) is
+// refused before anything is read.
+TEST_F(OscCsvTest, OnlyAFileIsReadAndOnlyAFileOrANewNameIsWritten) {
+    OSC_Header h;
+    h.Frequency = QStringLiteral("100");
+    const QByteArray recording = encodeOscHeader(h) + QByteArray(48 * 3, '\x01');
+    put("drive.osc", recording);
+    ASSERT_TRUE(QFile::link(file("drive.osc"), file("link.csv")));
+    ASSERT_TRUE(QDir().mkpath(file("folder.csv")));
+    ASSERT_EQ(::mkfifo(file("pipe.csv").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(file("pipe.osc").toLocal8Bit().constData(), 0600), 0);
+    struct Case {
+        const char* source;
+        const char* target;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"drive.osc", "drive.osc", "would take the place of the recording"},
+        {"drive.osc", "link.csv", "would take the place of the recording"},
+        {"drive.osc", "pipe.csv", "not a file"},
+        {"drive.osc", "folder.csv", "not a file"},
+        {"pipe.osc", "out.csv", "The recording is not a file"},
+        {"folder.csv", "out.csv", "The recording is not a file"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.source) + " -> " + c.target);
+        const CsvResult r = OSC_ExportCsv(file(c.source), file(c.target), ctx);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(c.error)) << r.error.toStdString();
+    }
+    QFile kept(file("drive.osc"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), recording);
+    EXPECT_TRUE(QFileInfo(file("link.csv")).isSymLink());
+    EXPECT_TRUE(QFileInfo(file("folder.csv")).isDir());
+    EXPECT_FALSE(QFileInfo(file("pipe.csv")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(file("out.csv")));
+
+    // A new name and an earlier export are written.
+    put("old.csv", "earlier export\n");
+    for (const char* target : {"new.csv", "old.csv"}) {
+        const CsvResult r = OSC_ExportCsv(file("drive.osc"), file(target), ctx);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(lines(target).size(), 4);
+    }
 }

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/manual_scheduler.h"
 #include "features/device_state.h"
+#include "file_size_limit.h"
 #include "oscilloscope/osc_file.h"
 #include "settings/ini_file.h"
 #include "settings/language.h"
@@ -111,13 +112,15 @@ TEST_F(RecorderFixture, SamplesFollowTheAnswersOncePerPeriodIntoOneFilePerVehicl
     EXPECT_EQ(cat.readString("AB123", "Name_1", ""), "AB123 2021.06.10 14_05.osc");
     IniFile v = ini("AB123.log");
     EXPECT_EQ(v.readInteger("LOG", "Frequency", 0), 5);
-    EXPECT_EQ(v.readString("LOG", "DateTime", ""), "2021.06.10 14_05_10");
+    // The time of the last check is stored every 30 s and when the recorder stops.
+    EXPECT_EQ(v.readString("LOG", "DateTime", ""), "2021.06.10 14_05_00");
     EXPECT_EQ(v.readString("ECU", "Name", ""), "Controller X"); // one line
     EXPECT_EQ(v.readInteger("FILE", "Countner", 0), 1);
     EXPECT_EQ(v.readInteger("FILE", "Frequency_1", 0), 5);
 
     recorder->LOG_Stop();
     EXPECT_EQ(marks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ini("AB123.log").readString("LOG", "DateTime", ""), "2021.06.10 14_05_10");
 }
 
 TEST_F(RecorderFixture, ARestartWithinTheRangeContinuesAndAnotherPeriodOrMonthBeginsAnew) {
@@ -239,4 +242,127 @@ TEST_F(RecorderFixture, AVehicleFileNamingAFileOutsideItsFolderBeginsANewFile) {
     answers(300);
     EXPECT_EQ(QFileInfo(dir.path() + "/escape.osc").size(), 48); // untouched
     EXPECT_EQ(dataFiles().size(), 2);
+}
+
+// The vehicle file is not rewritten at every sample: its time of the last check is brought up to
+// date every 30 s and when the recorder stops, and a restart after that still continues.
+TEST_F(RecorderFixture, TheVehicleFileKeepsStillWhileOnlyTheTimeMovesOn) {
+    sts.LOG_Frequency = 1;
+    answers(300);
+    const QString vehicle = logFolder() + "/AB123.log";
+    QStringList stamps; // the file's time of the last check, after each second
+    for (int second = 0; second < 45; ++second) {
+        answers(1000, 250);
+        stamps << ini("AB123.log").readString("LOG", "DateTime", "");
+    }
+    stamps.removeDuplicates();
+    EXPECT_EQ(stamps, (QStringList{"2021.06.10 14_05_00", "2021.06.10 14_05_30"}));
+    const size_t samples = channel1(dataFiles().front()).size();
+    EXPECT_EQ(samples, 46u); // every second still has its sample
+
+    // The line is away for 110 s: the recorder's own last check counts, not the file's older
+    // one, so the same file goes on.
+    scheduler.advance(110000);
+    clock.addMSecs(110000);
+    answers(300);
+    ASSERT_EQ(dataFiles().size(), 1);
+
+    // Switched off: the file holds the last check, so a start 2 minutes after it continues.
+    sts.LOG_Active = false;
+    answers(300);
+    EXPECT_EQ(ini("AB123.log").readString("LOG", "DateTime", ""), "2021.06.10 14_07_35");
+    recorder.reset();
+    clock.addMSecs(110000);
+    sts.LOG_Active = true;
+    make();
+    answers(300);
+    EXPECT_EQ(dataFiles().size(), 1);
+    EXPECT_EQ(channel1(dataFiles().front()).size(), samples + 2);
+}
+
+// Counts in the recorder's files that no recorder wrote cost no more than the file holds.
+TEST_F(RecorderFixture, HugeCountsInTheRecorderFilesAreHeldToTheirRange) {
+    QDir().mkpath(logFolder());
+    auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(logFolder() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    for (const char* count : {"1000000", "50000000", "2147483647", "-5"}) {
+        SCOPED_TRACE(count);
+        put("AB123.log", QByteArray("[LOG]\nFrequency=5\nDateTime=2021.06.10 14_04_59\n[FILE]\n"
+                                    "Countner=") +
+                             count + "\nName_1=old.osc\nFrequency_1=5\n");
+        put("vodash v2.11.log", QByteArray("[CFG]\nCountner=") + count + "\nName_1=XY\n");
+        recorder.reset();
+        make();
+        answers(300);
+        ASSERT_FALSE(dataFiles().isEmpty());
+        const QString name = QFileInfo(dataFiles().last()).fileName();
+        IniFile v = ini("AB123.log");
+        const int n = v.readInteger("FILE", "Countner", 0);
+        EXPECT_EQ(n, 2);
+        EXPECT_EQ(v.readString("FILE", "Name_1", ""), "old.osc");
+        EXPECT_EQ(v.readString("FILE", QString("Name_%1").arg(n), ""), name);
+        EXPECT_LT(QFileInfo(logFolder() + "/AB123.log").size(), 4096);
+        IniFile cat = ini("vodash v2.11.log");
+        EXPECT_EQ(cat.readInteger("CFG", "Countner", 0), 2);
+        EXPECT_EQ(cat.readString("CFG", "Name_2", ""), "AB123");
+        EXPECT_EQ(cat.readInteger("AB123", "Countner", 0), 1);
+        EXPECT_EQ(cat.readString("AB123", "Name_1", ""), name);
+        EXPECT_LT(QFileInfo(logFolder() + "/vodash v2.11.log").size(), 4096);
+        for (const QString& f : dataFiles())
+            QFile::remove(logFolder() + "/" + f);
+    }
+}
+
+// A data file left empty or with half a header (the program ended while it began it) is begun
+// afresh with its header when it is continued, instead of taking samples without one.
+TEST_F(RecorderFixture, AHeadlessDataFileIsBegunAfreshWhenContinued) {
+    for (const int left : {0, 20}) {
+        SCOPED_TRACE(left);
+        answers(300);
+        const QString data = logFolder() + "/" + dataFiles().last();
+        recorder.reset();
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(left));
+        f.close();
+        clock.addMSecs(30000);
+        make();
+        answers(300);
+        OscFile file = OscFile::open(data);
+        ASSERT_TRUE(file.readable());
+        EXPECT_EQ(file.OSC_Period(), 5000);
+        EXPECT_EQ(file.sampleCount(), 1);
+        EXPECT_EQ(QFileInfo(data).size(), 48 + 48);
+        recorder.reset();
+        clock.addMSecs(130000);
+        make();
+    }
+}
+
+// The disk fills up while a new data file is begun: the vehicle file keeps what it held, and the
+// failure is said with its reason.
+TEST_F(RecorderFixture, AFullDiskKeepsTheVehicleFileWholeAndSaysWhy) {
+    answers(300);
+    recorder.reset();
+    const QByteArray vehicle = [&] {
+        QFile f(logFolder() + "/AB123.log");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(vehicle.isEmpty());
+    sts.LOG_Frequency = 2; // another period: a new file, the vehicle file is written again
+    make();
+    {
+        test::FileSizeLimit full(300); // room for the catalogue, not for the vehicle file
+        ASSERT_TRUE(full.active());
+        answers(300);
+    }
+    QFile f(logFolder() + "/AB123.log");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), vehicle);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.front().contains("vehicle file")) << problems.front().toStdString();
+    EXPECT_FALSE(problems.front().contains("Unknown error")) << problems.front().toStdString();
 }

@@ -1,10 +1,12 @@
 #include "settings/settings.h"
 
+#include "file_size_limit.h"
 #include "settings/ini_file.h"
 #include "settings/paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -533,4 +535,34 @@ TEST_F(SettingsTest, AbsurdWindowNumbersAreHeldToWhatAWindowCanHave) {
         EXPECT_EQ(sts.GEN_OffsetD, c.extent);
         EXPECT_EQ(sts.GEN_SnapG, c.extent);
     }
+}
+
+// A disk that fills up while the settings are saved at close: whatever point the save stops
+// at, the previous file stays whole and the failure is said.
+TEST_F(SettingsTest, AFullDiskKeepsThePreviousFileWholeAndSaysSo) {
+    load();
+    sts.Style = "Dark";
+    ASSERT_TRUE(Settings_Write(sts, col, m_paths, {}, nullptr));
+    const QByteArray before = fileBytes();
+    ASSERT_GT(before.size(), 1000);
+    sts.Style = "Light";
+    for (const rlim_t room : {rlim_t(0), rlim_t(1), rlim_t(1000), rlim_t(before.size() - 1)}) {
+        SCOPED_TRACE(room);
+        QString error;
+        bool saved = true;
+        {
+            test::FileSizeLimit full(room);
+            ASSERT_TRUE(full.active());
+            saved = Settings_Write(sts, col, m_paths, {}, &error);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(QDir(m_paths.userDataFolder).entryList(QDir::Files),
+                  QStringList{QFileInfo(m_paths.settingsFile).fileName()});
+    }
+    // With room again the new value is stored.
+    ASSERT_TRUE(Settings_Write(sts, col, m_paths, {}, nullptr));
+    load();
+    EXPECT_EQ(sts.Style, "Light");
 }

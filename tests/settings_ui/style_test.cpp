@@ -103,3 +103,49 @@ TEST(Colours, SetToAllGivesEveryItemTheFontColour) {
     for (int i = 1; i <= kColItemCount; ++i)
         EXPECT_EQ(col.COL_Colors[i], colors::Yellow) << colItemName(i).toStdString();
 }
+
+// A style asking for sizes no screen shows, or a file far larger than any style, is not applied:
+// the built-in look stays and the caller says so, as for a style that does not parse.
+TEST(Styles, AbsurdSizesOrAHugeFileLeaveTheBuiltInLook) {
+    guiApp();
+    QTemporaryDir dir;
+    Paths paths;
+    paths.stylesFolder = dir.path();
+    STS_Record sts;
+    sts.Style = "Hostile";
+    struct Case {
+        const char* sheet;
+        StyleLoad result;
+    };
+    const Case cases[] = {
+        {"QLabel { font-size: 2147483647px; }", StyleLoad::Unreadable},
+        {"QWidget { min-width: 100000000px; }", StyleLoad::Unreadable},
+        {"QFrame#Panel { border: 1e8px solid #3a3a3a; }", StyleLoad::Unreadable},
+        {"QPushButton { padding: 99999; }", StyleLoad::Unreadable},
+        {"QLabel { font: bold 5000pt \"Sans\"; }", StyleLoad::Unreadable},
+        {"QTabBar::tab { height: 900em; }", StyleLoad::Unreadable},
+        // Numbers that are no sizes, and sizes a large screen shows.
+        {"QLabel#B123456789 { font: 700 40px \"Font 123456789\"; color: rgba(255,255,255,255); "
+         "background: #123456; border-image: url(./p123456789.png); font-weight: 900; }",
+         StyleLoad::Applied},
+        {"QWidget { min-width: 3840px; font-size: 72pt; }", StyleLoad::Applied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        QFile f(dir.path() + "/Hostile.style");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.sheet);
+        f.close();
+        EXPECT_EQ(Style_Load(sts, paths), c.result);
+        EXPECT_EQ(qApp->styleSheet().isEmpty(), c.result == StyleLoad::Unreadable);
+    }
+    // A style of many megabytes, each line of it harmless: not read at all.
+    QFile f(dir.path() + "/Hostile.style");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray line = "QLabel { color: red; }\n";
+    for (qint64 written = 0; written <= kMaxStyleFileBytes * 3; written += line.size())
+        f.write(line);
+    f.close();
+    EXPECT_EQ(Style_Load(sts, paths), StyleLoad::Unreadable);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}

@@ -1,9 +1,11 @@
 #include "display/ui/element_paint.h"
 
-#include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace vodash {
 
@@ -208,12 +210,28 @@ void paintOscPointer(QPainter& p, QSize size, const OscPointerScene& s) {
 }
 
 QPixmap loadPicture(QSize size, const QString& path) {
-    if (path.isEmpty() || !QFile::exists(path) || size.isEmpty())
+    if (path.isEmpty() || size.isEmpty())
         return QPixmap();
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return QPixmap();
+    // One decoded picture for every element that shows it, whatever their number and size.
+    const QString key = QStringLiteral("vodash-picture:") + file.absoluteFilePath() + u':' +
+                        QString::number(file.size()) + u':' +
+                        QString::number(file.lastModified().toMSecsSinceEpoch());
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
     QImageReader reader(path);
-    reader.setScaledSize(size);
+    const QSize natural = reader.size();
+    if (natural.width() > kMaxPictureSide || natural.height() > kMaxPictureSide)
+        reader.setScaledSize(natural.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio));
     const QImage image = reader.read();
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    if (image.isNull())
+        return QPixmap();
+    picture = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 } // namespace vodash

@@ -45,7 +45,11 @@ void paintOscPointer(QPainter& p, QSize size, const OscPointerScene& scene);
 // A drawn element's scene, idle or live, over the element's whole size (a picture file scene is
 // the caller's: it is loaded once per size).
 void paintScene(QPainter& p, QSize size, const Scene& scene);
-// The picture file stretched to the element; a missing file leaves it empty.
+// The largest side of a decoded picture: a larger file is read scaled down to it.
+inline constexpr int kMaxPictureSide = 1024;
+// The picture file for an element of `size`, to be stretched over it when drawn: read once and
+// shared by every element that shows it (no larger than kMaxPictureSide), so that neither the
+// number nor the size of picture elements adds memory. A missing file leaves it empty.
 QPixmap loadPicture(QSize size, const QString& path);
 
 } // namespace vodash

@@ -186,10 +186,12 @@ void GenImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_muted)
         p.setOpacity(0.35);
-    if (std::holds_alternative<PictureScene>(item().scene))
-        p.drawPixmap(rect(), m_picture);
-    else
+    if (std::holds_alternative<PictureScene>(item().scene)) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), m_picture); // stretched to the element
+    } else {
         paintScene(p, size(), item().scene);
+    }
 }
 
 void GenImage::wheelEvent(QWheelEvent* e) {

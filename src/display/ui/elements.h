@@ -133,6 +133,8 @@ public:
     void setMuted(bool muted);
     bool muted() const { return m_muted; }
     bool hasDrawing() const;
+    // The picture file it shows stretched over itself (empty for drawn elements).
+    const QPixmap& picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

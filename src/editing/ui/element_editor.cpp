@@ -165,7 +165,8 @@ void CompositionPreview::paintEvent(QPaintEvent*) {
                 p.drawLine(size.width() / 2, 0, size.width() / 2, size.height());
                 break;
             case 0:
-                p.drawPixmap(0, 0, loadPicture(size, m_program.paths().logoPicture));
+                p.drawPixmap(QRect(QPoint(0, 0), size),
+                             loadPicture(size, m_program.paths().logoPicture));
                 break;
             default: // the diagram and the scales: an empty frame
                 p.setPen(QPen(QColor::fromRgba(accent), 1));

@@ -51,19 +51,71 @@ bool Style_Parses(const QString& sheet) {
     return !g_parseFailed;
 }
 
+bool Style_SizesSane(const QString& sheet) {
+    // Quoted texts and urls hold names, not sizes.
+    static const QRegularExpression quoted(
+        QStringLiteral(R"("[^"]*"|'[^']*'|url\([^)]*\)|#[0-9A-Fa-f]+|/\*.*?\*/)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block(QStringLiteral(R"(\{([^{}]*)\})"));
+    static const QRegularExpression number(
+        QStringLiteral(R"(([0-9]*\.?[0-9]+(?:[eE][+-]?[0-9]+)?)\s*(px|pt|em|ex)?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = sheet;
+    text.replace(quoted, QStringLiteral(" "));
+    for (auto blocks = block.globalMatch(text); blocks.hasNext();) {
+        const QString body = blocks.next().captured(1);
+        for (const QString& declaration : body.split(u';')) {
+            const qsizetype colon = declaration.indexOf(u':');
+            if (colon < 0)
+                continue;
+            const QString property = declaration.left(colon).trimmed().toLower();
+            QString value = declaration.mid(colon + 1);
+            // Colour functions carry channel values, not sizes.
+            if (value.contains(QLatin1String("rgb"), Qt::CaseInsensitive) ||
+                value.contains(QLatin1String("hsv"), Qt::CaseInsensitive) ||
+                value.contains(QLatin1String("hsl"), Qt::CaseInsensitive) ||
+                property == QLatin1String("font-weight"))
+                continue;
+            const bool font =
+                property == QLatin1String("font-size") || property == QLatin1String("font");
+            for (auto numbers = number.globalMatch(value); numbers.hasNext();) {
+                const auto m = numbers.next();
+                double v = m.captured(1).toDouble();
+                const QString unit = m.captured(2).toLower();
+                if (unit == QLatin1String("em") || unit == QLatin1String("ex"))
+                    v *= 16;
+                if (font && unit.isEmpty())
+                    continue; // a weight given in the shorthand
+                if (!(v <= (font ? kMaxStyleFontSize : kMaxStyleLength)))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 StyleLoad Style_Load(const STS_Record& sts, const Paths& paths) {
     const QString file = paths.stylesFolder + u'/' + sts.Style + QStringLiteral(".style");
     QString sheet;
     StyleLoad result = StyleLoad::BuiltIn;
     if (QFileInfo(file).isFile()) {
         QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) {
-            sheet = QString::fromUtf8(f.readAll());
+        if (f.size() > kMaxStyleFileBytes) {
+            qCWarning(lcStyle) << "style too large:" << file << f.size() << "bytes";
+            result = StyleLoad::Unreadable;
+        } else if (f.open(QIODevice::ReadOnly)) {
+            // Read no further than the limit, whatever the file grew to since.
+            const QByteArray bytes = f.read(kMaxStyleFileBytes + 1);
+            sheet = QString::fromUtf8(bytes);
             // Relative picture references in a style resolve against the Styles folder.
             sheet.replace(QStringLiteral("url(./"),
                           QStringLiteral("url(") + paths.stylesFolder + u'/');
             result = StyleLoad::Applied;
-            if (!Style_Parses(sheet)) {
+            if (bytes.size() > kMaxStyleFileBytes || !Style_SizesSane(sheet)) {
+                qCWarning(lcStyle) << "style asks for sizes beyond any screen:" << file;
+                sheet.clear();
+                result = StyleLoad::Unreadable;
+            } else if (!Style_Parses(sheet)) {
                 qCWarning(lcStyle) << "style does not parse:" << file;
                 sheet.clear();
                 result = StyleLoad::Unreadable;

@@ -16,10 +16,22 @@ struct Paths;
 // Loads Styles/<Style>.style (a Qt style sheet) for the whole application. A missing file (as
 // for "Classic") leaves Qt's own look; so does a file that cannot be read or does not parse,
 // which the caller tells the user about (the setting stays as it is).
+// A style file larger than kMaxStyleFileBytes, or one that asks for sizes beyond what a screen
+// shows (Style_SizesSane), is not applied either: it counts as one that does not parse.
 enum class StyleLoad { Applied, BuiltIn, Unreadable };
 StyleLoad Style_Load(const STS_Record& sts, const Paths& paths);
 // Whether Qt can read a style sheet.
 bool Style_Parses(const QString& sheet);
+
+// The shipped styles are a few kilobytes; a sheet of a megabyte is no style of this program.
+inline constexpr qint64 kMaxStyleFileBytes = 1024 * 1024;
+// The largest length a style may give (pixels or points; em and ex count 16 pixels each): the
+// largest window, as for layouts. Font sizes stop at the largest size text is fitted to.
+inline constexpr double kMaxStyleLength = 8192;
+inline constexpr double kMaxStyleFontSize = 400;
+// Whether every length and font size a sheet gives lies within those limits (numbers in
+// quoted texts, urls and colours are no sizes).
+bool Style_SizesSane(const QString& sheet);
 // "Classic", then the style names found in the Styles folder.
 QStringList Style_Names(const Paths& paths);
 
