@@ -22,6 +22,10 @@ QString Layout_NameProblemKey(LayoutNameProblem problem) {
         return QStringLiteral("File_Name_Dots");
     case LayoutNameProblem::Control:
         return QStringLiteral("File_Name_Control");
+    case LayoutNameProblem::Hidden:
+        return QStringLiteral("File_Name_Hidden");
+    case LayoutNameProblem::TooLong:
+        return QStringLiteral("File_Name_Too_Long");
     case LayoutNameProblem::None:
         break;
     }

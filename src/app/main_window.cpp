@@ -4,6 +4,7 @@
 #include "app/config_form.h"
 #include "app/connection_form.h"
 #include "app/data_chooser.h"
+#include "app/file_dialog_model.h"
 #include "app/font_forms.h"
 #include "app/header_icons.h"
 #include "app/layout_forms.h"
@@ -175,6 +176,10 @@ MainWindow::MainWindow(Program& program, QRect workArea)
             return page == 0 ? m_program.lang().Lang_Text(QStringLiteral("Bottom_Strip"))
                              : TabControl->tabText(page - 1);
         });
+    // The file dialog's name box takes the keys the editor would take.
+    m_editor->covered = [this] { return m_forms->dialog().isOpen(); };
+    for (auto change : {&FileDialogModel::opened, &FileDialogModel::closed})
+        connect(&m_forms->dialog(), change, m_editor.get(), &LayoutEditor::updateKeys);
     m_editor->openChooser = [this] { openChooser(); };
     m_editor->openPageMenu = [this] { openPageMenu(); };
     chooser()->setChoice([this](int row) { m_editor->Chooser_Choice(row); });

@@ -5,6 +5,7 @@
 #include "app/config_form.h"
 #include "app/connection_form.h"
 #include "app/data_chooser.h"
+#include "app/file_dialog_model.h"
 #include "app/font_forms.h"
 #include "app/font_menu.h"
 #include "app/layout_forms.h"
@@ -71,7 +72,14 @@ void MainWindow::Button_SettingsClick() {
 }
 
 void MainWindow::escape() {
-    // The form opened last closes first; with none open, Esc leaves the editor.
+    // A question or the file dialog on the window is answered or closed before anything under
+    // it; then the form opened last closes first; with none open, Esc leaves the editor.
+    if (m_program.messages().MSG_Escape())
+        return;
+    if (m_forms && m_forms->dialog().isOpen()) {
+        m_forms->dialog().DLG_Close();
+        return;
+    }
     if (m_selectionForm && m_selectionForm->isVisible()) {
         m_selectionForm->close();
         return;

@@ -340,14 +340,43 @@ bool DisplayModel::frameLeftPlace(int number, QRect frame) const {
     return BoxLeftPlace(frame, b->page() == 0, a.pages.width(), a.pages.height());
 }
 
+namespace {
+
+constexpr int storedKey(size_t i) {
+    return Prop::Set(1 + int(i) / 4) + Prop::Width + int(i) % 4;
+}
+
+BoxPlacement::StoredSets storedSets(const PropertyList& props) {
+    BoxPlacement::StoredSets s{};
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = props.readInt(storedKey(i));
+    return s;
+}
+
+// True when something was put back.
+bool restoreSets(PropertyList& props, const BoxPlacement::StoredSets& s) {
+    bool changed = false;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (props.readInt(storedKey(i)) != s[i]) {
+            props.writeInt(storedKey(i), s[i]);
+            changed = true;
+        }
+    return changed;
+}
+
+} // namespace
+
 BoxPlacement DisplayModel::placement(int number) const {
     BoxPlacement p;
     if (const BoxItem* b = box(number)) {
         p.number = number;
         p.page = b->page();
         p.geometry = b->geometry;
-        p.setTwoX = b->props.readInt(Prop::Set(2) + Prop::X);
-        p.setTwoY = b->props.readInt(Prop::Set(2) + Prop::Y);
+        p.stored = storedSets(b->props);
+        for (const ElementRef& r : b->elements) {
+            const ElementItem* e = element(r);
+            p.elementSets.push_back(e ? storedSets(e->props) : BoxPlacement::StoredSets{});
+        }
     }
     return p;
 }
@@ -357,9 +386,12 @@ void DisplayModel::place(const BoxPlacement& p) {
     if (!b)
         return;
     moveBoxToPage(p.number, p.page, p.geometry);
-    for (const auto& [field, value] : {std::pair{Prop::X, p.setTwoX}, {Prop::Y, p.setTwoY}})
-        if (value >= 0)
-            b->props.writeInt(Prop::Set(2) + field, value);
+    bool sets = restoreSets(b->props, p.stored);
+    for (size_t i = 0; i < b->elements.size() && i < p.elementSets.size(); ++i)
+        if (ElementItem* e = element(b->elements[i]))
+            sets = restoreSets(e->props, p.elementSets[i]) || sets;
+    if (sets)
+        BoxRelayout(p.number, p.geometry.size(), false); // the elements from their sets again
     SaveBox(p.number);
 }
 

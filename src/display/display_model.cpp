@@ -3,6 +3,7 @@
 #include "core/file_writes.h"
 #include "display/default_layout.h"
 #include "settings/contrast.h"
+#include "settings/ini_file.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -262,6 +263,7 @@ void DisplayModel::ReloadLayout() {
 }
 
 void DisplayModel::ResetToDefault() {
+    const QByteArray before = layoutBytes();
     if (!m_boxes.empty())
         ClearLayout();
     QString error;
@@ -271,11 +273,14 @@ void DisplayModel::ResetToDefault() {
     }
     LoadLayout();
     Align_FitAll();
+    emit layoutReplaced(before);
 }
 
 void DisplayModel::ClearLayoutFile() {
+    const QByteArray before = layoutBytes();
     QFile::remove(m_ctx.paths.layoutFile);
     ClearLayout();
+    emit layoutReplaced(before);
 }
 
 void DisplayModel::Layout_Startup() {
@@ -389,12 +394,25 @@ bool DisplayModel::AddLogoBox(QString* why) {
     if (!Layout_AppendBox(m_ctx.paths.layoutFile, logo, &error)) {
         qCWarning(lcDisplay) << "logo box not added:" << error;
         if (why)
-            *why = error;
+            *why = appendFailure(true);
         return false;
     }
     ClearLayout();
     LoadLayout();
     return true;
+}
+
+QString DisplayModel::appendFailure(bool appended) {
+    // The user is told in words of the program's language, the file system's reason goes to
+    // the log: the layout is full, or the file could not be written.
+    bool full = false;
+    if (appended) {
+        IniFile ini;
+        full = ini.load(m_ctx.paths.layoutFile) &&
+               ini.hasSection(QStringLiteral("GEN_%1").arg(kMaxLayoutSections));
+    }
+    return m_ctx.lang.Lang_Text(full ? QStringLiteral("MSG_Layout_Full")
+                                     : QStringLiteral("MSG_Cannot_Save_File"));
 }
 
 bool DisplayModel::SaveComposition(const ElementComposition& composition, QPoint at, QString* why) {
@@ -422,7 +440,7 @@ bool DisplayModel::SaveComposition(const ElementComposition& composition, QPoint
     if (!saved) {
         qCWarning(lcDisplay) << "composed box not saved:" << error;
         if (why)
-            *why = error;
+            *why = appendFailure(!replacing);
         return false;
     }
     ClearLayout();
@@ -437,6 +455,7 @@ NamedLoadProblem DisplayModel::LoadNamedLayout(const QString& path) {
     if (Layout_FileState(path) != LayoutFileState::Readable || !named.open(QIODevice::ReadOnly))
         return NamedLoadProblem::Damaged;
     const QByteArray bytes = named.readAll();
+    const QByteArray before = layoutBytes();
     // One step: the active file is either the old one or the whole named one, never a part.
     QString error;
     if (!saveWholeFile(m_ctx.paths.layoutFile, bytes, &error)) {
@@ -446,6 +465,7 @@ NamedLoadProblem DisplayModel::LoadNamedLayout(const QString& path) {
     ClearLayout();
     LoadLayout();
     emit configurationReadWanted();
+    emit layoutReplaced(before);
     return NamedLoadProblem::None;
 }
 
@@ -455,6 +475,17 @@ QByteArray DisplayModel::layoutBytes() const {
 }
 
 bool DisplayModel::restoreLayout(const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        // There was no file (a cleared layout): there is none again.
+        const QString path = m_ctx.paths.layoutFile;
+        if (QFile::exists(path) && !QFile::remove(path)) {
+            qCWarning(lcDisplay) << "layout not removed:" << path;
+            emit saveFailed();
+            return false;
+        }
+        ClearLayout();
+        return true;
+    }
     QString error;
     if (!saveWholeFile(m_ctx.paths.layoutFile, bytes, &error)) {
         qCWarning(lcDisplay) << "layout not put back:" << error;

@@ -41,11 +41,16 @@ struct DisplayContext {
 
 // Where a box stands: enough to put it back there (the editor's undo).
 struct BoxPlacement {
+    // The geometry sets as stored, keys 11 to 14 and 21 to 24 (-1 where absent): what a box's
+    // elements are laid out from when the box takes another size. Put back with the box, its
+    // elements come back to the pixel, whatever sizes it had in between.
+    using StoredSets = std::array<qint64, 8>;
+
     int number = -1;
     int page = 1;
     QRect geometry;
-    qint64 setTwoX = -1; // the other layout variant's position (box keys 23, 24)
-    qint64 setTwoY = -1;
+    StoredSets stored{};                 // the box's (set 2 is the other layout variant's)
+    std::vector<StoredSets> elementSets; // its elements', in element-list order
     bool operator==(const BoxPlacement&) const = default;
 };
 
@@ -115,16 +120,17 @@ public:
     // the boxes as they were.
     NamedLoadProblem LoadNamedLayout(const QString& path);
     // Appends the picture box ("Logo" in the general-data chooser) to the active file and
-    // builds the boxes anew; false, with the reason, when the layout has no room or the file
-    // cannot be written.
+    // builds the boxes anew; false, with the reason in the user's language, when the layout has
+    // no room or the file cannot be written.
     bool AddLogoBox(QString* why = nullptr);
     // The element editor's Save: the composed box is stored as the layout's last section, with
     // frame 0 at `at` on its page (an edited box's old section goes and the sections close
     // up), and the boxes are built anew. False, with the reason, when the layout has no room or
     // cannot be written; the file and the boxes are then as they were.
     // The active layout file's bytes, and putting bytes back as the active layout (in one step)
-    // with the boxes built anew: how a change that rebuilds the layout is undone. False, with
-    // saveFailed(), when the file cannot be written; the boxes are then as they were.
+    // with the boxes built anew: how a change that rebuilds the layout is undone. Empty bytes
+    // stand for no file at all. False, with saveFailed(), when the file cannot be written or
+    // removed; the boxes are then as they were.
     QByteArray layoutBytes() const;
     bool restoreLayout(const QByteArray& bytes);
     bool SaveComposition(const ElementComposition& composition, QPoint at, QString* why = nullptr);
@@ -266,6 +272,9 @@ signals:
     void fontsWanted(); // every text and button fits its font anew
     void pageHeightsChanged();
     void layoutChanged();
+    // A whole layout took the place of the one shown (a named layout loaded, the default
+    // layout, a clear), with the active file's bytes from before (empty: there was no file).
+    void layoutReplaced(const QByteArray& before);
     void saveFailed();
     void notice(const QString& text); // a start-up notice for the user
     void configurationReadWanted();
@@ -295,6 +304,8 @@ private:
                           ElementItem& e);
     LayoutBox toLayoutBox(BoxItem& box, bool storeBack);
     bool saveBoxes(const std::vector<BoxItem*>& boxes);
+    // Why a box could not be added to the layout, for the user (appended: a new section).
+    QString appendFailure(bool appended);
     OscDiagramScene oscScene(int osc) const;
     QString yardstickText(int osc) const;
     void clearYardstick(OSC_Record& osc);

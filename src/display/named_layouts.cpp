@@ -1,6 +1,7 @@
 #include "display/named_layouts.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace vodash {
 
@@ -16,13 +17,18 @@ LayoutNameProblem Layout_NamedPath(const QString& folder, const QString& name, Q
     for (const QChar c : trimmed)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             return LayoutNameProblem::Control;
+    // A file whose name starts with a dot is hidden: saved, it would never be listed.
+    if (trimmed.startsWith(u'.'))
+        return LayoutNameProblem::Hidden;
+    QString file = trimmed;
+    if (!file.endsWith(extension, Qt::CaseInsensitive))
+        file += extension;
+    if (trimmed.size() > kMaxLayoutNameLength || QFile::encodeName(file).size() > 255)
+        return LayoutNameProblem::TooLong;
     if (path) {
         QString base = folder;
         if (!base.isEmpty() && !base.endsWith(u'/'))
             base += u'/';
-        QString file = trimmed;
-        if (!file.endsWith(extension, Qt::CaseInsensitive))
-            file += extension;
         *path = base + file;
     }
     return LayoutNameProblem::None;

@@ -74,7 +74,16 @@ bool LayoutEdits::rebuild(const QString& text, const std::function<bool()>& chan
     return true;
 }
 
-LayoutEdits::LayoutEdits(DisplayModel& model, QObject* parent) : QObject(parent), m_model(model) {}
+LayoutEdits::LayoutEdits(DisplayModel& model, QObject* parent) : QObject(parent), m_model(model) {
+    // Another layout in place of the one shown is one step back to the whole layout before it:
+    // the changes made before it stay behind it, on the boxes they were made on.
+    connect(&model, &DisplayModel::layoutReplaced, this, [this](const QByteArray& before) {
+        QByteArray after = m_model.layoutBytes();
+        if (after != before)
+            m_stack.push(
+                new RebuildChange(m_model, before, std::move(after), tr("Another layout")));
+    });
+}
 
 LayoutEdits::Before LayoutEdits::beforeAll() const {
     Before all;

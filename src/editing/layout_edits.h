@@ -13,6 +13,8 @@ namespace vodash {
 // The editor's changes to boxes, each one undoable until the editor closes. A change is done
 // on the display model (its section saved as any editor change is); undoing puts the boxes back
 // where they stood, page, size and file alike, and redoing puts them where the change had them.
+// A whole layout put in place of the one shown (loaded, the default, cleared) is a step too,
+// undone by putting the layout before it back.
 class LayoutEdits : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +45,7 @@ public:
     bool canRedo() const { return m_stack.canRedo(); }
     void undo() { m_stack.undo(); }
     void redo() { m_stack.redo(); }
-    // The editor closes: what was done stays, and can no longer be undone.
+    // The editor opens or closes: what was done stays, and can no longer be undone.
     void clear() { m_stack.clear(); }
     QUndoStack& stack() { return m_stack; }
 

@@ -202,6 +202,23 @@ void MessageModel::MSG_Button(int button) {
     emit answered(kind, button);
 }
 
+bool MessageModel::MSG_Escape() {
+    if (m_kind == MsgKind::None)
+        return false;
+    if (m_kind == MsgKind::OscilloscopeSave)
+        return true; // the recording is kept or not by the answer alone
+    if (m_buttons == std::vector<int>{MsgOK}) {
+        MSG_Button(MsgOK);
+        MSG_Close();
+        return true;
+    }
+    if (m_buttons == std::vector<int>{MsgYes, MsgNo}) {
+        MSG_Close();
+        return true;
+    }
+    return false; // a notice that ends by itself, or the connecting message with its Cancel
+}
+
 QString MessageModel::buttonText(int button) const {
     switch (button) {
     case MsgOK:

@@ -37,6 +37,10 @@ public:
     void MSG_CloseQueued();
     void MSG_Tick();
     void MSG_Button(int button);
+    // Esc while the message is shown: a question is dismissed unanswered (what it asks about is
+    // not done), a report with OK is taken as read; the question about a recording waits for
+    // its Yes or No. True when Esc was for the message, so nothing under it reacts.
+    bool MSG_Escape();
 
     MsgKind MSG_Kind() const { return m_kind; }
     bool visible() const { return m_kind != MsgKind::None; }

@@ -9,6 +9,7 @@
 #include "app/settings_menu.h"
 #include "display/display_model.h"
 #include "display/ui/dashboard.h"
+#include "display/ui/elements.h"
 #include "display/ui/rc_strip_widget.h"
 #include "editing/ui/editor_widgets.h"
 #include "settings/colors.h"
@@ -178,6 +179,39 @@ TEST_F(FontFormsFixture, TheFamilyListShowsTheFamiliesSortedAndTakesTheOneClicke
     ASSERT_FALSE(texts().empty());
     for (GenText* t : texts())
         EXPECT_EQ(t->textFont().family(), family);
+}
+
+TEST_F(FontFormsFixture, BoxButtonsTakeTheFamilyAndEveryStyleChosen) {
+    // A box with its averaging button.
+    writeLayout("[GEN_1]\nTag=6\nPage=1\nWidth_1=200\nHeight_1=120\nPos_X_1=4\nPos_Y_1=4\n"
+                "Obj=1\nObj1_Type=6\nObj1_Color=White\nObj1_Width_1=150\nObj1_Height_1=40\n"
+                "Obj1_Pos_X_1=4\nObj1_Pos_Y_1=4\n");
+    begin();
+    std::vector<GenButton*> buttons;
+    for (GenButton* b : window->dashboard()->pages().GEN_Buttons)
+        if (b)
+            buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 1u);
+    GenButton* button = buttons.front();
+    openFontMenu();
+    test::clickRow(fontMenu()->list(), FontMenu::RowFont);
+    QListWidget* l = sel()->list();
+    const QString family = l->item(l->count() - 1)->text();
+    ASSERT_NE(family, programFont(program->STS).family());
+    test::clickRow(l, l->count() - 1);
+    advance(200);
+    test::clickRow(fontMenu()->list(), FontMenu::RowStyle);
+    ASSERT_EQ(rowTexts(sel()->list()), QStringList({"Bold", "Italic", "StrikeOut", "Underline"}));
+    for (int row : {1, 2, 3})
+        test::clickRow(sel()->list(), row);
+    ASSERT_EQ(program->STS.FNT_Style, FontItalic | FontStrikeOut | FontUnderline);
+    button->ensurePolished();
+    const QFont f = button->font();
+    EXPECT_EQ(f.family(), family);
+    EXPECT_TRUE(f.italic());
+    EXPECT_TRUE(f.underline());
+    EXPECT_TRUE(f.strikeOut());
+    EXPECT_FALSE(f.bold());
 }
 
 TEST_F(FontFormsFixture, TheSizeListStaysOpenAndEverythingTakesTheSizeChosen) {

@@ -2,8 +2,12 @@
 // find their widgets the way the window system's do; timers run on virtual time.
 
 #include "app/data_chooser.h"
+#include "app/file_dialog_model.h"
+#include "app/file_dialog_overlay.h"
+#include "app/layout_forms.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
+#include "app/page_menu.h"
 #include "app/selection_form.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
@@ -11,7 +15,9 @@
 #include "editing/ui/layout_editor.h"
 #include "settings/ini_file.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,14 +34,16 @@ using namespace vodash;
 
 namespace {
 
-// Page 2 holds boxes 0 and 1, the strip box 2; box 0 has a caption over its upper half.
+// Page 2 holds boxes 0 and 1, the strip box 2; box 0 has a caption over its upper half, the
+// strip box a value whose size does not divide evenly.
 const QByteArray kLayout = "[GEN_1]\nTag=1\nPage=2\nWidth_1=120\nHeight_1=60\nPos_X_1=40\n"
                            "Pos_Y_1=40\nObj=1\nObj1_Type=1\nObj1_Width_1=100\nObj1_Height_1=30\n"
                            "Obj1_Pos_X_1=10\nObj1_Pos_Y_1=5\n"
                            "[GEN_2]\nTag=2\nPage=2\nWidth_1=100\nHeight_1=50\nPos_X_1=300\n"
                            "Pos_Y_1=200\n"
                            "[GEN_3]\nTag=3\nPage=0\nWidth_1=80\nHeight_1=30\nPos_X_1=10\n"
-                           "Pos_Y_1=4\n";
+                           "Pos_Y_1=4\nObj=1\nObj1_Type=3\nObj1_Width_1=71\nObj1_Height_1=19\n"
+                           "Obj1_Pos_X_1=3\nObj1_Pos_Y_1=5\n";
 
 struct EditorFixture : test::InstalledWindow {
     void SetUp() override {
@@ -72,6 +80,23 @@ struct EditorFixture : test::InstalledWindow {
         ASSERT_NE(b, nullptr);
         QTest::mouseClick(handle(), Qt::LeftButton, {}, inWindow(b, b->rect().center()));
     }
+    // Box 0 taken below its caption and let go `by` further.
+    void dragBoxZero(QPoint by) {
+        const QPoint grab = inWindow(box(0), QPoint(60, 50));
+        press(box(0), QPoint(60, 50));
+        release(drag(grab, by));
+    }
+    // A row of the editor's Arrangement menu.
+    void arrangement(int row) {
+        click(top(LayoutEditor::TopArrangement));
+        advance(100);
+        ASSERT_TRUE(window->pageMenu()->isVisible());
+        test::clickRow(window->pageMenu()->list(), row);
+        // The menu closes: the window system gives the main window the keys again.
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    FileDialogOverlay* fileDialog() { return window->layoutForms()->dialogOverlay(); }
     QAbstractButton* top(int n) { return editor().topToolbar()->button(n); }
     QAbstractButton* bottom(int n) { return editor().bottomToolbar()->button(n); }
     QByteArray section(int n, const QString& key) {
@@ -103,9 +128,16 @@ TEST_F(EditorFixture, ALongPressOnAnElementOpensTheEditorAShortOneDoesNot) {
     EXPECT_FALSE(window->Panel_Header->isVisible());
     EXPECT_EQ(editor().topToolbar()->geometry(), window->Panel_Header->geometry());
     EXPECT_EQ(editor().bottomToolbar()->geometry().bottom(), window->Panel->height() - 1);
+    // Each says what it does in the program's words, not the name of its icon.
     for (auto* bar : {editor().topToolbar(), editor().bottomToolbar()})
-        for (int n : bar->order())
+        for (int n : bar->order()) {
             EXPECT_FALSE(bar->button(n)->icon().pixmap(16, 16).isNull()) << n;
+            EXPECT_FALSE(bar->button(n)->toolTip().startsWith("EDT_")) << n;
+        }
+    EXPECT_EQ(editor().bottomToolbar()->button(LayoutEditor::DecHeight)->toolTip(),
+              "Height - 1 pixel"); // its icon is "Dec_W"
+    EXPECT_EQ(editor().topToolbar()->button(LayoutEditor::TopLineUp)->toolTip(),
+              "Line up the boxes of the page");
     // "Select object" takes the remote-control strip's place.
     EXPECT_FALSE(window->dashboard()->strip()->isVisible());
     EXPECT_EQ(editor().selectButton()->geometry(), window->dashboard()->strip()->geometry());
@@ -333,7 +365,11 @@ TEST_F(EditorFixture, ExitWritesTheLayoutAtOnceAndTheToolbarsGoAMomentLater) {
 TEST_F(EditorFixture, CenterAndLineUpArrangeThePageShown) {
     program->STS.GEN_Offset = false;
     editor().Editor_Open();
+    QWidget* stripValue = pages().elementWidget(box(2)->elements.front());
+    const QRect stripBox = box(2)->geometry();
+    const QRect stripValueAt = stripValue->geometry();
     click(top(LayoutEditor::TopLineUp));
+    ASSERT_NE(box(2)->geometry(), stripBox); // the strip is fitted again
     const int W = window->TabControl->width();
     EXPECT_EQ(box(0)->x(), (W - 120) / 2);
     EXPECT_EQ(box(1)->x(), (W - 100) / 2);
@@ -341,7 +377,236 @@ TEST_F(EditorFixture, CenterAndLineUpArrangeThePageShown) {
     click(top(LayoutEditor::TopUndo));
     EXPECT_EQ(box(0)->pos(), QPoint(40, 40));
     EXPECT_EQ(box(1)->pos(), QPoint(300, 200));
+    // The strip's box and its element are back to the pixel, on screen and in the file.
+    EXPECT_EQ(box(2)->geometry(), stripBox);
+    EXPECT_EQ(stripValue->geometry(), stripValueAt);
+    EXPECT_EQ(section(3, "Obj1_Width_1"), "71");
+    EXPECT_EQ(section(3, "Obj1_Pos_X_1"), "3");
+    EXPECT_EQ(section(3, "Obj1_Height_1"), "19");
 }
+
+TEST_F(EditorFixture, ABoxTheSnapPutsBackIsShownWhereTheFileHasItAndAClickMovesNothing) {
+    program->STS.GEN_SnapG = 20;
+    program->STS.GEN_Offset = true;
+    program->STS.GEN_OffsetD = 4;
+    editor().Editor_Open();
+    // Box 0 let go 15 above box 1 (300, 200, 100 x 50) with snapping off: it stays there.
+    dragBoxZero(QPoint(305, 125) - box(0)->pos());
+    ASSERT_EQ(box(0)->pos(), QPoint(305, 125));
+    // Snapping on, a click without a drag leaves it there, and is no step to undo.
+    program->STS.GEN_Snap = true;
+    const int steps = editor().edits().stack().count();
+    press(box(0), QPoint(60, 50));
+    release(inWindow(box(0), QPoint(60, 50)));
+    EXPECT_EQ(model().box(0)->geometry.topLeft(), QPoint(305, 125));
+    EXPECT_EQ(box(0)->pos(), QPoint(305, 125));
+    EXPECT_EQ(editor().edits().stack().count(), steps);
+    // Dragged a little, it snaps just above box 1.
+    const QRect above(300, 136, 120, 60);
+    dragBoxZero(QPoint(0, 12));
+    ASSERT_EQ(model().box(0)->geometry, above);
+    // 12 lower again, over box 1: the snap puts it back where it was, and so does the screen.
+    dragBoxZero(QPoint(0, 12));
+    EXPECT_EQ(model().box(0)->geometry, above);
+    EXPECT_EQ(box(0)->geometry(), above);
+    EXPECT_EQ(editor().selectionFrame()->geometry(), above);
+    EXPECT_EQ(section(1, "Pos_Y_1"), "136");
+    // The next drag starts from where the box is shown.
+    program->STS.GEN_Snap = false;
+    dragBoxZero(QPoint(30, 0));
+    EXPECT_EQ(section(1, "Pos_X_1"), "330");
+    EXPECT_EQ(section(1, "Pos_Y_1"), "136");
+}
+
+TEST_F(EditorFixture, NudgeKeysAreWrittenAfterAPauseWithoutExit) {
+    editor().Editor_Open();
+    click(editor().selectButton()); // box 0
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* written;
+        int expected;
+    } cases[] = {
+        {Qt::Key_Right, {}, "Pos_X_1", 43},
+        {Qt::Key_Down, Qt::ShiftModifier, "Height_1", 63},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        for (int i = 0; i < 3; ++i) { // a key held down repeats
+            QTest::keyClick(window.get(), c.key, c.modifiers);
+            advance(50);
+        }
+        advance(500);
+        EXPECT_EQ(section(1, c.written), QByteArray::number(c.expected));
+    }
+    EXPECT_TRUE(editor().Editor_IsOpen());
+}
+
+TEST_F(EditorFixture, KeysGoToTheDialogOrTheQuestionOverTheEditor) {
+    editor().Editor_Open();
+    click(editor().selectButton()); // box 0
+    const QRect start = box(0)->geometry();
+    // Arrangement, Save: the file dialog with its name box over the editor.
+    arrangement(PageMenu::RowSave);
+    QLineEdit* name = fileDialog()->nameEdit();
+    ASSERT_TRUE(name->isVisible());
+    name->setFocus();
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Delete})
+        QTest::keyClick(name, key);
+    QTest::keyClick(name, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(box(0)->geometry(), start);
+    EXPECT_EQ(model().box(0)->geometry, start);
+    EXPECT_FALSE(window->messageOverlay()->isVisible()); // no Delete question
+    // Esc closes the dialog, not the editor under it.
+    QTest::keyClick(name, Qt::Key_Escape);
+    advance(200);
+    EXPECT_FALSE(fileDialog()->isVisible());
+    ASSERT_TRUE(editor().Editor_IsOpen());
+
+    // Del's question: the keys are its own; Esc dismisses it and the box stays.
+    click(top(LayoutEditor::TopDel));
+    ASSERT_TRUE(window->messageOverlay()->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Right);
+    EXPECT_EQ(box(0)->geometry(), start);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    advance(200);
+    EXPECT_FALSE(window->messageOverlay()->isVisible());
+    EXPECT_TRUE(editor().Editor_IsOpen());
+    EXPECT_EQ(model().boxCount(), 3);
+    // Back to the editor: the keys move the box again, and Esc leaves the editor.
+    QTest::keyClick(window.get(), Qt::Key_Right);
+    EXPECT_EQ(box(0)->x(), start.x() + 1);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    advance(200);
+    EXPECT_FALSE(editor().Editor_IsOpen());
+    EXPECT_EQ(section(1, "Pos_X_1"), QByteArray::number(start.x() + 1));
+}
+
+TEST_F(EditorFixture, UndoAfterNudgesCarriedABoxToTheNextPageGoesBackStepByStep) {
+    editor().Editor_Open();
+    // Box 1 dragged to just inside the page's right edge, then nudged against it.
+    const int W = window->TabControl->width();
+    const QPoint grab = inWindow(box(1), QPoint(2, 2));
+    press(box(1), QPoint(2, 2));
+    release(drag(grab, QPoint(W - 104 - box(1)->x(), 0)));
+    const QPoint dropped = box(1)->pos();
+    for (int i = 0; i < 4; ++i)
+        click(bottom(LayoutEditor::MoveRight));
+    const QPoint nudged = box(1)->pos();
+    ASSERT_NE(nudged, dropped);
+    ASSERT_TRUE(editor().pageTimerRunning());
+    advance(1000);
+    ASSERT_EQ(model().box(1)->page(), 3);
+    click(top(LayoutEditor::TopUndo));
+    EXPECT_EQ(model().box(1)->page(), 2);
+    EXPECT_EQ(box(1)->pos(), nudged);
+    click(top(LayoutEditor::TopUndo));
+    EXPECT_EQ(box(1)->pos(), dropped);
+    click(top(LayoutEditor::TopUndo));
+    EXPECT_EQ(box(1)->pos(), QPoint(300, 200));
+    EXPECT_EQ(section(2, "Pos_X_1"), "300");
+}
+
+TEST_F(EditorFixture, ABoxThatCannotBeAddedIsSaidInTheProgramsWords) {
+    editor().Editor_Open();
+    QByteArray fifty;
+    for (int n = 1; n <= 50; ++n)
+        fifty += QStringLiteral("[GEN_%1]\nTag=1\nPage=2\nWidth_1=20\nHeight_1=20\nPos_X_1=4\n"
+                                "Pos_Y_1=4\n")
+                     .arg(n)
+                     .toUtf8();
+    writeLayout(fifty);
+    model().ReloadLayout();
+    ASSERT_EQ(model().boxCount(), 50);
+    auto said = [this](const char* key) {
+        const MessageModel& m = program->messages();
+        EXPECT_EQ(m.MSG_Kind(), MsgKind::Error);
+        EXPECT_EQ(m.text(), program->lang().Lang_Text(QString::fromLatin1(key)));
+        EXPECT_NE(m.text(), QString::fromLatin1(key)) << "said in words";
+        program->messages().MSG_Close();
+    };
+    // The picture box ("Logo", the chooser's first row) and a composed box on a full layout.
+    click(top(LayoutEditor::TopAdd));
+    test::clickRow(window->chooser()->list(), 0);
+    said("MSG_Layout_Full");
+    editor().Chooser_Choice(7);
+    ASSERT_TRUE(editor().elementMode());
+    click(editor().elementEditor()->paletteButton(3));
+    click(top(LayoutEditor::TopEdit)); // Save
+    said("MSG_Layout_Full");
+    EXPECT_TRUE(editor().elementMode()); // the composition is kept for another try
+    click(top(LayoutEditor::TopExit));
+    // A layout file that cannot be written (a folder stands in its place).
+    ASSERT_TRUE(QFile::remove(paths().layoutFile));
+    ASSERT_TRUE(QDir().mkdir(paths().layoutFile));
+    click(top(LayoutEditor::TopAdd));
+    test::clickRow(window->chooser()->list(), 0);
+    said("MSG_Cannot_Save_File");
+    EXPECT_EQ(model().boxCount(), 50);
+}
+
+namespace {
+
+// What Arrangement puts in place of the layout shown, and how its question is answered.
+struct Replacement {
+    const char* what;
+    int row;
+    int answer;         // the button of its question
+    const char* loaded; // a named layout's name, typed in the file dialog
+};
+
+struct ReplaceFixture : EditorFixture, ::testing::WithParamInterface<Replacement> {};
+
+} // namespace
+
+TEST_P(ReplaceFixture, AnotherLayoutIsOneStepBackToTheWholeLayoutBeforeIt) {
+    const Replacement& r = GetParam();
+    QDir().mkpath(paths().locationFolder);
+    QFile named(paths().locationFolder + "/other.loc");
+    ASSERT_TRUE(named.open(QIODevice::WriteOnly));
+    named.write("[GEN_1]\nTag=5\nPage=2\nWidth_1=200\nHeight_1=80\nPos_X_1=10\nPos_Y_1=10\n");
+    named.close();
+    editor().Editor_Open();
+    dragBoxZero(QPoint(30, 20));
+    ASSERT_EQ(box(0)->pos(), QPoint(70, 60));
+    const QByteArray moved = model().layoutBytes();
+
+    arrangement(r.row);
+    ASSERT_TRUE(window->messageOverlay()->isVisible());
+    click(window->messageOverlay()->button(r.answer));
+    if (*r.loaded) {
+        advance(100);
+        ASSERT_TRUE(fileDialog()->isVisible());
+        QTest::keyClicks(fileDialog()->nameEdit(), r.loaded);
+        click(fileDialog()->actionButton());
+    }
+    advance(300);
+    const QByteArray replaced = model().layoutBytes();
+    ASSERT_NE(replaced, moved);
+    ASSERT_TRUE(editor().Editor_IsOpen());
+
+    // Undo: the whole layout before, file and boxes; then the move made before it.
+    click(top(LayoutEditor::TopUndo));
+    EXPECT_EQ(model().layoutBytes(), moved);
+    ASSERT_EQ(model().boxCount(), 3);
+    EXPECT_EQ(box(0)->pos(), QPoint(70, 60));
+    click(top(LayoutEditor::TopUndo));
+    EXPECT_EQ(box(0)->pos(), QPoint(40, 40));
+    EXPECT_EQ(box(1)->pos(), QPoint(300, 200));
+    EXPECT_EQ(section(1, "Pos_X_1"), "40");
+    EXPECT_FALSE(top(LayoutEditor::TopUndo)->isEnabled());
+    // Redone, the other layout is back as it came.
+    click(top(LayoutEditor::TopRedo));
+    click(top(LayoutEditor::TopRedo));
+    EXPECT_EQ(model().layoutBytes(), replaced);
+    EXPECT_EQ(QFile::exists(paths().layoutFile), !replaced.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrangement, ReplaceFixture,
+                         ::testing::Values(Replacement{"Load", PageMenu::RowLoad, 1, "other"},
+                                           Replacement{"Default", PageMenu::RowDefault, 1, ""},
+                                           Replacement{"Clear", PageMenu::RowClear, 0, ""}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 namespace {
 
@@ -469,6 +734,28 @@ TEST_F(ElementFixture, LeavingStoresNothingAndDelAsksFirst) {
     EXPECT_TRUE(editor().Editor_IsOpen());
     EXPECT_EQ(model().layoutBytes(), before);
     EXPECT_TRUE(window->TabControl->isVisible());
+}
+
+TEST_F(ElementFixture, LeavingWhileDelAsksTakesTheQuestionAlong) {
+    editor().Editor_Open();
+    click(editor().selectButton()); // box 0 with its caption
+    click(top(LayoutEditor::TopEdit));
+    ASSERT_TRUE(editor().elementMode());
+    click(editor().selectButton()); // its caption's frame
+    click(top(LayoutEditor::TopDel));
+    ASSERT_TRUE(window->messageOverlay()->isVisible());
+    click(top(LayoutEditor::TopExit)); // leaves the element editor
+    EXPECT_FALSE(editor().elementMode());
+    EXPECT_FALSE(window->messageOverlay()->isVisible());
+    // The same in the editor: Exit closes it and its question.
+    ASSERT_EQ(editor().selected(), 0);
+    click(top(LayoutEditor::TopDel));
+    ASSERT_TRUE(window->messageOverlay()->isVisible());
+    click(top(LayoutEditor::TopExit));
+    advance(200);
+    EXPECT_FALSE(editor().Editor_IsOpen());
+    EXPECT_FALSE(window->messageOverlay()->isVisible());
+    EXPECT_EQ(model().boxCount(), 3);
 }
 
 TEST_F(ElementFixture, ABoxBeingComposedWhenTheProgramClosesIsKept) {

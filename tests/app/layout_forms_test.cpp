@@ -164,6 +164,10 @@ TEST_F(LayoutFormsFixture, ARefusedNameSaysWhyAndWritesNothing) {
         {"a/b", "File_Name_Separator"},
         {"..", "File_Name_Dots"},
         {"", "Enter_File_Name"},
+        {".truck", "File_Name_Hidden"},
+        {"truck, winter and summer layout with everything this fitter ever wanted on it, kept "
+         "for the long runs across the country and back again in the cold",
+         "File_Name_Too_Long"},
     };
     const QStringList dataBefore = QDir(paths().userDataFolder).entryList(QDir::AllEntries);
     openSaveDialog();

@@ -165,6 +165,15 @@ TEST(NamedLayouts, ANameStaysAFileInTheLocationFolder) {
         {"..", LayoutNameProblem::Dots, ""},
         {QString("bad") + QChar(0x07), LayoutNameProblem::Control, ""},
         {QString("line\nbreak"), LayoutNameProblem::Control, ""},
+        // Hidden files are never listed; a name must fit the file system.
+        {".winter", LayoutNameProblem::Hidden, ""},
+        {" .loc", LayoutNameProblem::Hidden, ""},
+        {QString(100, u'a'), LayoutNameProblem::None, "/loc/" + QString(100, u'a') + ".loc"},
+        {QString(101, u'a'), LayoutNameProblem::TooLong, ""},
+        {QString(300, u'a'), LayoutNameProblem::TooLong, ""},
+        {QString(83, QChar(0x4E2D)), LayoutNameProblem::None, // 249 bytes and ".loc"
+         "/loc/" + QString(83, QChar(0x4E2D)) + ".loc"},
+        {QString(84, QChar(0x4E2D)), LayoutNameProblem::TooLong, ""},
     };
     for (const Case& c : cases) {
         QString path;

@@ -170,6 +170,34 @@ TEST_F(MessageFixture, AnswersCallTheirActions) {
     }
 }
 
+TEST_F(MessageFixture, EscDismissesAQuestionUnansweredAndTakesAReportAsRead) {
+    struct Case {
+        int kind;
+        bool taken; // Esc was for the message: nothing under it reacts
+        bool stays; // the message is still shown afterwards
+    };
+    const std::vector<Case> cases{
+        {26, true, false},                   // Clear: nothing is cleared
+        {27, true, false},                   // before the default: neither saved nor replaced
+        {29, true, false},                   // before a load: no dialog
+        {30, true, false},                   // the editor's Delete: nothing deleted
+        {25, true, false}, {5, true, false}, // a failure report, OK
+        {31, true, true},                    // the recording is kept or dropped by the answer alone
+        {22, false, true},                   // connecting: not a question
+        {2, false, true},                    // a notice that ends by itself
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        program.MSG_Show(false, MsgKind(c.kind), "question", 0);
+        EXPECT_EQ(msg.MSG_Escape(), c.taken) << "kind " << c.kind;
+        EXPECT_EQ(msg.visible(), c.stays) << "kind " << c.kind;
+        clock.advance(100);
+        EXPECT_EQ(calls, std::vector<QString>{}) << "kind " << c.kind;
+        msg.MSG_Close();
+    }
+    EXPECT_FALSE(msg.MSG_Escape()); // no message: Esc goes on
+}
+
 TEST_F(MessageFixture, NoToSaveWhileClosingGoesOnClosing) {
     program.Flags.Program_Running = false;
     program.MSG_Show(true, MsgKind::OscilloscopeSave, "MSG_OSC_Save", program.color(Msg_Warning));

@@ -371,8 +371,10 @@ void DisplayPages::FitFonts() {
             fitText(t);
         }
     for (GenButton* b : GEN_Buttons)
-        if (b)
+        if (b) {
+            b->setBaseFont(font);
             fitButton(b);
+        }
 }
 
 // ---------------------------------------------------------------------------------------------

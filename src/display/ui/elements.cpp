@@ -274,6 +274,13 @@ void GenButton::setTextColor(Argb c) {
     applySheet();
 }
 
+void GenButton::setBaseFont(const QFont& base) {
+    const int size = m_font.pointSize();
+    m_font = base;
+    m_font.setPointSize(size);
+    applySheet();
+}
+
 void GenButton::setPointSize(int size) {
     if (size > 0)
         m_font.setPointSize(size);
@@ -289,6 +296,10 @@ void GenButton::applySheet() {
         sheet += QStringLiteral(" font-weight: bold;");
     if (m_font.italic())
         sheet += QStringLiteral(" font-style: italic;");
+    if (m_font.underline() || m_font.strikeOut())
+        sheet += QStringLiteral(" text-decoration:%1%2;")
+                     .arg(m_font.underline() ? QStringLiteral(" underline") : QString(),
+                          m_font.strikeOut() ? QStringLiteral(" line-through") : QString());
     if (m_color.isValid())
         sheet += QStringLiteral(" color: %1;").arg(m_color.name(QColor::HexArgb));
     sheet += QStringLiteral(" border: 1px solid palette(mid); border-radius: 3px; }"

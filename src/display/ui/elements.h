@@ -167,6 +167,8 @@ class GenButton : public QToolButton, public GenElement {
     Q_OBJECT
 public:
     GenButton(GenBox* box, ElementItem& item, const QFont& base);
+    // The program's font chosen anew (family and style); the button keeps its size.
+    void setBaseFont(const QFont& base);
     void setTextColor(Argb c);
     void setPointSize(int size);
     int pointSize() const { return m_font.pointSize(); }

@@ -28,6 +28,9 @@ constexpr int kLongPressSlack = 10;
 constexpr int kToolbarHeight = 44;
 // The smallest box the grips make.
 constexpr int kMinimumBox = 4;
+// Nudges by the keys are written once the keys have rested this long (a held key repeats
+// faster), as the buttons' are when let go.
+constexpr int kNudgePauseMs = 500;
 
 QColor qcolor(Argb c) {
     return QColor::fromRgba(c);
@@ -49,6 +52,7 @@ LayoutEditor::LayoutEditor(Program& program, Dashboard& dashboard, QWidget* pane
             m_longBox = nullptr;
         },
         true);
+    m_nudgeSave = s.createTimer([this] { saveNudged(); }, true);
 
     DisplayModel& model = dashboard.pages().model();
     // The frame stays with its box wherever the model puts it (a drop, an undo, a new window
@@ -56,10 +60,16 @@ LayoutEditor::LayoutEditor(Program& program, Dashboard& dashboard, QWidget* pane
     connect(&model, &DisplayModel::boxGeometryChanged, this, [this] { followBox(); });
     connect(&model, &DisplayModel::boxPageChanged, this, [this] { followBox(); });
     connect(&model, &DisplayModel::cleared, this, [this] {
+        // The boxes go: a nudge not yet written belongs to a box that is no more.
+        m_nudged = -1;
+        m_nudgeSave->stop();
         m_dragging = false;
         m_grip = 0;
         DragDrop_Release();
     });
+    // A question on the window takes the keys as long as it is shown.
+    connect(&program.messages(), &MessageModel::shown, this, [this] { updateKeys(); });
+    connect(&program.messages(), &MessageModel::closed, this, [this] { updateKeys(); });
     connect(&m_edits.stack(), &QUndoStack::indexChanged, this, [this] { updateUndoButtons(); });
 
     // The keys of the editor, live only while it is open.
@@ -75,14 +85,14 @@ LayoutEditor::LayoutEditor(Program& program, Dashboard& dashboard, QWidget* pane
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { undoRedo(false); });
     key(QKeySequence::Delete, [this] { Editor_TopButton(TopDel); });
     key(QKeySequence(Qt::Key_Tab), [this] { Editor_SelectNext(); });
-    key(QKeySequence(Qt::Key_Left), [this] { nudge(MoveLeft); });
-    key(QKeySequence(Qt::Key_Right), [this] { nudge(MoveRight); });
-    key(QKeySequence(Qt::Key_Up), [this] { nudge(MoveUp); });
-    key(QKeySequence(Qt::Key_Down), [this] { nudge(MoveDown); });
-    key(QKeySequence(Qt::SHIFT | Qt::Key_Right), [this] { nudge(IncWidth); });
-    key(QKeySequence(Qt::SHIFT | Qt::Key_Left), [this] { nudge(DecWidth); });
-    key(QKeySequence(Qt::SHIFT | Qt::Key_Down), [this] { nudge(IncHeight); });
-    key(QKeySequence(Qt::SHIFT | Qt::Key_Up), [this] { nudge(DecHeight); });
+    key(QKeySequence(Qt::Key_Left), [this] { keyNudge(MoveLeft); });
+    key(QKeySequence(Qt::Key_Right), [this] { keyNudge(MoveRight); });
+    key(QKeySequence(Qt::Key_Up), [this] { keyNudge(MoveUp); });
+    key(QKeySequence(Qt::Key_Down), [this] { keyNudge(MoveDown); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_Right), [this] { keyNudge(IncWidth); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_Left), [this] { keyNudge(DecWidth); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_Down), [this] { keyNudge(IncHeight); });
+    key(QKeySequence(Qt::SHIFT | Qt::Key_Up), [this] { keyNudge(DecHeight); });
 
     qApp->installEventFilter(this);
     m_provision = program.Links.editor.provide(*this);
@@ -109,6 +119,7 @@ void LayoutEditor::Editor_Open() {
         return;
     m_dash.band().IND_Hide();
     m_editing = true;
+    m_edits.clear(); // what was done while the editor was closed is no step of this session
     m_dash.RC_FreeSplitter();
 
     m_top = new EditorToolbar(m_panel, QStringLiteral("EDT_BtnTop"),
@@ -125,11 +136,8 @@ void LayoutEditor::Editor_Open() {
     for (int n : m_bottom->order()) {
         QToolButton* b = m_bottom->button(n);
         connect(b, &QToolButton::released, this, [this, b] {
-            if (b->isDown() || !m_nudged)
-                return;
-            m_nudged = false;
-            if (m_frame)
-                m_dash.pages().model().SaveBox(m_frame->number());
+            if (!b->isDown())
+                saveNudged();
         });
     }
     m_top->button(TopGuide)->setCheckable(true);
@@ -150,8 +158,7 @@ void LayoutEditor::Editor_Open() {
     m_top->show();
     m_bottom->show();
     m_select->show();
-    for (QShortcut* sc : m_shortcuts)
-        sc->setEnabled(true);
+    updateKeys();
     updateUndoButtons();
     emit openedChanged(true);
 }
@@ -159,7 +166,8 @@ void LayoutEditor::Editor_Open() {
 void LayoutEditor::setPicture(QToolButton* b, const char* name) const {
     b->setIcon(editorIcon(m_program.paths().picturesFolder, QString::fromLatin1(name),
                           m_panel->palette().color(QPalette::ButtonText)));
-    b->setToolTip(QString::fromLatin1(name));
+    // The icon's name is the program's; the user reads what the button does.
+    b->setToolTip(m_program.lang().Lang_Text(QStringLiteral("EDT_Tip_") + QLatin1String(name)));
 }
 
 void LayoutEditor::setIcons() {
@@ -214,11 +222,11 @@ void LayoutEditor::Editor_Close() {
     }
     if (!m_editing)
         return;
+    withdrawQuestion();
     m_editing = false;
     DragDrop_Release();
     m_edits.clear();
-    for (QShortcut* sc : m_shortcuts)
-        sc->setEnabled(false);
+    updateKeys();
     delete m_top;
     delete m_bottom;
     delete m_select;
@@ -231,7 +239,19 @@ void LayoutEditor::Editor_Close() {
     emit openedChanged(false);
 }
 
+bool LayoutEditor::keysFree() const {
+    return m_editing && !m_program.messages().visible() && !(covered && covered());
+}
+
+void LayoutEditor::updateKeys() {
+    // Disabled, a key goes on to what is over the editor (the name box of the file dialog).
+    const bool on = keysFree();
+    for (QShortcut* sc : m_shortcuts)
+        sc->setEnabled(on);
+}
+
 void LayoutEditor::Chooser_Choice(int row) {
+    saveNudged();
     if (!m_editing) {
         if (Editor_Start() && row > 0)
             ElementEdit_Open(row);
@@ -269,6 +289,7 @@ void LayoutEditor::Editor_TopButton(int n) {
         elementTopButton(n);
         return;
     }
+    saveNudged(); // what the nudges did is in the file before anything else is done
     DisplayModel& model = m_dash.pages().model();
     switch (n) {
     case TopCenter:
@@ -379,9 +400,28 @@ void LayoutEditor::nudge(int n) {
             !m_pageTimer->isActive())
             m_pageTimer->start(1000);
     }
+    if (m_nudged >= 0 && m_nudged != number)
+        saveNudged();
     model.moveBoxToPage(number, item->page(), r);
-    m_nudged = true;
+    m_nudged = number;
     m_edits.commit(before, tr("Nudge"), LayoutEdits::Kind::Nudge);
+    // A later change (the page timer handing the box over) starts from here.
+    m_before = m_edits.before(number);
+}
+
+void LayoutEditor::keyNudge(int n) {
+    if (!keysFree())
+        return;
+    nudge(n);
+    if (m_nudged >= 0)
+        m_nudgeSave->start(kNudgePauseMs);
+}
+
+void LayoutEditor::saveNudged() {
+    m_nudgeSave->stop();
+    const int number = std::exchange(m_nudged, -1);
+    if (number >= 0)
+        m_dash.pages().model().SaveBox(number);
 }
 
 void LayoutEditor::Editor_SelectNext() {
@@ -427,6 +467,7 @@ void LayoutEditor::Editor_Delete() {
 void LayoutEditor::undoRedo(bool undo) {
     if (!m_editing || m_element || m_dragging || m_grip)
         return;
+    saveNudged();
     if (undo)
         m_edits.undo();
     else
@@ -542,9 +583,17 @@ void LayoutEditor::ElementEdit_Save() {
     ElementEdit_Leave();
 }
 
+void LayoutEditor::withdrawQuestion() {
+    // "Are you sure ?" asks about what the editor shows: once that is gone, so is the question,
+    // or its Yes would act on whatever is selected then.
+    if (m_program.messages().MSG_Kind() == MsgKind::EditorQuestion)
+        m_program.messages().MSG_Close();
+}
+
 void LayoutEditor::ElementEdit_Leave() {
     if (!m_element)
         return;
+    withdrawQuestion();
     m_select->setParent(m_dash.places().bottom);
     m_element.reset();
     setIcons();
@@ -580,6 +629,8 @@ void LayoutEditor::DragDrop_Select(int number, QPoint at) {
     m_origin = at;
     DragDrop_Release();
     m_dragging = true;
+    m_moved = false;
+    m_pressAt = box->mapToGlobal(at);
     setDragMode(true);
     m_frame = new SelectionFrame(box->parentWidget(), number);
     m_frame->setGeometry(box->geometry());
@@ -601,6 +652,9 @@ void LayoutEditor::DragDrop_Move(QPoint global) {
         return;
     const int number = m_frame->number();
     DisplayModel& model = m_dash.pages().model();
+    if (global == m_pressAt && !m_moved)
+        return; // not moved yet: a click changes nothing
+    m_moved = true;
     QRect r = m_frame->geometry();
     r.translate(m_frame->mapFromGlobal(global) - m_origin);
     if (model.frameLeftPlace(number, r) && !m_pageTimer->isActive())
@@ -618,14 +672,19 @@ void LayoutEditor::DragDrop_Drop() {
     m_gestureTimer->start(1000);
     if (!m_frame)
         return;
+    if (!std::exchange(m_moved, false)) {
+        followBox(); // a click: the box stays as it is, unsnapped
+        return;
+    }
     const int number = m_frame->number();
     m_dash.pages().model().dropBox(number, m_frame->pos());
     m_edits.commit(m_before, tr("Move"));
     m_before = m_edits.before(number);
-    followBox();
+    followBox(); // the model's place, also when the drop put it back where it was
 }
 
 void LayoutEditor::DragDrop_Release() {
+    saveNudged();
     Guides_Hide();
     if (!m_frame)
         return;
@@ -671,6 +730,11 @@ void LayoutEditor::followBox() {
         DragDrop_Release();
         return;
     }
+    // Out of the pointer's hand the box is shown where the model has it: a drop the snap sent
+    // back to where it was changes nothing in the model, but not so the dragged view.
+    const BoxItem* item = m_dash.pages().model().box(m_frame->number());
+    if (!m_dragging && item && box->pos() != item->geometry.topLeft())
+        box->move(item->geometry.topLeft());
     if (m_frame->parentWidget() != box->parentWidget()) {
         m_frame->setParent(box->parentWidget());
         m_frame->show();
@@ -787,8 +851,13 @@ bool LayoutEditor::pointerPress(QObject* watched, QMouseEvent* e) {
         if (grip) {
             startResize(grip, global);
         } else {
-            m_origin = e->position().toPoint();
+            saveNudged();
+            // From the same point the moves are measured from, so that no rounding of a
+            // pointer between pixels moves the box.
+            m_origin = m_frame->mapFromGlobal(global);
             m_dragging = true;
+            m_moved = false;
+            m_pressAt = global;
             setDragMode(true);
             m_before = m_edits.before(m_frame->number());
         }

@@ -71,6 +71,10 @@ public:
     // header, the colour now, and where the chosen colour goes.
     std::function<void(const QString& header, Argb current, std::function<void(Argb)> chosen)>
         chooseColor;
+    // Whether something of the window lies over the editor (the file dialog): the keys are then
+    // that one's. The window calls updateKeys() when that changes.
+    std::function<bool()> covered;
+    void updateKeys();
 
     // A row of the general-data chooser was chosen: 0 opens the editor, or, with the editor
     // open, adds the picture box; 1 to 24 compose a new box for that channel.
@@ -138,6 +142,10 @@ private:
     void Guides_Follow();
     std::vector<int> candidates() const;
     void nudge(int n);
+    void keyNudge(int n);
+    bool keysFree() const;
+    void saveNudged();
+    void withdrawQuestion();
     void undoRedo(bool undo);
     void updateUndoButtons();
     void Editor_ElementMode(int channel);
@@ -161,11 +169,14 @@ private:
     QRect m_gripStart;
     QPoint m_gripPress;
     LayoutEdits::Before m_before; // where the box stood when the pointer took it
-    bool m_nudged = false;        // nudge buttons moved the box: saved when let go
+    int m_nudged = -1;            // the box nudges moved, saved when let go or after a pause
+    bool m_moved = false;         // the pointer moved the frame since it took it
+    QPoint m_pressAt;             // where the pointer took the frame, on the screen
     std::array<QPointer<GuideLine>, 4> m_guides{};
     std::unique_ptr<Timer> m_pageTimer;    // Timer_Pages
     std::unique_ptr<Timer> m_gestureTimer; // Timer_Gesture
     std::unique_ptr<Timer> m_longPress;
+    std::unique_ptr<Timer> m_nudgeSave; // a pause after the nudge keys
     QPointer<GenBox> m_longBox;
     std::pair<quint64, QPoint> m_lastPress; // the last press seen: its time and place
     QPoint m_longAt;
