@@ -40,7 +40,7 @@ public:
     // tolerates: a line that carries only garbage restarts the answer time-out with every
     // chunk and would otherwise never time out. Longer than the resends of a silent serial
     // line take (60 + 11 x 300 ms), so that a clean line keeps its rhythm.
-    static constexpr int kNoAnswerLimitMs = 4000;
+    static constexpr int kNoAnswerLimitMs = 5000;
 
     FrameEngine(Scheduler& scheduler, ProgramFlags& flags, FrameHost& host);
     ~FrameEngine();

@@ -16,6 +16,16 @@ SerialPorts systemSerialPorts() {
             ComPort_Exists, ComPort_Describe};
 }
 
+void Connection_FirstRun(STS_Record& s, const QStringList& ports) {
+#if defined(Q_OS_LINUX)
+    s.CON_Type = false;
+    s.CON_Port = ports.value(0);
+#else
+    Q_UNUSED(s);
+    Q_UNUSED(ports);
+#endif
+}
+
 LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth,
                              SerialPorts ports)
     : m_program(program), m_bluetooth(std::move(bluetooth)),
@@ -224,6 +234,9 @@ void LinkLifecycle::Link_Start_Bluetooth() {
         return; // the connecting message will run out
     const QList<PairedDevice> paired = m_bluetooth->BT_Paired();
     if (BT_Index(paired, m_program.STS.CON_Addr) < 0) {
+        // The attempt ends with its own message and no retry, quiet or not.
+        m_attempt->stop();
+        m_quiet = false;
         m_program.MSG_Show(true, MsgKind::Notice, QStringLiteral("MSG_NotPaired_Devices"),
                            m_program.color(Msg_Warning));
         return;
@@ -342,6 +355,10 @@ QString LinkLifecycle::openFailureText(const SerialTransport& port) const {
         return QStringLiteral("%1 is in use by another program").arg(name);
     case OpenFailure::NoPermission:
         return QStringLiteral("%1: permission denied").arg(name);
+    case OpenFailure::NameTooLong:
+        return QStringLiteral("%1: the path is too long for a serial port (at most %2 characters)")
+            .arg(name)
+            .arg(ComPort_MaxPathLength(name));
     default:
         break;
     }
@@ -416,6 +433,8 @@ void LinkLifecycle::portOpenError() {
                                "\"dialout\": sudo usermod -aG dialout $USER) and log in again.");
     else if (port && port->openFailure() == OpenFailure::InUse)
         text += QStringLiteral(". Close the other program, then press OK.");
+    else if (port && port->openFailure() == OpenFailure::NameTooLong)
+        text += QStringLiteral(". Choose a shorter path to the device.");
     m_portErrorShown = true;
     m_program.MSG_Show(false, MsgKind::Error, text, 0xFFFF0000);
 }

@@ -33,6 +33,11 @@ struct SerialPorts {
 };
 SerialPorts systemSerialPorts();
 
+// The connection of a first run, when no settings file exists yet: on Linux a serial port, the
+// first of `ports` (none when there is none), rather than a Bluetooth device that was never
+// chosen.
+void Connection_FirstRun(STS_Record& s, const QStringList& ports);
+
 // When the device link starts, how it opens over the chosen transport, when it counts as up,
 // and what follows when it fails, is cancelled or breaks: a message, nothing more, or a new
 // attempt, with the main window sent behind the others until the link is back.
