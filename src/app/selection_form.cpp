@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -93,6 +94,7 @@ void SelectionForm::openList(int kind, const QString& header, const QStringList&
 }
 
 void SelectionForm::fill(const QStringList& entries, int current, const QList<bool>& checks) {
+    m_typed = nullptr; // goes with the rows
     for (QAbstractButton* b : m_group->buttons()) {
         m_group->removeButton(b);
         b->deleteLater();
@@ -152,6 +154,26 @@ void SelectionForm::fill(const QStringList& entries, int current, const QList<bo
         }
     }
     m_showCurrent = l->currentItem() != nullptr;
+}
+
+void SelectionForm::offerTyped(const QString& placeholder,
+                               std::function<void(const QString&)> typed) {
+    auto* item = new QListWidgetItem(list());
+    item->setData(Qt::UserRole, -1);
+    m_typed = new QLineEdit;
+    m_typed->setPlaceholderText(placeholder);
+    m_typed->setToolTip(placeholder);
+    Font_ApplyControl(m_typed, m_program.STS);
+    list()->setItemWidget(item, m_typed);
+    QLineEdit* box = m_typed;
+    connect(box, &QLineEdit::returnPressed, this, [this, box, typed = std::move(typed)] {
+        const QString text = box->text().trimmed();
+        if (text.isEmpty())
+            return;
+        typed(text);
+        committed();
+    });
+    Sel_Fit();
 }
 
 void SelectionForm::afterFit() {
