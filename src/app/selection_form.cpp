@@ -160,12 +160,12 @@ void SelectionForm::offerTyped(const QString& placeholder,
                                std::function<void(const QString&)> typed) {
     auto* item = new QListWidgetItem(list());
     item->setData(Qt::UserRole, -1);
-    m_typed = new QLineEdit;
-    m_typed->setPlaceholderText(placeholder);
-    m_typed->setToolTip(placeholder);
-    Font_ApplyControl(m_typed, m_program.STS);
-    list()->setItemWidget(item, m_typed);
-    QLineEdit* box = m_typed;
+    auto* box = new QLineEdit;
+    m_typed = box;
+    box->setPlaceholderText(placeholder);
+    box->setToolTip(placeholder);
+    Font_ApplyControl(box, m_program.STS);
+    list()->setItemWidget(item, box);
     connect(box, &QLineEdit::returnPressed, this, [this, box, typed = std::move(typed)] {
         const QString text = box->text().trimmed();
         if (text.isEmpty())
@@ -174,6 +174,10 @@ void SelectionForm::offerTyped(const QString& placeholder,
         committed();
     });
     Sel_Fit();
+}
+
+QLineEdit* SelectionForm::typedBox() const {
+    return m_typed;
 }
 
 void SelectionForm::afterFit() {
