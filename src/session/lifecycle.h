@@ -63,7 +63,6 @@ public:
     // retry may take before it counts as failed (as long as the connecting message lasts).
     static constexpr int kPortWatchMs = 1000;
     static constexpr int kAttemptMs = 20000;
-    bool retrying() const { return m_quiet || m_retry->isActive(); }
     void Discovery_Start() override;
     void RC_Queue_Add(RcCommand command) override;
     // The program is closing: the link stops and nothing starts it again.
