@@ -158,7 +158,10 @@ int main(int argc, char* argv[]) {
     const QRect workArea = QGuiApplication::primaryScreen()
                                ? QGuiApplication::primaryScreen()->availableGeometry()
                                : QRect(0, 0, 1024, 768);
+    const bool firstRun = !QFileInfo::exists(paths.settingsFile);
     program.Settings_Default(workArea);
+    if (firstRun)
+        Connection_FirstRun(program.STS, ComPort_List());
     if (!command.port.isEmpty())
         program.overridePort(command.port);
 

@@ -249,6 +249,11 @@ void MainWindow::attachLink(LinkLifecycle& link) {
             m_selectionForm->openList(kind, d.items()[size_t(row)].caption, d.Sel_Entries(kind),
                                       d.Sel_Current(kind),
                                       [&d](int k, int index) { d.Sel_Commit(k, index); });
+            // Any device can be the line to the controller: its path may be typed.
+            if (kind == ConnectionDialog::kSerialPorts)
+                m_selectionForm->offerTyped(
+                    m_program.lang().Lang_Text(QStringLiteral("Port_Typed")),
+                    [&d](const QString& port) { d.Sel_Typed(port); });
         });
     // The conversation's follow-ups: the boxes, the strip and the band show them.
     Dashboard& d = *m_dashboard;

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -93,6 +94,7 @@ void SelectionForm::openList(int kind, const QString& header, const QStringList&
 }
 
 void SelectionForm::fill(const QStringList& entries, int current, const QList<bool>& checks) {
+    m_typed = nullptr; // goes with the rows
     for (QAbstractButton* b : m_group->buttons()) {
         m_group->removeButton(b);
         b->deleteLater();
@@ -152,6 +154,30 @@ void SelectionForm::fill(const QStringList& entries, int current, const QList<bo
         }
     }
     m_showCurrent = l->currentItem() != nullptr;
+}
+
+void SelectionForm::offerTyped(const QString& placeholder,
+                               std::function<void(const QString&)> typed) {
+    auto* item = new QListWidgetItem(list());
+    item->setData(Qt::UserRole, -1);
+    auto* box = new QLineEdit;
+    m_typed = box;
+    box->setPlaceholderText(placeholder);
+    box->setToolTip(placeholder);
+    Font_ApplyControl(box, m_program.STS);
+    list()->setItemWidget(item, box);
+    connect(box, &QLineEdit::returnPressed, this, [this, box, typed = std::move(typed)] {
+        const QString text = box->text().trimmed();
+        if (text.isEmpty())
+            return;
+        typed(text);
+        committed();
+    });
+    Sel_Fit();
+}
+
+QLineEdit* SelectionForm::typedBox() const {
+    return m_typed;
 }
 
 void SelectionForm::afterFit() {

@@ -4,10 +4,12 @@
 #include "settings/colors.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
 class QButtonGroup;
+class QLineEdit;
 class QListWidgetItem;
 
 namespace vodash {
@@ -45,6 +47,10 @@ public:
                     std::function<void(Argb, const QString&)> chosen);
     void openList(int kind, const QString& header, const QStringList& entries, int current,
                   Commit commit, const QList<bool>& checks = {});
+    // Below the entries of the list just opened, a box to type a value that is not among them
+    // (a port's path); Enter hands it on and the list closes as after a choice.
+    void offerTyped(const QString& placeholder, std::function<void(const QString&)> typed);
+    QLineEdit* typedBox() const;
     int kind() const { return m_kind; }
     Control control() const { return controlOf(m_kind); }
     // The radio buttons of a radio kind (ids: the entries' positions).
@@ -74,6 +80,7 @@ private:
     bool m_showCurrent = false; // the current entry is scrolled into view once the form is fitted
     QButtonGroup* m_group;
     Commit m_commit;
+    QPointer<QLineEdit> m_typed; // the typing box of the list open now, if it has one
 };
 
 } // namespace vodash

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcLink, "vodash.link", QtWarningMsg)
 
 namespace vodash {
@@ -12,7 +14,8 @@ constexpr quint8 kWrite = 0x2F;
 } // namespace
 
 FrameEngine::FrameEngine(Scheduler& scheduler, ProgramFlags& flags, FrameHost& host)
-    : m_flags(flags), m_host(host), m_transmit(scheduler.createTimer([this] { Transmit_Tick(); })),
+    : m_scheduler(scheduler), m_flags(flags), m_host(host),
+      m_transmit(scheduler.createTimer([this] { Transmit_Tick(); })),
       m_rxWait(scheduler.createTimer([this] { RxWait_Tick(); })) {
     m_transmit->setInterval(kSendDelayMs);
     m_rxWait->setInterval(kBluetoothTimeoutMs);
@@ -63,7 +66,7 @@ void FrameEngine::Transmit_Tick() {
         return;
     }
     const int limit = bluetooth() ? 1 : 10;
-    if (m_flags.Link_Active && Timeout_Count >= limit) {
+    if (m_flags.Link_Active && (Timeout_Count >= limit || noAnswerTooLong())) {
         m_transmit->stop();
         m_host.Link_Stop();
         m_flags.Link_Interrupted = true;
@@ -87,6 +90,10 @@ void FrameEngine::Transmit_Tick() {
 
 void FrameEngine::Frame_Send() {
     m_transmit->stop();
+    // The first send of a request (not a resend) starts the wait for an answer afresh, even
+    // when the line rested before it.
+    if (Timeout_Count == 0)
+        m_lastAnswerMs = m_scheduler.nowMs();
     std::copy_n(TX_Frame.begin(), TX_Length, TX_Sent.begin());
     const QByteArray bytes(reinterpret_cast<const char*>(TX_Frame.data()), TX_Length);
     bool ok = false;
@@ -102,6 +109,7 @@ void FrameEngine::Frame_Send() {
     }
     m_host.Exchange_Progress(0);
     RX_Count = 0;
+    m_received = 0;
     if (ok) {
         Answer_Wait = true;
         if (bluetooth())
@@ -130,14 +138,52 @@ void FrameEngine::Receive_Append(const QByteArray& bytes) {
         m_host.ComPort_Error();
         return;
     }
-    for (char c : bytes)
+    if (!Answer_Wait) {
+        // Nothing awaited: collected, and discarded at the next send.
+        for (char c : bytes)
+            appendByte(quint8(c));
+        return;
+    }
+    m_received = int(std::min<qint64>(qint64(m_received) + bytes.size(), 1 << 20));
+    // Noise before an answer (a few junk bytes, a burst on the line) is passed over: the answer
+    // starts where the request's first two bytes come back, and it is taken only whole, with
+    // its checksum right. A frame that fails its check gives up its first byte, and the search
+    // goes on from there.
+    for (char c : bytes) {
         appendByte(quint8(c));
-    // Only an awaited answer is checked: bytes that trail a taken answer (noise, an echo)
-    // must not have it taken a second time before the next request goes out.
-    if (Answer_Wait && RX_Count >= RX_Expected)
-        Receive_Check();
-    else if (Answer_Wait && m_transport)
+        realign();
+        if (RX_Count < RX_Expected || RX_Count == 0)
+            continue;
+        if (answerValid()) {
+            takeAnswer(); // bytes after the answer are of no use
+            return;
+        }
+        dropFront(1);
+        realign();
+    }
+    // As many bytes as the answer has came, and no answer among them.
+    if (m_received >= RX_Expected)
+        badAnswer();
+    else if (m_transport)
         m_transport->awaiting(RX_Expected - RX_Count);
+}
+
+void FrameEngine::dropFront(int n) {
+    n = std::min<int>(n, RX_Count);
+    std::copy(RX_Buffer.begin() + n, RX_Buffer.begin() + RX_Count, RX_Buffer.begin());
+    RX_Count = quint8(RX_Count - n);
+}
+
+void FrameEngine::realign() {
+    while (RX_Count > 0) {
+        if (RX_Buffer[0] == TX_Sent[0] && (RX_Count < 2 || RX_Buffer[1] == TX_Sent[1]))
+            return;
+        // The next place the first byte comes back, or nothing.
+        int next = 1;
+        while (next < RX_Count && RX_Buffer[next] != TX_Sent[0])
+            ++next;
+        dropFront(next);
+    }
 }
 
 bool FrameEngine::answerValid() const {
@@ -147,15 +193,31 @@ bool FrameEngine::answerValid() const {
            RX_Buffer[RX_Expected - 1] == checksum(RX_Buffer.data(), RX_Expected - 1);
 }
 
+bool FrameEngine::noAnswerTooLong() const {
+    return m_scheduler.nowMs() - m_lastAnswerMs >= kNoAnswerLimitMs;
+}
+
 void FrameEngine::Receive_Check() {
-    if (!answerValid()) {
-        if (m_flags.Link_Active && !bluetooth())
-            m_transmit->start(kSerialTimeoutMs); // a bad answer: count the time-out from now
-        return;
-    }
+    if (answerValid())
+        takeAnswer();
+    else
+        badAnswer();
+}
+
+void FrameEngine::badAnswer() {
+    if (!m_flags.Link_Active || bluetooth())
+        return; // the running time-out decides
+    // The time-out counts again from now, but never past the time a link may go without a
+    // valid answer: a line of noise must not keep it up.
+    const qint64 left = m_lastAnswerMs + kNoAnswerLimitMs - m_scheduler.nowMs();
+    m_transmit->start(int(std::clamp<qint64>(left, 0, kSerialTimeoutMs)));
+}
+
+void FrameEngine::takeAnswer() {
     m_rxWait->stop();
     m_transmit->stop();
     Answer_Wait = false; // taken: the same bytes cannot answer twice
+    m_lastAnswerMs = m_scheduler.nowMs();
     m_host.Exchange_Progress(kProgressMax);
     const quint8 command = RX_Buffer[1];
     m_host.Answer_Dispatch(command);

@@ -36,6 +36,11 @@ public:
     static constexpr int kSerialTimeoutMs = 300;
     static constexpr int kBluetoothTimeoutMs = 500;
     static constexpr int kProgressMax = 10;
+    // On an active link, this long without a valid answer is as many time-outs as the link
+    // tolerates: a line that carries only garbage restarts the answer time-out with every
+    // chunk and would otherwise never time out. Longer than the resends of a silent serial
+    // line take (60 + 11 x 300 ms), so that a clean line keeps its rhythm.
+    static constexpr int kNoAnswerLimitMs = 5000;
 
     FrameEngine(Scheduler& scheduler, ProgramFlags& flags, FrameHost& host);
     ~FrameEngine();
@@ -76,9 +81,19 @@ public:
 private:
     bool answerValid() const;
     void appendByte(quint8 b);
+    // Drops what cannot be the start of the awaited answer: its first two bytes echo the
+    // request's.
+    void realign();
+    void dropFront(int n);
+    void badAnswer();
+    void takeAnswer();
+    bool noAnswerTooLong() const;
 
+    Scheduler& m_scheduler;
     ProgramFlags& m_flags;
     FrameHost& m_host;
+    qint64 m_lastAnswerMs = 0; // when the last valid answer came
+    int m_received = 0;        // bytes received since the last send, kept or not
     QPointer<Transport> m_transport;
     QMetaObject::Connection m_receivedConnection;
     std::unique_ptr<Timer> m_transmit;

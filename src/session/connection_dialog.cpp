@@ -284,17 +284,29 @@ int ConnectionDialog::Sel_Current(int kind) const {
     return -1;
 }
 
+void ConnectionDialog::choosePort(const QString& port) {
+    STS_Record& s = m_program.STS;
+    s.CON_Type = false;
+    s.CON_Port = port;
+    m_items[RowPort].detail = text("ComPort") + u' ' + s.CON_Port;
+    emit changed();
+    m_link.Link_Start();
+}
+
+void ConnectionDialog::Sel_Typed(const QString& port) {
+    if (port.trimmed().isEmpty())
+        return;
+    choosePort(port.trimmed());
+    m_program.Event_Add(Stage::SelectionClose, 100); // the selection list closes
+}
+
 void ConnectionDialog::Sel_Commit(int kind, int index) {
     STS_Record& s = m_program.STS;
     if (kind == kSerialPorts) {
         const QList<PortChoice> ports = portChoices();
         if (index < 0 || index >= ports.size())
             return;
-        s.CON_Type = false;
-        s.CON_Port = ports[index].name;
-        m_items[RowPort].detail = text("ComPort") + u' ' + s.CON_Port;
-        emit changed();
-        m_link.Link_Start();
+        choosePort(ports[index].name);
     } else if (kind == kPairedDevices) {
         BluetoothStack* bt = m_link.bluetooth();
         const QList<PairedDevice> paired = bt ? bt->BT_Paired() : QList<PairedDevice>{};

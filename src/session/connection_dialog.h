@@ -53,6 +53,8 @@ public:
     QStringList Sel_Entries(int kind) const;
     int Sel_Current(int kind) const;
     void Sel_Commit(int kind, int index);
+    // A serial port typed by its path instead of chosen from the list.
+    void Sel_Typed(const QString& port);
 
 signals:
     void changed();
@@ -81,6 +83,7 @@ private:
         QString shown;
     };
     QList<PortChoice> portChoices() const;
+    void choosePort(const QString& port);
 
     Program& m_program;
     LinkLifecycle& m_link;

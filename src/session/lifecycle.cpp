@@ -16,6 +16,16 @@ SerialPorts systemSerialPorts() {
             ComPort_Exists, ComPort_Describe};
 }
 
+void Connection_FirstRun(STS_Record& s, const QStringList& ports) {
+#if defined(Q_OS_LINUX)
+    s.CON_Type = false;
+    s.CON_Port = ports.value(0);
+#else
+    Q_UNUSED(s);
+    Q_UNUSED(ports);
+#endif
+}
+
 LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth,
                              SerialPorts ports)
     : m_program(program), m_bluetooth(std::move(bluetooth)),
@@ -27,6 +37,8 @@ LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> b
             return ComPort_Present(port, list ? list() : QStringList());
         };
     m_failure = program.scheduler().createTimer([this] { Transport_Failed(); }, true);
+    m_retry = program.scheduler().createTimer([this] { Link_Retry(); }, true);
+    m_attempt = program.scheduler().createTimer([this] { Link_Lost(); }, true);
     // With automatic connection, the port error's OK is the moment to try again: the user has
     // read why the port would not open.
     connect(&program.messages(), &MessageModel::answered, this, [this](MsgKind kind, int button) {
@@ -63,12 +75,54 @@ Transport* LinkLifecycle::transport() const {
 void LinkLifecycle::Link_Start() {
     if (m_shutdown)
         return;
+    // An attempt the user sees replaces the quiet retries.
+    m_retry->stop();
+    m_attempt->stop();
+    m_quiet = false;
     m_portErrorShown = false;
     setState(LinkState::Connecting);
     m_program.MSG_Show(true, MsgKind::Connecting, QStringLiteral("MSG_Connect_Start"),
                        m_program.color(Msg_Action));
     m_program.Event_Add(Stage::LinkConnect, 100);
     emit connectStarting();
+}
+
+bool LinkLifecycle::retryAllowed() const {
+    const STS_Record& s = m_program.STS;
+    return !m_shutdown && !m_program.Flags.Link_Active && m_program.Flags.Link_Interrupted &&
+           (s.CON_Auto || s.CON_BGnd);
+}
+
+void LinkLifecycle::scheduleRetry(int delayMs) {
+    if (retryAllowed())
+        m_retry->start(delayMs);
+}
+
+bool LinkLifecycle::serialPortThere() {
+    const QString port = m_program.STS.CON_Port;
+    return m_ports.present(port) || adapterMovedFrom(port).has_value();
+}
+
+void LinkLifecycle::Link_Retry() {
+    if (!retryAllowed())
+        return;
+    if (!m_program.STS.CON_Type && !serialPortThere()) {
+        // Nothing to open: looked for again in a second, with the reason in the header.
+        const QString port = m_program.STS.CON_Port;
+        const QString why = port.isEmpty() ? QStringLiteral("no serial port chosen")
+                                           : QStringLiteral("%1 is not present").arg(port);
+        if (m_reason != why || m_state != LinkState::Down) {
+            m_reason = why;
+            setState(LinkState::Down);
+        }
+        m_retry->start(kPortWatchMs);
+        return;
+    }
+    m_quiet = true;
+    m_portErrorShown = false;
+    setState(LinkState::Connecting);
+    m_attempt->start(kAttemptMs);
+    m_program.Event_Add(Stage::LinkConnect, 100);
 }
 
 void LinkLifecycle::Link_Connect() {
@@ -104,7 +158,10 @@ void LinkLifecycle::Link_Connect() {
         const auto* serial = dynamic_cast<const SerialTransport*>(m_serial.get());
         m_reason =
             serial ? openFailureText(*serial) : QStringLiteral("%1 cannot be opened").arg(port);
-        portOpenError();
+        // A quiet retry says why in the header and tries again shortly: a port that has just
+        // come back may not be ready to open yet.
+        if (!m_quiet)
+            portOpenError();
         Link_Failed();
         return;
     }
@@ -177,6 +234,9 @@ void LinkLifecycle::Link_Start_Bluetooth() {
         return; // the connecting message will run out
     const QList<PairedDevice> paired = m_bluetooth->BT_Paired();
     if (BT_Index(paired, m_program.STS.CON_Addr) < 0) {
+        // The attempt ends with its own message and no retry, quiet or not.
+        m_attempt->stop();
+        m_quiet = false;
         m_program.MSG_Show(true, MsgKind::Notice, QStringLiteral("MSG_NotPaired_Devices"),
                            m_program.color(Msg_Warning));
         return;
@@ -220,6 +280,9 @@ void LinkLifecycle::startScript(Transport* transport) {
 }
 
 void LinkLifecycle::Link_Up() {
+    m_retry->stop();
+    m_attempt->stop();
+    m_quiet = false;
     ProgramFlags& f = m_program.Flags;
     f.Link_Active = true;
     f.Link_Interrupted = false;
@@ -272,6 +335,9 @@ void LinkLifecycle::Link_Stop() {
 
 void LinkLifecycle::Link_Shutdown() {
     m_shutdown = true;
+    m_retry->stop();
+    m_attempt->stop();
+    m_quiet = false;
     Link_Stop();
 }
 
@@ -289,6 +355,10 @@ QString LinkLifecycle::openFailureText(const SerialTransport& port) const {
         return QStringLiteral("%1 is in use by another program").arg(name);
     case OpenFailure::NoPermission:
         return QStringLiteral("%1: permission denied").arg(name);
+    case OpenFailure::NameTooLong:
+        return QStringLiteral("%1: the path is too long for a serial port (at most %2 characters)")
+            .arg(name)
+            .arg(ComPort_MaxPathLength(name));
     default:
         break;
     }
@@ -299,6 +369,14 @@ QString LinkLifecycle::openFailureText(const SerialTransport& port) const {
 
 void LinkLifecycle::Link_Failed() {
     Link_Stop();
+    if (m_quiet) {
+        // A quiet retry that failed at once (the port went, or would not open): the next one
+        // follows in a second, still without a message.
+        m_quiet = false;
+        m_attempt->stop();
+        scheduleRetry(kPortWatchMs);
+        return;
+    }
     // A port that is there but would not open has said why, with the remedy, in a message
     // that stays until it is read: the short failure message must not replace it.
     if (!m_program.Flags.Link_Interrupted && !m_portErrorShown)
@@ -308,6 +386,8 @@ void LinkLifecycle::Link_Failed() {
 void LinkLifecycle::Link_Lost() {
     if (m_shutdown)
         return;
+    m_quiet = false;
+    m_attempt->stop();
     Link_Stop();
     ProgramFlags& f = m_program.Flags;
     if (!f.Link_Interrupted) {
@@ -321,7 +401,7 @@ void LinkLifecycle::Link_Lost() {
         f.Link_Behind = true;
         emit windowToBottom();
     }
-    m_program.Event_Add(Stage::LinkStart, 1000);
+    scheduleRetry(1000);
 }
 
 void LinkLifecycle::Event_Add(Stage stage, int delayMs) {
@@ -353,6 +433,8 @@ void LinkLifecycle::portOpenError() {
                                "\"dialout\": sudo usermod -aG dialout $USER) and log in again.");
     else if (port && port->openFailure() == OpenFailure::InUse)
         text += QStringLiteral(". Close the other program, then press OK.");
+    else if (port && port->openFailure() == OpenFailure::NameTooLong)
+        text += QStringLiteral(". Choose a shorter path to the device.");
     m_portErrorShown = true;
     m_program.MSG_Show(false, MsgKind::Error, text, 0xFFFF0000);
 }

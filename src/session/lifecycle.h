@@ -33,6 +33,11 @@ struct SerialPorts {
 };
 SerialPorts systemSerialPorts();
 
+// The connection of a first run, when no settings file exists yet: on Linux a serial port, the
+// first of `ports` (none when there is none), rather than a Bluetooth device that was never
+// chosen.
+void Connection_FirstRun(STS_Record& s, const QStringList& ports);
+
 // When the device link starts, how it opens over the chosen transport, when it counts as up,
 // and what follows when it fails, is cancelled or breaks: a message, nothing more, or a new
 // attempt, with the main window sent behind the others until the link is back.
@@ -50,6 +55,14 @@ public:
     void Link_Close();
     void Link_Failed();
     void Link_Lost() override;
+    // After the link broke: a new attempt without a message over the boxes (the header shows
+    // it). While the serial port is missing, none starts: the port is looked for every second
+    // and the attempt starts as soon as it is back.
+    void Link_Retry();
+    // How often a missing port is looked for while the link is interrupted, and how long a
+    // retry may take before it counts as failed (as long as the connecting message lasts).
+    static constexpr int kPortWatchMs = 1000;
+    static constexpr int kAttemptMs = 20000;
     void Discovery_Start() override;
     void RC_Queue_Add(RcCommand command) override;
     // The program is closing: the link stops and nothing starts it again.
@@ -114,6 +127,9 @@ private:
     void Transport_Failed();
     void portOpenError();
     void setState(LinkState state);
+    void scheduleRetry(int delayMs);
+    bool retryAllowed() const;
+    bool serialPortThere();
     QString openFailureText(const SerialTransport& port) const;
     std::optional<QString> adapterMovedFrom(const QString& port);
     void rememberAdapter();
@@ -134,6 +150,9 @@ private:
     bool m_shutdown = false;
     bool m_portErrorShown = false;
     std::unique_ptr<Timer> m_failure; // acts on a transport failure outside its signal
+    std::unique_ptr<Timer> m_retry;   // the next quiet attempt, or the next look for the port
+    std::unique_ptr<Timer> m_attempt; // the time a quiet attempt may take
+    bool m_quiet = false;             // the attempt under way is a quiet retry
     LinkSlot<SessionLink>::Provision m_provision;
 };
 

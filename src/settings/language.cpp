@@ -315,6 +315,8 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"MSG_CSV_Saved", "The CSV file is saved in"},
     // The chosen serial port in the port list while its adapter is unplugged.
     {"Port_Absent", "not present"},
+    // The box under the port list where any device's path can be typed.
+    {"Port_Typed", "Another port: type its path, then Enter"},
     // The header buttons' tooltips.
     {"Connect", "Connect"},
     {"Min", "Minimise"},

@@ -23,15 +23,23 @@ void Program::Settings_Default(const QRect& workArea) {
 
 void Program::overridePort(const QString& port) {
     m_portInFile = STS.CON_Port;
+    m_typeInFile = STS.CON_Type;
+    m_autoInFile = STS.CON_Auto;
     m_portOverride = port;
     STS.CON_Port = port;
+    STS.CON_Type = false; // serial
+    STS.CON_Auto = true;
 }
 
 bool Program::Settings_Write(const WindowPlace& place, QString* why) {
     QString error;
     STS_Record stored = STS;
-    if (m_portOverride && STS.CON_Port == *m_portOverride)
+    if (m_portOverride && STS.CON_Port == *m_portOverride && !STS.CON_Type) {
         stored.CON_Port = m_portInFile;
+        stored.CON_Type = m_typeInFile;
+        if (STS.CON_Auto)
+            stored.CON_Auto = m_autoInFile;
+    }
     if (vodash::Settings_Write(stored, Colors, m_paths, place, &error))
         return true;
     MSG_Show(true, MsgKind::Error, QStringLiteral("MSG_Cannot_Save_File"), color(Msg_Error));

@@ -52,8 +52,9 @@ public:
     // Writes the settings file; a failure shows "Cannot save file !", gives the file and the
     // reason in `why` and returns false.
     bool Settings_Write(const WindowPlace& place, QString* why = nullptr);
-    // A port for this run only (the command line's --port): the link uses it, and the settings
-    // file keeps the port it had, unless the user chooses another port while the program runs.
+    // A port for this run only (the command line's --port): a serial connection through it,
+    // started at start-up. The settings file keeps the connection it had (port, type and
+    // automatic connection), unless the user changes them while the program runs.
     void overridePort(const QString& port);
 
     // Reloads the cached language texts and has everything on screen take its texts again.
@@ -98,6 +99,8 @@ private:
     bool m_busy = false;
     std::optional<QString> m_portOverride; // the port of this run only
     QString m_portInFile;                  // the port the settings file had
+    bool m_typeInFile = false;             // ... its connection type
+    bool m_autoInFile = false;             // ... and its automatic connection
 };
 
 } // namespace vodash

@@ -93,6 +93,16 @@ bool ComPort_Exists(const QString& port) {
                        [&](const QString& e) { return e.compare(port, Qt::CaseInsensitive) == 0; });
 }
 
+namespace {
+const QString kDevices = QStringLiteral("/dev/");
+constexpr int kMaxFileName = 255;    // bytes of one file name
+constexpr int kLockPrefixLength = 5; // "LCK.." before the port's name
+} // namespace
+
+int ComPort_MaxPathLength(const QString& port) {
+    return kMaxFileName - kLockPrefixLength + (port.startsWith(kDevices) ? kDevices.size() : 0);
+}
+
 OpenFailure openFailureOf(int serialPortError, const QString& port) {
     switch (QSerialPort::SerialPortError(serialPortError)) {
     case QSerialPort::NoError:
@@ -100,6 +110,9 @@ OpenFailure openFailureOf(int serialPortError, const QString& port) {
     case QSerialPort::DeviceNotFoundError:
         return OpenFailure::NotPresent;
     case QSerialPort::PermissionError: {
+        // The port's lock file cannot even be named: the same error as a port held elsewhere.
+        if (port.contains(u'/') && port.toLocal8Bit().size() > ComPort_MaxPathLength(port))
+            return QFileInfo::exists(port) ? OpenFailure::NameTooLong : OpenFailure::NotPresent;
         // The same error stands for "not allowed" and "held by another program" (its lock
         // file, or a port opened for exclusive use): the device's own access rights tell them
         // apart.

@@ -58,7 +58,10 @@ QList<SerialPortEntry> ComPort_Describe();
 std::optional<QString> ComPort_FindAdapter(const QList<SerialPortEntry>& ports,
                                            const AdapterIdentity& identity);
 // Why a serial port could not be opened, as far as the system tells.
-enum class OpenFailure { None, NotPresent, InUse, NoPermission, Other };
+enum class OpenFailure { None, NotPresent, InUse, NoPermission, NameTooLong, Other };
+// The longest port path that can be opened: a port is locked through a file named after its
+// path (without "/dev/"), and a file name has at most 255 bytes.
+int ComPort_MaxPathLength(const QString& port);
 // A system refusal read for the user: a device that we may open but is held elsewhere is in
 // use; one we may not open is a permission problem.
 OpenFailure openFailureOf(int serialPortError, const QString& port);

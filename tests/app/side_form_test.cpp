@@ -2,6 +2,7 @@
 // search as the user sees it.
 #include "app/connection_form.h"
 #include "app/main_window.h"
+#include "app/message_overlay.h"
 #include "app/selection_form.h"
 #include "app/settings_menu.h"
 #include "core/manual_scheduler.h"
@@ -16,10 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "gui_support.h"
 #include "test_support.h"
@@ -204,4 +207,51 @@ TEST_F(SideForms, TheBandSaysWhenTheLinkFollowedItsAdapterToANewName) {
         shown << b->text();
     EXPECT_EQ(shown, QStringList({"ttyUSB2 (FT232R USB UART)", "ttyUSB0 (not present)"}));
     EXPECT_TRUE(sel->buttons()->buttons().last()->isChecked());
+}
+
+TEST_F(SideForms, WhileTheAdapterIsAwayTheBoxesStayUncoveredAndTheHeaderSaysWhy) {
+    const AdapterIdentity ftdi{0x0403, 0x6001, "A1"};
+    adapters = {{"ttyUSB0", "FT232R USB UART", ftdi}};
+    start(false);
+    program->STS.CON_Type = false;
+    program->STS.CON_Port = "ttyUSB0";
+    program->STS.CON_Auto = true;
+    link->Link_Start();
+    advance(3000);
+    ASSERT_TRUE(program->Flags.Link_Active);
+    adapters.clear(); // unplugged for a minute
+    ASSERT_TRUE(line);
+    line->setDisconnected(true);
+    advance(3000); // "Connection interrupted" has come and gone
+    int covered = 0;
+    for (int i = 0; i < 120; ++i) {
+        advance(500);
+        covered += window->messageOverlay()->isVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(covered, 0) << "a message covered the boxes while the link was retried";
+    EXPECT_EQ(window->Label_Link->toolTip(),
+              program->lang().Lang_Text("Not_Connect") + ": ttyUSB0 is not present");
+    adapters = {{"ttyUSB0", "FT232R USB UART", ftdi}};
+    advance(3000);
+    EXPECT_TRUE(program->Flags.Link_Active);
+    EXPECT_EQ(window->Label_Link->toolTip(), program->lang().Lang_Text("Link_Up"));
+}
+
+TEST_F(SideForms, ThePortListTakesAnyPathTyped) {
+    start(false);
+    ConnectionForm* form = openConnectionForm();
+    ASSERT_TRUE(form->isVisible());
+    emit form->rowClicked(ConnectionDialog::RowPort);
+    SelectionForm* sel = window->selectionForm();
+    ASSERT_TRUE(sel->isVisible());
+    QLineEdit* box = sel->typedBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    QTest::keyClicks(box, "/dev/ttyACM7");
+    QTest::keyClick(box, Qt::Key_Return);
+    advance(200);
+    EXPECT_FALSE(program->STS.CON_Type);
+    EXPECT_EQ(program->STS.CON_Port, "/dev/ttyACM7");
+    EXPECT_FALSE(sel->isVisible());
+    EXPECT_EQ(link->failureReason(), "/dev/ttyACM7 is not present") << "an attempt was made";
 }

@@ -28,8 +28,9 @@ struct LinkE2E : ::testing::Test {
     QProcess sim;
     QProcess app;
     QString port;
-    QByteArray appLog; // the program's stderr so far
-    QByteArray simLog; // the simulator's stderr so far
+    QByteArray appLog;         // the program's stderr so far
+    QByteArray simLog;         // the simulator's stderr so far
+    bool freshInstall = false; // no settings file: the program's first run
 
     void SetUp() override { port = home.path() + "/ecu"; }
     void TearDown() override {
@@ -47,7 +48,7 @@ struct LinkE2E : ::testing::Test {
         ASSERT_TRUE(sim.waitForReadyRead(5000)); // it prints its terminal when ready
     }
     // Starts the program and waits until it has started up (an automatic connection has
-    // begun by then).
+    // begun by then). Its settings file names the port, unless it is a fresh install.
     void startProgram(const QString& configuredPort, bool autoConnect,
                       const QStringList& arguments = {}) {
         const QString prog = home.path() + "/opt/Vendor/Prog";
@@ -55,13 +56,17 @@ struct LinkE2E : ::testing::Test {
         ASSERT_TRUE(QFile::copy(VODASH_EXE, prog + "/vodash"));
         const QString data = home.path() + "/Documents/Vendor/vodash";
         QDir().mkpath(data);
-        QFile ini(data + "/vodash.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QString("[SET]\nRun_App=1\n[CON]\nType=0\nPort=%1\nAuto=%2\n")
-                      .arg(configuredPort)
-                      .arg(autoConnect ? 1 : 0)
-                      .toUtf8());
-        ini.close();
+        if (freshInstall) {
+            QFile::remove(data + "/vodash.ini");
+        } else {
+            QFile ini(data + "/vodash.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(QString("[SET]\nRun_App=1\n[CON]\nType=0\nPort=%1\nAuto=%2\n")
+                          .arg(configuredPort)
+                          .arg(autoConnect ? 1 : 0)
+                          .toUtf8());
+            ini.close();
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
@@ -185,6 +190,89 @@ TEST_F(LinkE2E, HandshakePollingInterruptionAndReconnection) {
     EXPECT_TRUE(log.contains("Connection to device successful"));
 }
 
+TEST_F(LinkE2E, ALineOfNoiseIsAnInterruptionAndTheLinkComesBackAfterIt) {
+    // After 30 answers the line carries only noise for 9 s, then the controller answers again.
+    startSimulator({"--stop-after", "30", "--silent-for", "9000", "--noisy-silence"});
+    startProgram(port, true);
+    ASSERT_TRUE(waitFor("the link back after the noise", [&] {
+        return appLog.count("kind 2 Connection to device successful") >= 2;
+    }));
+    const QString log = stopProgram();
+    std::vector<Line> shownAfterUp;
+    qint64 up = -1;
+    for (const Line& m : messages(log)) {
+        if (up < 0 && m.text == "2 Connection to device successful")
+            up = m.ms;
+        else if (up >= 0 && !m.text.startsWith("21 ")) // all but the closing message
+            shownAfterUp.push_back(m);
+    }
+    ASSERT_GE(shownAfterUp.size(), 2u) << log.toStdString();
+    // One interruption, then the success: no connecting message over the boxes in between.
+    EXPECT_EQ(shownAfterUp.front().text, "23 Connection interrupted") << log.toStdString();
+    EXPECT_EQ(shownAfterUp.back().text, "2 Connection to device successful");
+    EXPECT_EQ(shownAfterUp.size(), 2u) << log.toStdString();
+    // The 31st request met only noise: it was not sent again while the noise kept coming, and
+    // the interruption followed within a few seconds rather than never.
+    const std::vector<Line> sent = requests();
+    ASSERT_GT(sent.size(), 31u);
+    EXPECT_EQ(sent[31].text, "69 21 21 21 cc") << "the next request is a new handshake";
+}
+
+TEST_F(LinkE2E, AnUnpluggedPortIsUsedAgainWithinThreeSecondsOfItsReturn) {
+    // The line goes away after 20 answers (the simulator closes its terminal and ends) and
+    // comes back 4 s later under the same path.
+    startSimulator({"--disconnect-after", "20"});
+    startProgram(port, true);
+    ASSERT_TRUE(waitFor("the line gone", [&] {
+        return shown("23 Connection interrupted") && sim.state() == QProcess::NotRunning;
+    }));
+    QElapsedTimer away;
+    away.start();
+    ASSERT_TRUE(waitFor("4 s away", [&] { return away.elapsed() >= 4000; }));
+    startSimulator({});
+    ASSERT_TRUE(
+        waitFor("general data asked again", [&] { return simLog.contains(" <- 69 26 26 26 db"); }));
+    const QString log = stopProgram();
+    // The simulator's clock starts with it: the request's time is the time since the return.
+    for (const Line& l : requests())
+        if (l.text == "69 26 26 26 db") {
+            EXPECT_LE(l.ms, 3000) << log.toStdString();
+            break;
+        }
+    bool interrupted = false;
+    for (const Line& m : messages(log)) {
+        interrupted = interrupted || m.text == "23 Connection interrupted";
+        if (interrupted) {
+            EXPECT_NE(m.text, "22 Connecting to device") << "a retry covered the boxes";
+        }
+    }
+}
+
+TEST_F(LinkE2E, JunkBeforeEveryAnswerIsPassedOver) {
+    startSimulator({"--noise-every", "1"});
+    startProgram(port, true);
+    ASSERT_TRUE(waitFor("polling through the junk", [&] {
+        return shown("2 Connection to device successful") && requestCount() >= 12;
+    }));
+    const QString log = stopProgram();
+    EXPECT_FALSE(log.contains("Connection interrupted")) << log.toStdString();
+    // Each request was answered the first time: none was sent again.
+    const std::vector<Line> sent = requests();
+    for (size_t k = 1; k < 4; ++k)
+        EXPECT_NE(sent[k].text, sent[k - 1].text) << log.toStdString();
+}
+
+TEST_F(LinkE2E, APortPathTooLongToOpenIsSaidForWhatItIs) {
+    port = home.path() + "/" + QString(250 - int(home.path().size()), u'p'); // 251 characters
+    startSimulator({});
+    startProgram(port, true);
+    ASSERT_TRUE(waitFor("the port error", [&] { return shown("5 COM port error"); }));
+    const QString log = stopProgram();
+    EXPECT_TRUE(log.contains("the path is too long for a serial port (at most 250 characters)"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("in use")) << log.toStdString();
+}
+
 TEST_F(LinkE2E, MissingPortFailsAndRetriesAboutEveryTwoPointFourSeconds) {
     startProgram(home.path() + "/no-such-port", true);
     ASSERT_TRUE(waitFor("three failed attempts", [&] {
@@ -216,6 +304,9 @@ TEST_F(LinkE2E, TerminationEndsTheProgramInEveryLinkState) {
          [&] { return shown("2 Connection to device successful") && requestCount() >= 12; }},
         {"port lost",
          {"--disconnect-after", "6"},
+         [&] { return shown("23 Connection interrupted"); }},
+        {"a line of noise",
+         {"--stop-after", "8", "--noisy-silence"},
          [&] { return shown("23 Connection interrupted"); }},
     };
     for (const Case& c : cases) {
@@ -290,4 +381,20 @@ TEST_F(LinkE2E, APortGivenOnTheCommandLineIsUsedForThisRunOnly) {
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(ini.readAll());
     EXPECT_TRUE(text.contains("Port=" + configured)) << text.toStdString();
+}
+
+TEST_F(LinkE2E, AFreshInstallConnectsThroughThePortGivenForThisRunOnly) {
+    startSimulator({});
+    freshInstall = true;
+    startProgram({}, false, {"--port", port});
+    ASSERT_TRUE(waitFor("the connection through the port given",
+                        [this] { return shown("2 Connection to device successful"); }));
+    stopProgram();
+    QFile ini(settingsFile());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    // The first run's own choice is kept: a serial port, no connection at start.
+    EXPECT_TRUE(text.contains("Type=0")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Auto=0")) << text.toStdString();
+    EXPECT_FALSE(text.contains(port)) << text.toStdString();
 }

@@ -54,6 +54,7 @@ TEST(SimCommandLine, EveryOptionReachesItsSetting) {
                                  "--disconnect-after",
                                  "9",
                                  "--full-speed",
+                                 "--noisy-silence",
                                  "--link",
                                  "/tmp/x",
                                  "--verbose"});
@@ -79,6 +80,8 @@ TEST(SimCommandLine, EveryOptionReachesItsSetting) {
     EXPECT_EQ(o.badChecksumEvery, 5);
     EXPECT_EQ(o.noiseEvery, 4);
     EXPECT_EQ(o.disconnectAfterAnswers, 9);
+    EXPECT_TRUE(o.noisySilence);
+    EXPECT_FALSE(parse({}).options.noisySilence);
     EXPECT_EQ(c.linkPath, "/tmp/x");
     EXPECT_TRUE(c.verbose);
     EXPECT_TRUE(c.fullSpeed);

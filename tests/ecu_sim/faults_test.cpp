@@ -108,6 +108,31 @@ TEST_F(SimFaults, LineFaultsHitTheAnswersTheyAreSetFor) {
     }
 }
 
+TEST_F(SimFaults, ANoisySilenceFillsTheLineUntilTheControllerAnswersAgain) {
+    SimOptions o;
+    o.stopAfterAnswers = 2;
+    o.silentMs = 3000;
+    o.noisySilence = true;
+    start(o);
+    ask(kSizeRequest);
+    scheduler.advance(1000);
+    EXPECT_EQ(answers.size(), 1u) << "no noise while the controller answers";
+    ask(kSizeRequest); // the second answer, then silence
+    const size_t answered = answers.size();
+    scheduler.advance(2000);
+    qint64 noise = 0;
+    for (size_t i = answered; i < answers.size(); ++i)
+        noise += answers[i].size();
+    // About 800 bytes a second, unasked, and never faster than the line carries them.
+    EXPECT_GT(noise, 2 * 500);
+    EXPECT_LT(noise, 2 * 960);
+    scheduler.advance(1000); // the silence ends
+    const size_t settled = answers.size();
+    scheduler.advance(1000);
+    EXPECT_EQ(answers.size(), settled) << "quiet again once it answers";
+    EXPECT_EQ(ask(kSizeRequest), kSizeAnswer);
+}
+
 TEST_F(SimFaults, OldSoftwareLevelIsReportedAsConfigured) {
     SimOptions o;
     o.softwareLevel = 9;

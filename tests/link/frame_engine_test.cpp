@@ -149,6 +149,60 @@ TEST_F(EngineFixture, WrongEchoOrChecksumIsNotTaken) {
     }
 }
 
+TEST_F(EngineFixture, AnswerAfterNoiseIsFoundWhereverTheChunksEnd) {
+    const QByteArray full = answer(0x21, bytesOf({0x69, 0x21}));
+    struct Case {
+        const char* what;
+        QByteArray junk;
+    } cases[] = {
+        {"junk bytes", bytesOf({0x00, 0xFF, 0x13})},
+        {"start byte alone", bytesOf({0x69, 0x69, 0x13})},
+        {"start of another answer", bytesOf({0x69, 0x22, 0x05})},
+        {"the echo with a wrong sum", bytesOf({0x69, 0x21, 0x01, 0x02, 0x00})},
+        {"the echo cut short", bytesOf({0x69, 0x21, 0x07})},
+    };
+    for (const Case& c : cases) {
+        const QByteArray stream = c.junk + full;
+        for (int cut = 0; cut <= stream.size(); ++cut) {
+            host.dispatched.clear();
+            engine.setTransport(&serial);
+            build(0x21, 0x21, 0x21, 2);
+            clock.advance(60);
+            serial.arrive(stream.left(cut));
+            serial.arrive(stream.mid(cut));
+            ASSERT_EQ(host.dispatched, std::vector<quint8>{0x21}) << c.what << ", cut at " << cut;
+            // The data the dispatcher reads are the answer's, from the buffer's start.
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(engine.RX_Buffer.data()), 5), full)
+                << c.what << ", cut at " << cut;
+        }
+    }
+}
+
+TEST_F(EngineFixture, ALineOfNoiseInterruptsAnActiveLinkAfterTheNoAnswerLimit) {
+    flags.Link_Active = true;
+    engine.setTransport(&serial);
+    host.onDispatch = [this](quint8) { build(0x26, 0x26, 0x26, 10); };
+    build(0x26, 0x26, 0x26, 10);
+    clock.advance(60);
+    serial.arrive(answer(0x26, QByteArray(10, 1)));
+    const qint64 answered = clock.nowMs();
+    clock.advance(60); // the next request goes out and the line turns to noise
+    ASSERT_EQ(serial.writes.size(), 2);
+    const qint64 sent = clock.nowMs();
+    qint64 interrupted = -1;
+    for (int i = 0; i < 500 && interrupted < 0; ++i) {
+        serial.arrive(bytesOf(
+            {0x55, 0x13, 0x69, 0x00, 0xAA, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09}));
+        clock.advance(20);
+        if (!host.calls.empty())
+            interrupted = clock.nowMs();
+    }
+    EXPECT_EQ(host.calls, (std::vector<QString>{"Link_Stop", "Interrupted"}));
+    EXPECT_TRUE(flags.Link_Interrupted);
+    EXPECT_GE(interrupted - answered, FrameEngine::kNoAnswerLimitMs);
+    EXPECT_LE(interrupted - sent, FrameEngine::kNoAnswerLimitMs + 20);
+}
+
 TEST_F(EngineFixture, BadAnswerOnAnActiveSerialLinkPushesTheTimeOutBack) {
     flags.Link_Active = true;
     engine.setTransport(&serial);
@@ -234,7 +288,7 @@ TEST_F(EngineFixture, FloodOfBytesIsHeldWithinTheBufferAndTheNextAnswerStillChec
     build(0x22, 0x22, 0x22, 252); // expects 255 bytes
     clock.advance(60);
     serial.arrive(QByteArray(5000, char(0x55)));
-    EXPECT_EQ(engine.RX_Count, 255);
+    EXPECT_LE(engine.RX_Count, 255);
     EXPECT_TRUE(host.dispatched.empty());
     clock.advance(300); // time-out, resend, buffer emptied
     serial.arrive(answer(0x22, QByteArray(252, char(0x11))));

@@ -4,6 +4,7 @@
 #include "ecu-sim/ecu_simulator.h"
 #include "ecu-sim/loopback_transport.h"
 #include "fakes/fake_bluetooth.h"
+#include "link/frame_engine.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
 #include "test_support.h"
@@ -282,6 +283,102 @@ TEST_F(Lifecycle, AnAdapterPluggedInAgainUnderAnotherNameIsFoundByWhoMadeIt) {
     clock.advance(25000);
     EXPECT_EQ(opened.last(), "ttyUSB0");
     EXPECT_EQ(link->state(), LinkState::Down);
+    link.reset(); // before what its ports are listed from
+}
+
+TEST_F(Lifecycle, ALineOfNoiseIsAnInterruptionAndTheLinkComesBackAfterIt) {
+    program.STS.CON_Auto = true;
+    link->Link_Start();
+    clock.advance(3000);
+    ASSERT_TRUE(program.Flags.Link_Active);
+    shown.clear();
+    std::vector<LinkState> states;
+    QObject::connect(link.get(), &LinkLifecycle::linkStateChanged,
+                     [&](LinkState s, const QString&) { states.push_back(s); });
+    ecu.setNoisySilence(true);
+    ecu.setSilent(true); // the line turns to noise
+    const qint64 noiseFrom = clock.nowMs();
+    clock.advance(FrameEngine::kNoAnswerLimitMs + 500);
+    ASSERT_FALSE(shown.empty()) << "still shown as connected after a line of noise";
+    EXPECT_EQ(shown[0].section(' ', 1), "Connection interrupted");
+    EXPECT_LE(timeOf(0) - noiseFrom, FrameEngine::kNoAnswerLimitMs + 400);
+    EXPECT_FALSE(program.Flags.Link_Active);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states[0], LinkState::Down);
+    clock.advance(30000); // retried quietly through the noise
+    EXPECT_FALSE(program.Flags.Link_Active);
+    ecu.setSilent(false); // the line is clean again
+    clock.advance(25000);
+    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_EQ(link->state(), LinkState::Up);
+    const std::vector<int> k = kinds();
+    EXPECT_EQ(std::count(k.begin(), k.end(), 23), 1);
+    EXPECT_EQ(std::count(k.begin(), k.end(), 22), 0) << "retries are not shown over the boxes";
+}
+
+TEST_F(Lifecycle, AnUnpluggedAdapterIsUsedWithinThreeSecondsOfItsReturn) {
+    const AdapterIdentity ours{0x0403, 0x6001, "A1"};
+    QList<SerialPortEntry> plugged;
+    SerialPorts ports{[&plugged] {
+                          QStringList names;
+                          for (const SerialPortEntry& e : plugged)
+                              names << e.name;
+                          return names;
+                      },
+                      [this](const QString&) -> std::unique_ptr<Transport> {
+                          auto t = std::make_unique<sim::LoopbackTransport>(
+                              ecu, clock, Transport::Kind::Serial);
+                          line = t.get();
+                          return t;
+                      },
+                      {},
+                      [&plugged] { return plugged; }};
+    link = std::make_unique<LinkLifecycle>(program, nullptr, ports);
+    program.STS.CON_Port = "ttyUSB0";
+    std::vector<qint64> generalAsked;
+    QObject::connect(&ecu, &sim::EcuSimulator::requestReceived, [&](const QByteArray& f) {
+        if (f.at(1) == 0x26)
+            generalAsked.push_back(clock.nowMs());
+    });
+    struct Case {
+        const char* what;
+        bool autoConnect, background;
+        int awayMs;
+        const char* backAs;
+    } cases[] = {
+        {"4 s away, same name", true, false, 4000, "ttyUSB0"},
+        {"9 s away, same name", false, true, 9000, "ttyUSB0"},
+        {"4 s away, another name", true, true, 4000, "ttyUSB3"},
+        {"9 s away, another name", true, false, 9000, "ttyUSB3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.STS.CON_Auto = c.autoConnect;
+        program.STS.CON_BGnd = c.background;
+        plugged = {{"ttyUSB0", "FT232R USB UART", ours}};
+        link->Link_Start();
+        clock.advance(3000);
+        ASSERT_TRUE(program.Flags.Link_Active);
+        shown.clear();
+        plugged.clear(); // pulled out
+        line->setDisconnected(true);
+        clock.advance(c.awayMs);
+        EXPECT_FALSE(program.Flags.Link_Active);
+        EXPECT_EQ(link->stateDetail(), "ttyUSB0 is not present");
+        plugged = {{c.backAs, "FT232R USB UART", ours}};
+        const qint64 back = clock.nowMs();
+        clock.advance(3000);
+        const auto asked = std::find_if(generalAsked.begin(), generalAsked.end(),
+                                        [back](qint64 t) { return t >= back; });
+        ASSERT_NE(asked, generalAsked.end()) << "general data not asked within 3 s";
+        EXPECT_LE(*asked - back, 3000);
+        EXPECT_TRUE(program.Flags.Link_Active);
+        // Only the interruption and the success were shown: the retries stayed off the boxes.
+        EXPECT_EQ(kinds(), (std::vector<int>{23, 2}));
+        link->Link_Stop();
+        program.Flags = ProgramFlags{};
+        clock.advance(5000);
+    }
     link.reset(); // before what its ports are listed from
 }
 

@@ -4,8 +4,10 @@
 
 #include "event_loop.h"
 
+#include <QFile>
 #include <QSerialPort>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,34 @@ TEST(AdapterFoundAgain, AConfiguredPathIsTheListedNameItEndsIn) {
     EXPECT_TRUE(ComPort_Same("/dev/pts/3", "/dev/pts/3"));
     EXPECT_FALSE(ComPort_Same("/dev/ttyUSB0", "ttyUSB1"));
     EXPECT_FALSE(ComPort_Same("/dev/pts/3", "/dev/3"));
+}
+
+// A pseudo-terminal reached through a link whose path is exactly as long as a port's path may
+// be opens; one character more is refused as too long, never as a port in use.
+TEST(SerialPathLength, ALongPathIsRefusedForItsLengthAlone) {
+    test::coreApp();
+    const int controller = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(controller, 0);
+    ASSERT_EQ(::grantpt(controller), 0);
+    ASSERT_EQ(::unlockpt(controller), 0);
+    const QString device = QString::fromLocal8Bit(::ptsname(controller));
+    QTemporaryDir dir;
+    const QString stem = dir.path() + "/";
+    for (int extra : {0, 1}) {
+        const int length = ComPort_MaxPathLength(stem) + extra;
+        const QString path = stem + QString(length - int(stem.size()), u'p');
+        ASSERT_TRUE(QFile::link(device, path));
+        SerialTransport port(path);
+        if (extra == 0) {
+            EXPECT_TRUE(port.open()) << port.errorString().toStdString();
+        } else {
+            EXPECT_FALSE(port.open());
+            EXPECT_EQ(port.openFailure(), OpenFailure::NameTooLong);
+        }
+        port.close();
+        QFile::remove(path);
+    }
+    ::close(controller);
 }
 
 // The port on one end of a pseudo-terminal whose other end the test holds, as an adapter's

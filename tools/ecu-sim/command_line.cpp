@@ -72,7 +72,9 @@ CommandLine parseCommandLine(const QStringList& args) {
     const QCommandLineOption fullSpeed(
         "full-speed", "Bytes cross the terminal at once instead of at 9600 baud, 8N1.");
     const QCommandLineOption verbose("verbose", "Log every request and answer to stderr.");
-    parser.addOptions({help, link, name, car, version, date, fullSpeed, verbose});
+    const QCommandLineOption noisySilence(
+        "noisy-silence", "While silent, send random bytes without end instead of nothing.");
+    parser.addOptions({help, link, name, car, version, date, fullSpeed, verbose, noisySilence});
     const std::vector<NumberOption> numbers = numberOptions();
     for (const NumberOption& n : numbers)
         parser.addOption(QCommandLineOption(n.name, n.description, n.valueName));
@@ -91,6 +93,7 @@ CommandLine parseCommandLine(const QStringList& args) {
     result.fullSpeed = parser.isSet(fullSpeed);
     result.linkPath = parser.value(link);
     SimOptions& o = result.options;
+    o.noisySilence = parser.isSet(noisySilence);
     if (parser.isSet(name))
         o.name = parser.value(name);
     if (parser.isSet(car))

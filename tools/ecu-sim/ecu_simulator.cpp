@@ -22,6 +22,7 @@ EcuSimulator::EcuSimulator(Scheduler& scheduler, const SimOptions& options, QObj
                                kSoftwareSensorType);
     m_sendTimer = m_scheduler.createTimer([this] { flushDue(); }, true);
     m_resumeTimer = m_scheduler.createTimer([this] { resume(); }, true);
+    m_noiseTimer = m_scheduler.createTimer([this] { noiseBurst(); });
 }
 
 EcuSimulator::~EcuSimulator() = default;
@@ -39,6 +40,28 @@ void EcuSimulator::setSilent(bool silent) {
     m_silent = silent;
     if (!silent)
         m_resumeTimer->stop();
+    silenceChanged();
+}
+
+void EcuSimulator::setNoisySilence(bool on) {
+    m_options.noisySilence = on;
+    silenceChanged();
+}
+
+void EcuSimulator::silenceChanged() {
+    if (m_silent && m_options.noisySilence) {
+        if (!m_noiseTimer->isActive())
+            m_noiseTimer->start(kNoisePeriodMs);
+    } else {
+        m_noiseTimer->stop();
+    }
+}
+
+void EcuSimulator::noiseBurst() {
+    QByteArray burst;
+    for (int i = m_noise.range(kNoiseMinBytes, kNoiseMaxBytes); i > 0; --i)
+        burst.append(char(m_noise.next()));
+    emit answer(burst);
 }
 
 int EcuSimulator::requestCount(char command) const {
@@ -158,6 +181,7 @@ void EcuSimulator::send(QByteArray bytes) {
         m_silent = true;
         if (m_options.silentMs > 0)
             m_resumeTimer->start(m_options.silentMs);
+        silenceChanged();
     }
 }
 

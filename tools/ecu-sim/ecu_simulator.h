@@ -43,6 +43,13 @@ public:
     // Answer again after a stop (the stop-after fault or setSilent()).
     void resume();
     void setSilent(bool silent);
+    // Whether a silence is filled with noise from now on (the noisy-silence fault).
+    void setNoisySilence(bool on);
+    // Period and size of the bursts of a noisy silence: about 800 bytes a second, below the
+    // 960 the line carries, so that the noise never piles up behind it.
+    static constexpr int kNoisePeriodMs = 10;
+    static constexpr int kNoiseMinBytes = 4;
+    static constexpr int kNoiseMaxBytes = 12;
     bool isSilent() const { return m_silent; }
 
     const SimOptions& options() const { return m_options; }
@@ -88,6 +95,8 @@ private:
     void send(QByteArray bytes);
     void flushDue();
     void armTimer();
+    void silenceChanged();
+    void noiseBurst();
 
     Scheduler& m_scheduler;
     SimOptions m_options;
@@ -112,6 +121,7 @@ private:
     std::deque<Pending> m_pending;
     std::unique_ptr<Timer> m_sendTimer;
     std::unique_ptr<Timer> m_resumeTimer;
+    std::unique_ptr<Timer> m_noiseTimer;
 };
 
 } // namespace vodash::sim

@@ -37,6 +37,8 @@ struct SimOptions {
     int badChecksumEvery = 0;       // every n-th answer carries a wrong checksum
     int noiseEvery = 0;             // every n-th answer is preceded by random bytes
     int disconnectAfterAnswers = 0; // the line goes away after this many answers
+    bool noisySilence = false;      // while silent, the line carries random bytes without end
+                                    // (a cable picking up interference), about 800 a second
     bool bluetoothPrefix = false;   // every answer starts with a stray 0x0F, as some Bluetooth
                                     // adapters send; only the Bluetooth path drops it
 };
