@@ -264,8 +264,21 @@ void SideForm::showEvent(QShowEvent* e) {
     // The close button's picture in the accent of the style shown now.
     m_close->setIcon(
         headerIcon(HeaderIcon::Close, QColor::fromRgba(Style_Accent(m_program.STS.Style))));
+    // The row that has the keyboard is framed in the accent.
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item:focus { border: 2px solid %1; }")
+                              .arg(cssColor(Style_Accent(m_program.STS.Style))));
     QWidget::showEvent(e);
-    m_list->setFocus(); // a keyboard user goes through the rows at once
+    // Opened by a click in the main window too, the form takes the keyboard, its first row
+    // marked: a keyboard user goes through the rows at once.
+    activateWindow();
+    m_list->setFocus(Qt::ActiveWindowFocusReason);
+    if (m_list->currentRow() < 0)
+        for (int row = 0; row < m_list->count(); ++row)
+            if (const QListWidgetItem* item = m_list->item(row);
+                !item->isHidden() && (item->flags() & Qt::ItemIsEnabled)) {
+                m_list->setCurrentRow(row);
+                break;
+            }
 }
 
 bool SideForm::eventFilter(QObject* watched, QEvent* e) {

@@ -12,6 +12,7 @@
 #include "shell/program.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
@@ -20,11 +21,14 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "gui_support.h"
 #include "test_support.h"
 
 #include "list_clicks.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -204,4 +208,30 @@ TEST_F(SideForms, TheBandSaysWhenTheLinkFollowedItsAdapterToANewName) {
         shown << b->text();
     EXPECT_EQ(shown, QStringList({"ttyUSB2 (FT232R USB UART)", "ttyUSB0 (not present)"}));
     EXPECT_TRUE(sel->buttons()->buttons().last()->isChecked());
+}
+
+TEST_F(SideForms, AFormOpenedWithTheMouseTakesTheKeyboardAndMarksItsRow) {
+    start(false);
+    QTest::mouseClick(window->Button_Settings, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    SettingsMenu* menu = window->settingsMenu();
+    ASSERT_TRUE(menu->isVisible());
+    QListWidget* rows = menu->list();
+    EXPECT_EQ(QApplication::focusWidget(), rows);
+    ASSERT_EQ(rows->currentRow(), 0);
+    // The row that has the keyboard looks it: row 0 changes when the mark moves on.
+    auto look = [&](int row) {
+        return rows->viewport()->grab(rows->visualItemRect(rows->item(row))).toImage();
+    };
+    const QImage marked = look(0);
+    QTest::keyClick(rows, Qt::Key_Tab);
+    EXPECT_EQ(rows->currentRow(), 1);
+    EXPECT_NE(look(0), marked);
+    // A form opened from a row by the mouse takes the keyboard in turn.
+    test::clickRow(rows, SettingsMenu::RowConnection);
+    advance(100);
+    ConnectionForm* form = window->connectionForm();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->list());
+    EXPECT_GE(form->list()->currentRow(), 0);
 }
