@@ -211,7 +211,10 @@ TEST_F(SideForms, TheBandSaysWhenTheLinkFollowedItsAdapterToANewName) {
 }
 
 TEST_F(SideForms, AFormOpenedWithTheMouseTakesTheKeyboardAndMarksItsRow) {
-    start(false);
+    // In the default style.
+    QFile sheet(QString(VODASH_STYLES_DIR) + "/Transparent.style");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    start(false, QString::fromUtf8(sheet.readAll()));
     QTest::mouseClick(window->Button_Settings, Qt::LeftButton);
     QCoreApplication::processEvents();
     SettingsMenu* menu = window->settingsMenu();
