@@ -100,7 +100,10 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     Label_Header->setObjectName(QStringLiteral("Label_Header"));
     Label_Header->setWordWrap(false);
     Label_Header->setAlignment(Qt::AlignCenter);
-    Label_Header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The title takes the width it needs; the link's state gives way (it is elided, its tooltip
+    // says it whole).
+    Label_Header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    Label_Header->setMinimumWidth(1);
     // The link's state at a glance, with the reason when there is no link.
     Label_Link = new QLabel(Panel_Header);
     Label_Link->setObjectName(QStringLiteral("Label_Link"));
@@ -113,8 +116,8 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     Button_Max = headerButton(Panel_Header, "Button_Max", 40);
     Button_Close = headerButton(Panel_Header, "Button_Close", 40);
     header->addWidget(ProgressBar_Connect);
-    header->addWidget(Label_Header, 3);
-    header->addWidget(Label_Link, 2);
+    header->addWidget(Label_Header);
+    header->addWidget(Label_Link, 1);
     for (QToolButton* b : {Button_Connect, Button_Settings, Button_Min, Button_Max, Button_Close})
         header->addWidget(b);
     body->addWidget(Panel_Header);

@@ -34,6 +34,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -56,6 +57,15 @@ void MainWindow::paintIcons() {
     Button_Min->setIcon(headerIcon(HeaderIcon::Minimise, c));
     Button_Close->setIcon(headerIcon(HeaderIcon::Close, c));
     setMaxLook(m_maximisedLook);
+    // Tooltips take their text colour from the control they explain (the program's font colour,
+    // readable on the style's background) but their ground from the palette: the style's
+    // background, not the toolkit's pale yellow.
+    const Argb ground = Style_Background(m_program.STS.Style);
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, QColor::fromRgba(ground));
+    tips.setColor(QPalette::ToolTipText,
+                  QColor::fromRgba(readableOn(m_program.STS.FNT_Color, ground)));
+    QToolTip::setPalette(tips);
 }
 
 void MainWindow::showLinkState(LinkState state, const QString& reason) {

@@ -18,6 +18,7 @@
 #include "app/settings_menu.h"
 #include "display/ui/dashboard.h"
 #include "editing/ui/layout_editor.h"
+#include "session/lifecycle.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
 
@@ -199,6 +200,9 @@ void MainWindow::applyStyle() {
     if (Style_Load(m_program.STS, m_program.paths()) == StyleLoad::Unreadable)
         styleNotLoaded();
     paintIcons();
+    // The link's state is written in a colour readable on the new background.
+    if (m_link)
+        showLinkState(m_link->state(), m_link->stateDetail());
     // The switch unit's colours and the readable colours of the boxes and forms follow the
     // style.
     m_dashboard->restyle();

@@ -6,11 +6,13 @@
 #include "oscilloscope/osc_csv.h"
 #include "oscilloscope/osc_scales.h"
 #include "settings/colors.h"
+#include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
 #include <QProgressDialog>
 
 namespace vodash {
@@ -28,6 +30,26 @@ OscForm::OscForm(Program& program, DisplayModel& model, SelectionForm& selection
     : SideForm(program, kNumber, mainWindow), m_model(model), m_selection(selection) {
     setObjectName(QStringLiteral("Form_OSC"));
     connect(this, &SideForm::rowClicked, this, &OscForm::ListBoxItemClick);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("Notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setContentsMargins(6, 4, 6, 4);
+    m_notice->setProperty("vodashOwnFont", true);
+    m_notice->hide();
+    setBanner(m_notice);
+}
+
+void OscForm::tell(const QString& text, Argb colour) {
+    const STS_Record& s = m_program.STS;
+    const Argb background = Style_Background(s.Style);
+    m_notice->setFont(programFont(s));
+    m_notice->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background-color: %2; border: "
+                       "2px solid %3; border-radius: 4px; }")
+            .arg(cssColor(readableOn(colour, background)), cssColor(background), cssColor(colour)));
+    m_notice->setText(text);
+    m_notice->show();
+    fitLater(); // the rows keep their room under it
 }
 
 QString OscForm::onOff(bool on) const {
@@ -38,6 +60,8 @@ QString OscForm::onOff(bool on) const {
 void OscForm::open(int mode) {
     if (isVisible() && mode != m_mode)
         close();
+    if (mode != m_mode || !isVisible())
+        m_notice->hide();
     m_mode = mode;
     show();
     fill();
@@ -227,13 +251,12 @@ void OscForm::exportCsv(bool whole) {
     const CsvResult r = OSC_ExportCsv(source, target, ctx, options);
     progress.reset();
     if (!r.ok) {
-        m_program.MSG_Show(false, MsgKind::Error, r.error, m_program.color(Msg_Error));
+        tell(r.error, m_program.color(Msg_Error));
         return;
     }
-    m_program.MSG_Show(false, MsgKind::Notice,
-                       lang.Lang_Text(QStringLiteral("MSG_CSV_Saved")) + QLatin1Char(' ') +
-                           QDir::toNativeSeparators(target),
-                       m_program.color(Msg_Complite));
+    tell(lang.Lang_Text(QStringLiteral("MSG_CSV_Saved")) + QLatin1Char(' ') +
+             QDir::toNativeSeparators(target),
+         m_program.color(Msg_Complite));
 }
 
 } // namespace vodash

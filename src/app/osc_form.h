@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/side_form.h"
+#include "settings/colors.h"
 
 #include <functional>
 
@@ -33,6 +34,9 @@ protected:
 
 private:
     void fill();
+    // Says how a CSV export ended under the form's header, where the user clicked it: a
+    // message in the main window would stand behind the form.
+    void tell(const QString& text, Argb colour);
     // The recording shown on OSC_Current written as CSV beside it: whole, or the window shown.
     void exportCsv(bool whole);
     QString onOff(bool on) const;
@@ -42,6 +46,7 @@ private:
     int m_mode = ModeMenu;
     int m_channelRows = 0; // mode 1: the rows of channels, before the CSV rows
     bool m_filling = false;
+    QLabel* m_notice = nullptr;
 };
 
 } // namespace vodash

@@ -97,6 +97,20 @@ SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit rowClicked(m_list->row(item)); });
+    connect(m_list, &QListWidget::currentRowChanged, this, &SideForm::markCurrentRow);
+}
+
+void SideForm::markCurrentRow() {
+    const int current = m_list->currentRow();
+    for (int row = 0; row < m_list->count(); ++row) {
+        QWidget* w = rowWidget(row);
+        if (!w || w->objectName() != u"Row" || w->property("marked").toBool() == (row == current))
+            continue;
+        w->setProperty("marked", row == current);
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+        w->update();
+    }
 }
 
 void SideForm::setBanner(QWidget* banner) {
@@ -117,7 +131,8 @@ void SideForm::setRowCount(int n) {
         delete m_list->takeItem(m_list->count() - 1);
     while (m_list->count() < n) {
         auto* item = new QListWidgetItem(m_list);
-        auto* w = new QWidget;
+        auto* w = new QFrame;
+        w->setObjectName(QStringLiteral("Row"));
         auto* grid = new QHBoxLayout(w);
         grid->setContentsMargins(6, 2, 6, 2);
         auto* texts = new QVBoxLayout;
@@ -264,8 +279,23 @@ void SideForm::showEvent(QShowEvent* e) {
     // The close button's picture in the accent of the style shown now.
     m_close->setIcon(
         headerIcon(HeaderIcon::Close, QColor::fromRgba(Style_Accent(m_program.STS.Style))));
+    // The row that has the keyboard is framed in the accent.
+    m_list->setStyleSheet(
+        QStringLiteral("QFrame#Row[marked=\"true\"] { border: 2px solid %1; border-radius: 4px; }")
+            .arg(cssColor(Style_Accent(m_program.STS.Style))));
     QWidget::showEvent(e);
-    m_list->setFocus(); // a keyboard user goes through the rows at once
+    // Opened by a click in the main window too, the form takes the keyboard, its first row
+    // marked: a keyboard user goes through the rows at once.
+    activateWindow();
+    m_list->setFocus(Qt::ActiveWindowFocusReason);
+    if (m_list->currentRow() < 0)
+        for (int row = 0; row < m_list->count(); ++row)
+            if (const QListWidgetItem* item = m_list->item(row);
+                !item->isHidden() && (item->flags() & Qt::ItemIsEnabled)) {
+                m_list->setCurrentRow(row);
+                break;
+            }
+    markCurrentRow();
 }
 
 bool SideForm::eventFilter(QObject* watched, QEvent* e) {

@@ -81,6 +81,9 @@ protected:
     QWidget* m_main;
 
 private:
+    // Frames the current row: the one the keyboard acts on.
+    void markCurrentRow();
+
     int m_number;
     QFrame* m_panel;
     QLabel* m_header;

@@ -8,6 +8,7 @@
 #include "display/osc_pointer.h"
 #include "oscilloscope/osc_file_name.h"
 #include "oscilloscope/osc_scales.h"
+#include "settings/contrast.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -234,7 +235,8 @@ OscDiagramScene DisplayModel::oscScene(int i) const {
     scene.gridColor = m_ctx.colors.OSC_Scale_Colors[0];
     scene.lineColor = m_ctx.colors.OSC_Colors[0];
     scene.meter = s.OSC_Meter ? osc.Meter : -1;
-    scene.textColor = s.FNT_Color;
+    // The diagram's texts stand on the page: kept readable on the style's background.
+    scene.textColor = readableOn(s.FNT_Color, Style_Background(s.Style));
     if (osc.file) {
         // The yardstick is drawn while it is switched on (Start held down on a recording).
         const ElementItem* start = itemAt(m_registries[size_t(Registry::Buttons)], osc.Start);
@@ -293,7 +295,9 @@ void DisplayModel::OSC_DrawScales(int i) {
         if (!OSC_Scale(scale))
             continue;
         OscScaleScene scene;
-        scene.color = m_ctx.colors.OSC_Scale_Colors[size_t(scale)];
+        // The user's colour, darkened or lightened just enough to read on the style's page.
+        scene.color = readableOn(m_ctx.colors.OSC_Scale_Colors[size_t(scale)],
+                                 Style_Background(m_ctx.sts.Style));
         const qint32 range = OSC_UsableRange(scale, osc.Range[size_t(scale)]);
         for (int d = 1; d <= 9; ++d)
             scene.texts.push_back(OSC_ScaleText(scale, (range / 10) * d));

@@ -485,6 +485,11 @@ void DisplayModel::restyle() {
             emit elementChanged(e->ref(), ChangedLook);
         }
     RefreshValues(); // the muted colour is the style's too
+    // The oscilloscopes' numbers and texts are kept readable on the new background.
+    for (size_t i = 0; i < OSC_Records.size(); ++i) {
+        OSC_DrawScales(int(i));
+        OSC_Draw(int(i));
+    }
 }
 
 } // namespace vodash

@@ -90,7 +90,9 @@ QString OSC_YardstickSeconds(int x1, int x2, double px, qint64 first, qint64 per
 }
 
 QString OSC_TimeText(qint64 seconds) {
-    const qint64 s = std::max<qint64>(0, seconds) % 86400;
+    // Past a day the hours go on counting: the label stays one time form in every language and
+    // a long recording never reads as a short one.
+    const qint64 s = std::max<qint64>(0, seconds);
     return QStringLiteral("%1:%2:%3")
         .arg(s / 3600, 2, 10, QLatin1Char('0'))
         .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))

@@ -31,7 +31,7 @@ int OSC_SnapX(double x, double px);
 // positions) of a window starting at sample `first`, `periodMs` apart, as "12.345" seconds.
 QString OSC_YardstickSeconds(int x1, int x2, double px, qint64 first, qint64 periodMs);
 
-// Seconds as "hh:nn:ss"; whole days are dropped.
+// Seconds as "hh:nn:ss", the hours counted on past a day ("26:03:04").
 QString OSC_TimeText(qint64 seconds);
 
 } // namespace vodash

@@ -4,18 +4,27 @@
 #include "app/connection_form.h"
 #include "app/main_window.h"
 #include "app/message_overlay.h"
+#include "app/selection_form.h"
 #include "app/settings_menu.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
+#include "display/ui/elements.h"
+#include "ecu-sim/ecu_simulator.h"
+#include "ecu-sim/loopback_transport.h"
 #include "session/lifecycle.h"
 #include "settings/contrast.h"
 #include "shell/program.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -37,10 +46,12 @@ struct LooksFixture : ::testing::TestWithParam<const char*> {
     ManualScheduler clock;
     ManualClock wall;
     std::unique_ptr<Program> program;
+    std::unique_ptr<sim::EcuSimulator> ecu;
     std::unique_ptr<LinkLifecycle> link;
     std::unique_ptr<MainWindow> window;
 
-    void SetUp() override {
+    void SetUp() override { startIn(GetParam()); }
+    void startIn(const QString& style) {
         guiApp();
         const QString prog = dir.path() + "/opt/Vendor/Prog";
         QDir().mkpath(prog + "/Styles");
@@ -50,14 +61,19 @@ struct LooksFixture : ::testing::TestWithParam<const char*> {
                                             Paths_Init(prog + "/vodash", dir.path() + "/docs"),
                                             [] { return QStringLiteral("en"); });
         program->Settings_Default(QRect(0, 0, 1280, 800));
-        program->STS.Style = GetParam();
+        program->STS.Style = style;
         program->STS.CON_Type = false;
         program->STS.CON_Port = "ttyNONE";
         window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
+        // ttyS0 is a line to the simulated controller.
+        ecu = std::make_unique<sim::EcuSimulator>(clock, sim::SimOptions{});
         link = std::make_unique<LinkLifecycle>(
             *program, nullptr,
             SerialPorts{[] { return QStringList{"ttyS0"}; },
-                        [](const QString&) { return std::unique_ptr<Transport>(); }});
+                        [this](const QString&) -> std::unique_ptr<Transport> {
+                            return std::make_unique<sim::LoopbackTransport>(
+                                *ecu, clock, Transport::Kind::Serial);
+                        }});
         window->attachLink(*link);
         window->show();
         QCoreApplication::processEvents();
@@ -71,12 +87,53 @@ struct LooksFixture : ::testing::TestWithParam<const char*> {
         clock.advance(ms);
         QCoreApplication::processEvents();
     }
+    // What the window shows of a widget, its page brought to the front: the backgrounds of
+    // everything under it included.
+    QImage seen(QWidget* w) {
+        for (QScrollArea* page : window->VertScrollBox)
+            if (page->isAncestorOf(w))
+                window->TabControl->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        return window->grab(QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size())).toImage();
+    }
+    // The oscilloscopes' scales, each as the window shows it.
+    std::vector<GenImage*> scales() {
+        std::vector<GenImage*> out;
+        for (GenImage* img : window->dashboard()->pages().GEN_Images)
+            if (img && img->type == int(ElementType::OscScale))
+                out.push_back(img);
+        return out;
+    }
+    void expectScalesRead() {
+        ASSERT_FALSE(scales().empty());
+        for (GenImage* scale : scales()) {
+            const QImage picture = seen(scale);
+            EXPECT_GE(textContrast(picture), kReadableContrast) << "scale";
+        }
+    }
+    // A header button's tooltip as the pointer resting on it shows it.
+    QImage tooltipOf(QWidget* button) {
+        const QPoint at(button->width() / 2, button->height() / 2);
+        QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QCoreApplication::sendEvent(button, &help);
+        QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                return w->grab().toImage();
+        return QImage();
+    }
 };
 
 } // namespace
 
 TEST_P(LooksFixture, EveryTextKeepsItsContrast) {
     EXPECT_GE(textContrast(window->Label_Header->grab().toImage()), kReadableContrast) << "header";
+    for (QToolButton* b : {window->Button_Connect, window->Button_Close}) {
+        const QImage tip = tooltipOf(b);
+        ASSERT_FALSE(tip.isNull());
+        EXPECT_GE(textContrast(tip), kReadableContrast) << "tooltip";
+    }
+    expectScalesRead();
     // A caption on the page shown.
     GenText* caption = nullptr;
     for (GenText* t : window->dashboard()->pages().GEN_Texts)
@@ -150,6 +207,27 @@ TEST_P(LooksFixture, ReadingsWithoutDataLookMutedAndTheHeaderSaysWhy) {
             alphaOff = std::max(alphaOff, qAlpha(off.pixel(x, y)));
         }
     EXPECT_LT(alphaOff * 2, alphaOn);
+}
+
+TEST_P(LooksFixture, AStyleChosenWhileConnectedKeepsTheLinkStateAndTheScalesReadable) {
+    // Started in a style of the other kind (light against dark), connected, then the style of
+    // the case chosen from the settings menu's list.
+    const bool light = QString(GetParam()) == "Light" || QString(GetParam()) == "Classic";
+    TearDown();
+    startIn(light ? "Transparent" : "Light");
+    program->STS.CON_Port = "ttyS0";
+    link->Link_Start();
+    advance(3000);
+    ASSERT_EQ(window->Label_Link->toolTip(), program->lang().Lang_Text("Link_Up"));
+    window->Button_SettingsClick();
+    test::clickRow(window->settingsMenu()->list(), SettingsMenu::RowStyle);
+    for (QAbstractButton* b : window->selectionForm()->buttons()->buttons())
+        if (b->text() == GetParam())
+            b->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program->STS.Style, GetParam());
+    EXPECT_GE(textContrast(seen(window->Label_Link)), kReadableContrast) << "link state";
+    expectScalesRead();
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, LooksFixture,

@@ -105,6 +105,10 @@ TEST_F(WindowFixture, StartsCentredWithHeaderTabsAndStripThenFinishesAfterOneSec
     EXPECT_FALSE(program->busy());
     EXPECT_TRUE(window->TabControl->tabBar()->isVisible());
     EXPECT_EQ(window->TabControl->currentIndex(), 1); // Page_Index default
+    // At this size the whole title shows, in the program font the header was given.
+    QLabel* title = window->Label_Header;
+    EXPECT_GE(title->contentsRect().width(), title->fontMetrics().horizontalAdvance(title->text()))
+        << title->font().toString().toStdString();
 }
 
 TEST_F(WindowFixture, CloseShowsTheClosingMessageThenWritesSettings) {

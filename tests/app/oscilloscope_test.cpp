@@ -12,8 +12,10 @@
 #include "display/ui/dashboard.h"
 #include "editing/ui/layout_editor.h"
 #include "oscilloscope/osc_file.h"
+#include "oscilloscope/osc_header.h"
 #include "oscilloscope/osc_scales.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -245,6 +247,27 @@ TEST_F(OscFixture, StopOffersARecordingWithSamplesAndStoresItsOwnPeriod) {
     EXPECT_EQ(file.sampleCount(), 20);
     EXPECT_EQ(file.OSC_Period(), 260);
     EXPECT_EQ(model().OSC_Records[0].timeText, OSC_TimeText(20 * 260 / 1000));
+}
+
+TEST_F(OscFixture, ARecordingLongerThanADayShowsItsWholeTime) {
+    start();
+    // 90,000 samples 999 ms apart (nearly 25 hours), on disk as a recording leaves them.
+    constexpr qint64 samples = 90000;
+    QByteArray bytes =
+        encodeOscHeader(makeOscHeader(samples * 999, samples, wall.now(), program->Device.Config));
+    bytes.append(QByteArray(samples * 24 * 2, '\0'));
+    QDir().mkpath(program->paths().oscilloscopeFolder);
+    QFile f(program->paths().oscilloscopeFolder + "/long.osc");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    const int i = loadLastRecording();
+    const OSC_Record& osc = model().OSC_Records[size_t(i)];
+    ASSERT_TRUE(osc.file);
+    // Scrolled to its end, the time at the window's right edge counts the hours on.
+    GenTrack* track = window->dashboard()->pages().GEN_TrackBars[size_t(osc.Track)];
+    track->setValue(track->maximum());
+    EXPECT_EQ(scene(osc).timeText, "24:58:30");
 }
 
 // The Oscilloscope folder is moved away during a recording (a plain file stands in its place)
@@ -745,7 +768,16 @@ TEST_F(OscFixture, TheRecordingShownIsWrittenAsCsvWholeOrItsWindow) {
     ASSERT_EQ(whole.size(), 301);
     EXPECT_TRUE(whole[1].startsWith("0.000,10,"))
         << whole[1].toStdString(); // channel 1 of answer 0
-    EXPECT_EQ(program->messages().text(), "The CSV file is saved in " + stem + ".csv");
+    // The user sees where it went: said by a label that the form does not cover.
+    const QString said = "The CSV file is saved in " + stem + ".csv";
+    bool seen = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QLabel* l : top->findChildren<QLabel*>())
+            if (top->isVisible() && l->isVisible() && l->text() == said)
+                seen = seen || form->isAncestorOf(l) ||
+                       !QRect(l->mapToGlobal(QPoint(0, 0)), l->size())
+                            .intersects(form->frameGeometry());
+    EXPECT_TRUE(seen) << said.toStdString();
     test::clickRow(form->list(), 25);
     const QStringList shown =
         lines(stem + QString(" %1-%2.csv").arg(osc.first + 1).arg(osc.first + osc.Exp));

@@ -13,6 +13,7 @@
 #include "shell/program.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
@@ -23,11 +24,14 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "gui_support.h"
 #include "test_support.h"
 
 #include "list_clicks.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -254,4 +258,33 @@ TEST_F(SideForms, ThePortListTakesAnyPathTyped) {
     EXPECT_EQ(program->STS.CON_Port, "/dev/ttyACM7");
     EXPECT_FALSE(sel->isVisible());
     EXPECT_EQ(link->failureReason(), "/dev/ttyACM7 is not present") << "an attempt was made";
+}
+
+TEST_F(SideForms, AFormOpenedWithTheMouseTakesTheKeyboardAndMarksItsRow) {
+    // In the default style.
+    QFile sheet(QString(VODASH_STYLES_DIR) + "/Transparent.style");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    start(false, QString::fromUtf8(sheet.readAll()));
+    QTest::mouseClick(window->Button_Settings, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    SettingsMenu* menu = window->settingsMenu();
+    ASSERT_TRUE(menu->isVisible());
+    QListWidget* rows = menu->list();
+    EXPECT_EQ(QApplication::focusWidget(), rows);
+    ASSERT_EQ(rows->currentRow(), 0);
+    // The row that has the keyboard looks it: row 0 changes when the mark moves on.
+    auto look = [&](int row) {
+        return rows->viewport()->grab(rows->visualItemRect(rows->item(row))).toImage();
+    };
+    const QImage marked = look(0);
+    QTest::keyClick(rows, Qt::Key_Tab);
+    EXPECT_EQ(rows->currentRow(), 1);
+    EXPECT_NE(look(0), marked);
+    // A form opened from a row by the mouse takes the keyboard in turn.
+    test::clickRow(rows, SettingsMenu::RowConnection);
+    advance(100);
+    ConnectionForm* form = window->connectionForm();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), form->list());
+    EXPECT_GE(form->list()->currentRow(), 0);
 }

@@ -76,5 +76,6 @@ TEST(OscPointer, YardstickAndTimeTexts) {
     EXPECT_EQ(OSC_YardstickSeconds(10, 10 * 4938269, 10, 0, 250), "1234570.000");
     EXPECT_EQ(OSC_TimeText(0), "00:00:00");
     EXPECT_EQ(OSC_TimeText(3 * 3600 + 25 * 60 + 7), "03:25:07");
-    EXPECT_EQ(OSC_TimeText(86400 + 61), "00:01:01"); // whole days are dropped
+    EXPECT_EQ(OSC_TimeText(86400 + 61), "24:01:01"); // the hours count on past a day
+    EXPECT_EQ(OSC_TimeText(2 * 86400 + 2 * 3600 + 3 * 60 + 4), "50:03:04");
 }
