@@ -47,7 +47,8 @@ CsvResult OSC_ExportCsv(const QString& oscPath, const QString& csvPath,
     // A pipe or a device as the recording would block or never end; a target that is the
     // recording itself, or anything but a file (a device, a pipe, a folder), is not written over.
     const QFileInfo source(oscPath);
-    if (!source.isFile()) {
+    // A recording that is not there at all is left to the reader, which says it cannot read it.
+    if (source.exists() && !source.isFile()) {
         r.error =
             QStringLiteral("The recording is not a file: ") + QDir::toNativeSeparators(oscPath);
         return r;
