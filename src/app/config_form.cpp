@@ -569,11 +569,13 @@ void ConfigForm::buildGasLevel() {
     setHeader(text("CFG_PHL_Sensor"));
     addLabel(addItem(), text("CFG_PHL_Show_Dim"), Qt::AlignLeft);
     Item& bar = addItem();
-    auto* row = new QHBoxLayout;
     auto* inBar = new QRadioButton(text("DIM_Bar") + QStringLiteral(" 200 = ") + text("DIM_Volt"),
                                    bar.widget);
     inBar->setLayoutDirection(Qt::RightToLeft); // the text on the right, as the page has it
-    row->addWidget(inBar, 1);
+    bar.column->addWidget(inBar);
+    // The voltage under its choice: beside it, a large font would cut the choice's text.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
     row->addWidget(addSpin(bar, 0, 0, 5, 0.01, 2, s.GLS_BarVolt / 100.0));
     bar.column->addLayout(row);
     Item& percent = addItem();
