@@ -8,7 +8,6 @@
 #include "features/feature_pages.h"
 #include "features/fuel_calculator.h"
 #include "features/gls.h"
-#include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
 
@@ -123,14 +122,7 @@ ConfigForm::ConfigForm(Program& program, QWidget* mainWindow)
 }
 
 void ConfigForm::refused(const QString& range) {
-    const STS_Record& s = m_program.STS;
-    const Argb background = Style_Background(s.Style);
-    m_refusal->setFont(programFont(s));
-    m_refusal->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background-color: %2; border: "
-                       "2px solid %3; border-radius: 4px; }")
-            .arg(cssColor(readableOn(m_program.color(Msg_Warning), background)),
-                 cssColor(background), cssColor(m_program.color(Msg_Warning))));
+    styleNotice(*m_refusal, m_program.color(Msg_Warning));
     m_refusal->setText(m_program.lang().Lang_Text(QStringLiteral("MSG_Value_Range")) +
                        QLatin1Char(' ') + range);
     if (!m_refusal->isVisible()) {

@@ -6,7 +6,6 @@
 #include "oscilloscope/osc_csv.h"
 #include "oscilloscope/osc_scales.h"
 #include "settings/colors.h"
-#include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
 
@@ -40,13 +39,7 @@ OscForm::OscForm(Program& program, DisplayModel& model, SelectionForm& selection
 }
 
 void OscForm::tell(const QString& text, Argb colour) {
-    const STS_Record& s = m_program.STS;
-    const Argb background = Style_Background(s.Style);
-    m_notice->setFont(programFont(s));
-    m_notice->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background-color: %2; border: "
-                       "2px solid %3; border-radius: 4px; }")
-            .arg(cssColor(readableOn(colour, background)), cssColor(background), cssColor(colour)));
+    styleNotice(*m_notice, colour);
     m_notice->setText(text);
     m_notice->show();
     fitLater(); // the rows keep their room under it

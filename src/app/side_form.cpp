@@ -1,6 +1,7 @@
 #include "app/side_form.h"
 
 #include "app/header_icons.h"
+#include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
 
@@ -116,6 +117,16 @@ void SideForm::markCurrentRow() {
 void SideForm::setBanner(QWidget* banner) {
     if (auto* body = qobject_cast<QVBoxLayout*>(m_panel->layout()))
         body->insertWidget(1, banner);
+}
+
+void SideForm::styleNotice(QLabel& notice, quint32 colour) const {
+    const STS_Record& s = m_program.STS;
+    const Argb background = Style_Background(s.Style);
+    notice.setFont(programFont(s));
+    notice.setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background-color: %2; border: "
+                       "2px solid %3; border-radius: 4px; }")
+            .arg(cssColor(readableOn(colour, background)), cssColor(background), cssColor(colour)));
 }
 
 void SideForm::setHeader(const QString& text) {

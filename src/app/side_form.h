@@ -35,6 +35,9 @@ public:
     int rowCount() const;
     // A widget shown between the header and the list (the About window's picture).
     void setBanner(QWidget* banner);
+    // A notice under the header (a refused value, a file written): in the program font, framed
+    // in `colour`, its text in that colour kept readable on the style's background.
+    void styleNotice(QLabel& notice, quint32 colour) const;
     // A row that cannot act yet is greyed and takes no clicks.
     void setRowEnabled(int row, bool enabled);
 
