@@ -48,15 +48,20 @@ struct Installed : ::testing::Test {
         return env;
     }
 
+    // Starts the program and waits until it has started up; what it said so far is in err.
+    void startReady(QProcess& p, QByteArray& err) {
+        p.setProcessEnvironment(environment());
+        p.start(exe, {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(e2e::waitForReady(p, err));
+    }
+
     // Starts the program, waits until it has started up, then ends it with SIGTERM as a system
     // shutdown would.
     void runAndTerminate() {
         QProcess p;
-        p.setProcessEnvironment(environment());
-        p.start(exe, {});
-        ASSERT_TRUE(p.waitForStarted(10000));
         QByteArray err;
-        ASSERT_TRUE(e2e::waitForReady(p, err));
+        ASSERT_NO_FATAL_FAILURE(startReady(p, err));
         ::kill(pid_t(p.processId()), SIGTERM);
         ASSERT_TRUE(p.waitForFinished(15000)) << "the program did not end after SIGTERM";
         err += p.readAllStandardError();
@@ -304,11 +309,8 @@ TEST_F(Installed, ATerminationEndsEvenWhenTheSettingsCannotBeWritten) {
     install();
     runAndTerminate(); // the folders and files of a first run
     QProcess p;
-    p.setProcessEnvironment(environment());
-    p.start(exe, {});
-    ASSERT_TRUE(p.waitForStarted(10000));
     QByteArray err;
-    ASSERT_TRUE(e2e::waitForReady(p, err));
+    ASSERT_NO_FATAL_FAILURE(startReady(p, err));
     ASSERT_TRUE(QFile::remove(settingsFile()));
     ASSERT_TRUE(QDir().mkpath(settingsFile()));
     ::kill(pid_t(p.processId()), SIGTERM);
