@@ -95,6 +95,34 @@ void DisplayModel::storeReferenceSizes() {
             m_refBoxes[i] = QRectF(m_boxes[i]->geometry);
 }
 
+LayoutMadeFor DisplayModel::madeForNow() const {
+    LayoutMadeFor m;
+    m.page = areas().pages;
+    m.strip = stripSize().toSize();
+    return m.valid() ? m : LayoutMadeFor{};
+}
+
+void DisplayModel::adoptMadeFor(const LayoutMadeFor& madeFor) {
+    if (!madeFor.valid()) {
+        // Nobody measured the room these boxes were written for: they are taken as made for
+        // this one.
+        keepStripBoxesClear();
+        storeReferenceSizes();
+        return;
+    }
+    // The boxes as the file has them are the reference, in the room the file names: a window of
+    // another size (another screen, a window closed maximised) shows them scaled, as after a
+    // resize, and later sizes scale from the same boxes.
+    m_refPage = QSizeF(madeFor.page);
+    m_refStrip = QSizeF(madeFor.strip);
+    m_refBoxes.assign(m_boxes.size(), QRectF());
+    for (size_t i = 0; i < m_boxes.size(); ++i)
+        if (m_boxes[i])
+            m_refBoxes[i] = QRectF(m_boxes[i]->geometry);
+    Align_Rescale();
+    keepStripBoxesClear();
+}
+
 void DisplayModel::Align_Rescale() {
     if (m_boxes.empty() || m_refPage.isEmpty() || m_refStrip.isEmpty() ||
         m_refBoxes.size() != m_boxes.size()) {

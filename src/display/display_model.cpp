@@ -66,11 +66,10 @@ void DisplayModel::LoadLayout() {
         SetCaptions();
         emit fontsWanted();
     }
-    keepStripBoxesClear();
+    adoptMadeFor(layout.madeFor);
     m_live = dataFlow();
     markLive(); // the new elements
     updatePageHeights();
-    storeReferenceSizes();
     emit layoutChanged();
 }
 
@@ -304,7 +303,6 @@ void DisplayModel::Layout_Startup() {
         }
     }
     LoadLayout();
-    storeReferenceSizes();
     if (!m_ctx.sts.Run_Loc[1])
         Align_FitAll();
     m_startupDone = true;
@@ -372,6 +370,7 @@ bool DisplayModel::SaveLayoutAs(const QString& path) {
     for (const auto& box : m_boxes)
         if (box)
             layout.boxes.push_back(toLayoutBox(*box, true));
+    layout.madeFor = madeForNow();
     QString error;
     if (Layout_Save(path, layout, &error))
         return true;
@@ -391,7 +390,7 @@ bool DisplayModel::AddLogoBox(QString* why) {
     picture.set[1] = picture.set[2] = {156, 96, 2, 2};
     logo.elements.push_back(picture);
     QString error;
-    if (!Layout_AppendBox(m_ctx.paths.layoutFile, logo, &error)) {
+    if (!Layout_AppendBox(m_ctx.paths.layoutFile, logo, &error, madeForNow())) {
         qCWarning(lcDisplay) << "logo box not added:" << error;
         if (why)
             *why = appendFailure(true);
@@ -433,9 +432,10 @@ bool DisplayModel::SaveComposition(const ElementComposition& composition, QPoint
             if (b && b.get() != edited)
                 layout.boxes.push_back(toLayoutBox(*b, false));
         layout.boxes.push_back(composed);
+        layout.madeFor = madeForNow();
         saved = Layout_Save(m_ctx.paths.layoutFile, layout, &error);
     } else {
-        saved = Layout_AppendBox(m_ctx.paths.layoutFile, composed, &error);
+        saved = Layout_AppendBox(m_ctx.paths.layoutFile, composed, &error, madeForNow());
     }
     if (!saved) {
         qCWarning(lcDisplay) << "composed box not saved:" << error;
@@ -510,7 +510,7 @@ bool DisplayModel::saveBoxes(const std::vector<BoxItem*>& boxes) {
     for (BoxItem* b : boxes)
         sections.emplace_back(toLayoutBox(*b, false), b->number);
     QString error;
-    if (Layout_SaveBoxes(m_ctx.paths.layoutFile, sections, &error))
+    if (Layout_SaveBoxes(m_ctx.paths.layoutFile, sections, &error, madeForNow()))
         return true;
     qCWarning(lcDisplay) << "boxes not saved:" << error;
     emit saveFailed();

@@ -234,6 +234,8 @@ public:
     void Align_Command(int command);
     void Align_Rescale();
     void storeReferenceSizes();
+    // The room the boxes stand in now, as a layout file keeps it.
+    LayoutMadeFor madeForNow() const;
     // A box took a new size: its elements follow from their stored geometry.
     void BoxRelayout(int number, QSize size, bool save = true);
     // The editor's moves. A box carried to another place (page 1 to 5, or 0 for the strip)
@@ -355,6 +357,8 @@ private:
     // strip sizes of that moment. Scaling always starts here, never from the last scaled
     // (rounded) geometry, so many small steps equal one big one and a trip through a tiny
     // window comes back to the same boxes.
+    // A layout just read takes the room it was made for as its reference.
+    void adoptMadeFor(const LayoutMadeFor& madeFor);
     std::vector<QRectF> m_refBoxes;
     QSizeF m_refPage;
     QSizeF m_refStrip;

@@ -67,9 +67,13 @@ bool tooLarge(const QString& path) {
     return QFileInfo(path).size() > kMaxLayoutFileBytes;
 }
 
-// The sections a reader looks at, GEN_1 to GEN_50 in any case: a file holding thousands of
-// others keeps none of them in memory.
+const QString kMadeForSection = QStringLiteral("Made_For");
+
+// The sections a reader looks at, GEN_1 to GEN_50 in any case and the room they were made for:
+// a file holding thousands of others keeps none of them in memory.
 bool boxSection(QStringView name) {
+    if (name.compare(kMadeForSection, Qt::CaseInsensitive) == 0)
+        return true;
     if (!name.startsWith(u"GEN_", Qt::CaseInsensitive))
         return false;
     bool ok = false;
@@ -182,7 +186,36 @@ Layout Layout_Read(const IniFile& ini, Argb fontColor, QSize newBoxSize) {
         }
         layout.boxes.push_back(box);
     }
+    layout.madeFor = Layout_ReadMadeFor(ini);
     return layout;
+}
+
+LayoutMadeFor Layout_ReadMadeFor(const IniFile& ini) {
+    auto size = [&ini](const char* width, const char* height) {
+        const QSize s(ini.readInteger(kMadeForSection, QString::fromLatin1(width), 0),
+                      ini.readInteger(kMadeForSection, QString::fromLatin1(height), 0));
+        // A room no window has is no room at all: the layout then stays as it was written.
+        const bool sane = s.width() > 0 && s.height() > 0 && s.width() <= kMaxLayoutExtent &&
+                          s.height() <= kMaxLayoutExtent;
+        return sane ? s : QSize();
+    };
+    LayoutMadeFor m;
+    m.page = size("Page_Width", "Page_Height");
+    m.strip = size("Strip_Width", "Strip_Height");
+    if (!m.valid())
+        m = {};
+    return m;
+}
+
+void Layout_WriteMadeFor(const LayoutMadeFor& madeFor, IniFile& ini) {
+    if (!madeFor.valid()) {
+        ini.eraseSection(kMadeForSection);
+        return;
+    }
+    ini.writeInteger(kMadeForSection, QStringLiteral("Page_Width"), madeFor.page.width());
+    ini.writeInteger(kMadeForSection, QStringLiteral("Page_Height"), madeFor.page.height());
+    ini.writeInteger(kMadeForSection, QStringLiteral("Strip_Width"), madeFor.strip.width());
+    ini.writeInteger(kMadeForSection, QStringLiteral("Strip_Height"), madeFor.strip.height());
 }
 
 bool Layout_Load(const QString& path, Layout* layout, Argb fontColor) {
@@ -277,6 +310,9 @@ void Layout_Write(const Layout& layout, IniFile& ini) {
     ini.clear();
     for (size_t b = 0; b < layout.boxes.size(); ++b)
         Layout_WriteBox(layout.boxes[b], int(b), ini);
+    // A cleared layout stays an empty file: that is what says it was cleared.
+    if (!layout.boxes.empty())
+        Layout_WriteMadeFor(layout.madeFor, ini);
 }
 
 bool Layout_Save(const QString& path, const Layout& layout, QString* error) {
@@ -289,7 +325,8 @@ bool Layout_Save(const QString& path, const Layout& layout, QString* error) {
     return false;
 }
 
-bool Layout_AppendBox(const QString& path, const LayoutBox& box, QString* error) {
+bool Layout_AppendBox(const QString& path, const LayoutBox& box, QString* error,
+                      const LayoutMadeFor& madeFor) {
     IniFile ini;
     ini.load(path);
     // After the last section there is: a gap left by a deleted box is never written over.
@@ -303,6 +340,7 @@ bool Layout_AppendBox(const QString& path, const LayoutBox& box, QString* error)
         return false;
     }
     Layout_WriteBox(box, last, ini);
+    Layout_WriteMadeFor(madeFor, ini);
     if (ini.save(path))
         return true;
     if (error)
@@ -310,16 +348,18 @@ bool Layout_AppendBox(const QString& path, const LayoutBox& box, QString* error)
     return false;
 }
 
-bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error) {
-    return Layout_SaveBoxes(path, {{box, index}}, error);
+bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error,
+                    const LayoutMadeFor& madeFor) {
+    return Layout_SaveBoxes(path, {{box, index}}, error, madeFor);
 }
 
 bool Layout_SaveBoxes(const QString& path, const std::vector<std::pair<LayoutBox, int>>& boxes,
-                      QString* error) {
+                      QString* error, const LayoutMadeFor& madeFor) {
     IniFile ini;
     ini.load(path);
     for (const auto& [box, index] : boxes)
         Layout_WriteBox(box, index, ini);
+    Layout_WriteMadeFor(madeFor, ini);
     if (ini.save(path))
         return true;
     if (error)

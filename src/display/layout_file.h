@@ -42,9 +42,20 @@ struct LayoutBox {
     bool operator==(const LayoutBox&) const = default;
 };
 
+// The room the boxes' geometry was written for: the pages and the bottom strip left of the
+// switch unit. A layout opened in a window of another size scales from it, as after a resize.
+// An empty size means not known (a file from before this was kept, or written with no window).
+struct LayoutMadeFor {
+    QSize page;
+    QSize strip;
+    bool valid() const { return !page.isEmpty() && !strip.isEmpty(); }
+    bool operator==(const LayoutMadeFor&) const = default;
+};
+
 // The arrangement of all boxes, as a layout file holds it.
 struct Layout {
     std::vector<LayoutBox> boxes;
+    LayoutMadeFor madeFor;
     bool operator==(const Layout&) const = default;
 };
 
@@ -81,8 +92,13 @@ bool elementIsBar(int type);
 Layout Layout_Read(const IniFile& ini, Argb fontColor, QSize newBoxSize = QSize(100, 30));
 bool Layout_Load(const QString& path, Layout* layout, Argb fontColor);
 
-// The full writer: sections GEN_1.. numbered densely, every key in the file's order.
+// The full writer: sections GEN_1.. numbered densely, every key in the file's order, then the
+// room they were made for ("Made_For") when it is known.
 void Layout_Write(const Layout& layout, IniFile& ini);
+// The room section alone: written when known, taken out when not (the boxes beside it were
+// written for a room nobody measured).
+LayoutMadeFor Layout_ReadMadeFor(const IniFile& ini);
+void Layout_WriteMadeFor(const LayoutMadeFor& madeFor, IniFile& ini);
 // How a box section is written: in full (both geometry sets; colours and geometry only for the
 // elements that carry them), or in the default layout's short form (set 1 only; a colour and
 // set 1 for every element).
@@ -92,13 +108,17 @@ void Layout_WriteBox(const LayoutBox& box, int index, IniFile& ini,
                      LayoutForm form = LayoutForm::Full);
 // Whole-file saves; false (with the reason) when the file could not be written.
 bool Layout_Save(const QString& path, const Layout& layout, QString* error = nullptr);
-bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error = nullptr);
+bool Layout_SaveBox(const QString& path, const LayoutBox& box, int index, QString* error = nullptr,
+                    const LayoutMadeFor& madeFor = {});
 // A new box's section after the file's last one (GEN_1 to GEN_50); false when all 50 are taken
 // or the file cannot be written, and the file is then as it was.
-bool Layout_AppendBox(const QString& path, const LayoutBox& box, QString* error = nullptr);
-// Several boxes' sections (box, section index) in one write.
+// The other boxes stay as they are; the room they are made for is given (madeFor) for all.
+bool Layout_AppendBox(const QString& path, const LayoutBox& box, QString* error = nullptr,
+                      const LayoutMadeFor& madeFor = {});
+// Several boxes' sections (box, section index) in one write, with the room the whole file's
+// boxes now stand in.
 bool Layout_SaveBoxes(const QString& path, const std::vector<std::pair<LayoutBox, int>>& boxes,
-                      QString* error = nullptr);
+                      QString* error = nullptr, const LayoutMadeFor& madeFor = {});
 
 // What the active layout file holds when the program starts.
 enum class LayoutFileState {

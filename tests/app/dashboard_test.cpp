@@ -84,7 +84,7 @@ TEST_F(DashboardFixture, FirstStartWritesTheDefaultLayoutFitsItAndShowsIt) {
     EXPECT_EQ(window->TabControl->currentIndex(), 1);
     IniFile loc;
     ASSERT_TRUE(loc.load(program->paths().layoutFile));
-    EXPECT_EQ(loc.sections().size(), 29);
+    EXPECT_EQ(test::boxSections(loc).size(), 29);
     EXPECT_TRUE(loc.hasKey("GEN_5", "Width_2")); // written back in full after the fit
 
     // Every box lies within its place, and the pages' boxes were scaled up to fill them.

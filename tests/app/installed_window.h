@@ -27,7 +27,7 @@ struct InstalledWindow : ::testing::Test {
     ManualClock wall;
     std::unique_ptr<Program> program;
     std::unique_ptr<MainWindow> window;
-    const QRect work{0, 0, 1280, 800};
+    QRect work{0, 0, 1280, 800}; // the screen's room; a test may start on a smaller one
 
     void SetUp() override { guiApp(); }
 

@@ -27,6 +27,7 @@
 
 #include "installed_window.h"
 #include "list_clicks.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -326,7 +327,7 @@ TEST_F(EditorFixture, DelAsksFirstAndNoKeepsTheBox) {
     EXPECT_EQ(editor().selectionFrame(), nullptr);
     IniFile loc;
     ASSERT_TRUE(loc.load(program->paths().layoutFile));
-    EXPECT_EQ(loc.sections(), (QStringList{"GEN_1", "GEN_2"}));
+    EXPECT_EQ(test::boxSections(loc), (QStringList{"GEN_1", "GEN_2"}));
     EXPECT_EQ(loc.readInteger("GEN_2", "Tag", 0), 3);
 }
 
@@ -662,7 +663,7 @@ TEST_F(ElementFixture, ANewBoxForChannelSevenIsComposedStoredShownAndUndone) {
     EXPECT_TRUE(editor().Editor_IsOpen());
     // The box is the layout's last section and among the boxes, on the page shown.
     IniFile loc = layout();
-    ASSERT_EQ(loc.sections().size(), 4);
+    ASSERT_EQ(test::boxSections(loc).size(), 4);
     EXPECT_EQ(loc.readInteger("GEN_4", "Tag", 0), 7);
     EXPECT_EQ(loc.readInteger("GEN_4", "Page", 0), 2);
     EXPECT_EQ(loc.readInteger("GEN_4", "Obj", 0), 2);
@@ -704,7 +705,7 @@ TEST_F(ElementFixture, AnEditedBoxKeepsItsPlaceAndTakesItsNewElementsAndColours)
     click(top(LayoutEditor::TopEdit)); // Save
     IniFile loc = layout();
     // The old section went, the others closed up, the edited box is the last one.
-    ASSERT_EQ(loc.sections().size(), 3);
+    ASSERT_EQ(test::boxSections(loc).size(), 3);
     EXPECT_EQ(loc.readInteger("GEN_1", "Tag", 0), 2);
     EXPECT_EQ(loc.readInteger("GEN_3", "Tag", 0), 1);
     EXPECT_EQ(loc.readString("GEN_3", "Obj1_Color", QString()), "Red");
@@ -765,7 +766,7 @@ TEST_F(ElementFixture, ABoxBeingComposedWhenTheProgramClosesIsKept) {
     closeByButton();
     IniFile loc;
     ASSERT_TRUE(loc.load(paths().layoutFile));
-    ASSERT_EQ(loc.sections().size(), 4);
+    ASSERT_EQ(test::boxSections(loc).size(), 4);
     EXPECT_EQ(loc.readInteger("GEN_4", "Tag", 0), 4);
     EXPECT_EQ(loc.readInteger("GEN_4", "Obj1_Type", 0), 3);
 }

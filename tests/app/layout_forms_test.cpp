@@ -127,7 +127,7 @@ TEST_F(LayoutFormsFixture, SavingUnderANewNameWritesTheLayoutAndNeverOverAnExist
     click(dialog()->actionButton());
     IniFile saved;
     ASSERT_TRUE(saved.load(location() + "/truck.loc"));
-    EXPECT_EQ(saved.sections(), QStringList({"GEN_1", "GEN_2", "GEN_3", "GEN_4"}));
+    EXPECT_EQ(test::boxSections(saved), QStringList({"GEN_1", "GEN_2", "GEN_3", "GEN_4"}));
     EXPECT_EQ(message().MSG_Kind(), MsgKind::Saved);
     advance(100);
     EXPECT_FALSE(dialog()->isVisible());
@@ -327,7 +327,7 @@ TEST_F(LayoutFormsFixture, PageMenuRowsAskTheirQuestionOrOpenTheDialog) {
     EXPECT_EQ(boxes(), 29);
     IniFile kept;
     ASSERT_TRUE(kept.load(location() + "/before default.loc"));
-    EXPECT_EQ(kept.sections().size(), 4);
+    EXPECT_EQ(test::boxSections(kept).size(), 4);
 
     // Load, Yes: saved first, then the dialog opens again to load.
     menuRow(PageMenu::RowLoad);

@@ -60,7 +60,7 @@ TEST_F(LayoutStartup, ADamagedLayoutIsKeptAsideSaidOnceAndTheDefaultShown) {
     // The default layout was written back at close; the next start shows it and says nothing.
     IniFile written;
     ASSERT_TRUE(written.load(paths().layoutFile));
-    EXPECT_EQ(written.sections().size(), 29);
+    EXPECT_EQ(test::boxSections(written).size(), 29);
     start();
     EXPECT_EQ(boxes(), 29);
     EXPECT_EQ(message().MSG_Kind(), MsgKind::None);
@@ -108,4 +108,42 @@ TEST_F(LayoutStartup, TheNoticeWaitsForAMessageAlreadyShown) {
     program->messages().MSG_Close();
     advance(5000);
     EXPECT_EQ(message().MSG_Kind(), MsgKind::None); // said once
+}
+
+TEST_F(LayoutStartup, ALayoutMadeOnALargerScreenFitsTheSmallerOneItOpensOn) {
+    // The fitter's window, closed at 1280 x 800 ...
+    IniFile settings;
+    ASSERT_TRUE(settings.load(paths().settingsFile));
+    for (const auto& [key, value] :
+         {std::pair{"Pos_X", 0}, {"Pos_Y", 0}, {"Width", 1280}, {"Height", 800}})
+        settings.writeInteger("GEN", key, value);
+    ASSERT_TRUE(settings.save(paths().settingsFile));
+    start();
+    ASSERT_EQ(boxes(), 29);
+    const DisplayAreas large = window->dashboard()->pages().displayAreas();
+    closeByButton();
+
+    // ... opened on a 1024 x 600 screen: every box within its page and the strip, and the
+    // strip's boxes side by side as they were, not over each other.
+    work = QRect(0, 0, 1024, 600);
+    start();
+    const DisplayAreas small = window->dashboard()->pages().displayAreas();
+    ASSERT_LT(small.pages.width(), large.pages.width());
+    ASSERT_LT(small.pages.height(), large.pages.height());
+    std::vector<QRect> strip;
+    for (const auto& b : window->dashboard()->pages().model().boxes()) {
+        ASSERT_TRUE(b);
+        const QRect g = b->geometry;
+        if (b->page() == 0) {
+            EXPECT_LE(g.right(), small.strip.width() - small.rcStripWidth) << b->number;
+            EXPECT_LE(g.bottom(), small.strip.height()) << b->number;
+            for (const QRect& other : strip)
+                EXPECT_FALSE(g.intersects(other)) << b->number;
+            strip.push_back(g);
+        } else {
+            EXPECT_LE(g.right(), small.pages.width()) << b->number;
+            EXPECT_LE(g.bottom(), small.pages.height() - small.tabBarHeight) << b->number;
+        }
+    }
+    EXPECT_FALSE(strip.empty());
 }

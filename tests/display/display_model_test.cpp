@@ -99,6 +99,46 @@ TEST_F(Model, ARescaleToAnotherRoomAndBackReturnsEveryBox) {
     EXPECT_EQ(geometries(), before);
 }
 
+TEST_F(Model, ALayoutOpensScaledFromTheRoomItWasMadeForOnTheNextStart) {
+    model->Layout_Startup();
+    const std::vector<QRect> made = geometries();
+    ASSERT_TRUE(model->SaveLayout());
+    const DisplayAreas original = room;
+    const DisplayAreas smaller{QSize(1000, 520), 30, QSize(1000, 56), 72, QSize(996, 484)};
+    room = smaller;
+    model->Align_Rescale();
+    const std::vector<QRect> scaled = geometries();
+
+    // The next start, in the smaller room: as a resize would have shown it.
+    QFile settings(paths.settingsFile); // an earlier run's: the layout file is the user's
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.close();
+    auto restart = [this](const DisplayAreas& in) {
+        room = in;
+        model = std::make_unique<DisplayModel>(
+            DisplayContext{clock, wall, paths, sts, colors, device, flags, *lang});
+        model->setHost(this);
+        model->Layout_Startup();
+    };
+    room = original;
+    model->Align_Rescale(); // back as it was made, and written so
+    restart(smaller);
+    EXPECT_EQ(geometries(), scaled);
+
+    // Written at the smaller size, the layout opens in the first room again within a pixel of
+    // where it was made.
+    ASSERT_TRUE(model->SaveLayout());
+    restart(original);
+    const std::vector<QRect> back = geometries();
+    ASSERT_EQ(back.size(), made.size());
+    for (size_t i = 0; i < made.size(); ++i)
+        for (const auto& [got, want] : {std::pair{back[i].left(), made[i].left()},
+                                        {back[i].top(), made[i].top()},
+                                        {back[i].right(), made[i].right()},
+                                        {back[i].bottom(), made[i].bottom()}})
+            EXPECT_NEAR(got, want, 1) << "box " << i;
+}
+
 TEST_F(Model, ARefreshShowsTheReadingsAndReportsOnlyWhatChanged) {
     using T = ElementType;
     loadOneBox({int(T::CurrentData), int(T::MinData), int(T::MaxData), int(T::BarHorizontal),

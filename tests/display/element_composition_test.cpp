@@ -260,7 +260,7 @@ TEST(ElementComposition, TheStoredSectionReadsBackAsComposed) {
 
     QTemporaryDir dir;
     const QString path = dir.filePath("vodash.loc");
-    ASSERT_TRUE(Layout_Save(path, Layout{{composed}}));
+    ASSERT_TRUE(Layout_Save(path, Layout{{composed}, {}}));
     Layout back;
     ASSERT_TRUE(Layout_Load(path, &back, kFont));
     ASSERT_EQ(back.boxes.size(), 1u);
@@ -281,7 +281,8 @@ TEST_F(Compose, AnEditedBoxBringsItsElementsWithoutTheirTimers) {
                         elementOf(T::FuelAveraging, {190, 30, 4, 40}, colors::Blue)}),
                  boxOf(25, 2, {300, 200, 10, 10},
                        {elementOf(T::OscScale, {20, 150, 2, 2}, colors::White, 3),
-                        elementOf(T::OscDiagram, {200, 150, 30, 2}, colors::Lime)})}});
+                        elementOf(T::OscDiagram, {200, 150, 30, 2}, colors::Lime)})},
+                {}});
     ASSERT_EQ(model->box(0)->elements.size(), 3u); // the button's timer
 
     const ElementComposition fuel = edit(0, QSize(500, 400));
@@ -316,7 +317,8 @@ TEST_F(Compose, AnEditedBoxIsStoredLastInPlaceOfItsOldSectionAtMostNinetyPercent
                  boxOf(7, 3, {800, 700, 10, 70},
                        {elementOf(T::LongName, {400, 40, 8, 4}, colors::Red),
                         elementOf(T::BarHorizontal, {392, 20, 400, 100})}),
-                 boxOf(5, 3, {100, 50, 10, 280})}});
+                 boxOf(5, 3, {100, 50, 10, 280})},
+                {}});
     ElementComposition c = edit(1, QSize(500, 400));
     EXPECT_EQ(c.factors(), QPointF(0.5625, 360.0 / 700));
     // 700 times 0.9 x 400 / 700 is a hair below 360 in floating point: still 360.
@@ -340,7 +342,7 @@ TEST_F(Compose, AnEditedBoxIsStoredLastInPlaceOfItsOldSectionAtMostNinetyPercent
 }
 
 TEST_F(Compose, ANewBoxIsStoredAfterTheLastSectionAndBuilt) {
-    load(Layout{{boxOf(1, 2, {100, 50, 10, 10}), boxOf(5, 2, {100, 50, 10, 80})}});
+    load(Layout{{boxOf(1, 2, {100, 50, 10, 10}), boxOf(5, 2, {100, 50, 10, 80})}, {}});
     ElementComposition c = ElementComposition::forChannel(7, 2, kFont, kArea);
     c.setRect(c.create(typeOf(ElementType::LongName), kFont), QRect(10, 10, 120, 30), kArea);
     c.setRect(c.create(typeOf(ElementType::BarHorizontal), kFont), QRect(10, 45, 120, 12), kArea);
@@ -387,7 +389,8 @@ TEST_F(Compose, WithNoRoomOrNoWriteTheFileAndTheBoxesStayAsTheyWere) {
     paths.layoutFile = QDir(paths.userDataFolder).filePath(QString(251, u'x') + ".loc");
     load(Layout{
         {boxOf(1, 2, {100, 50, 10, 10}),
-         boxOf(7, 2, {100, 50, 10, 80}, {elementOf(ElementType::CurrentData, {90, 20, 4, 4})})}});
+         boxOf(7, 2, {100, 50, 10, 80}, {elementOf(ElementType::CurrentData, {90, 20, 4, 4})})},
+        {}});
     model->BoxRelayout(0, QSize(150, 60), false); // shown unlike stored, as after a fit
     const QByteArray unwritable = layoutBytes();
     const QStringList standing = boxesAsTheyStand();

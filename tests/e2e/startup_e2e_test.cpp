@@ -137,7 +137,7 @@ TEST_F(Installed, FirstRunMakesTheFoldersAndClosingWritesTheSettingsInOrder) {
     EXPECT_EQ(ini.readString("SET", "Run_Loc_1", ""), "1");
     IniFile layout;
     ASSERT_TRUE(layout.load(dataFolder + "vodash.loc"));
-    EXPECT_EQ(layout.sections().size(), 29);
+    EXPECT_EQ(vodash::test::boxSections(layout).size(), 29);
     EXPECT_TRUE(layout.hasKey("GEN_29", "Width_2"));
 }
 
