@@ -221,6 +221,7 @@ void DisplayModel::ClearLayout() {
     for (auto& list : m_registries)
         list.clear();
     OSC_Records.clear();
+    m_oscFeed = -1;
     updatePageHeights();
     emit layoutChanged();
 }

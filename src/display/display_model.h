@@ -182,6 +182,9 @@ public:
     // Showing recordings. OSC_Current is the oscilloscope the file dialog loads into.
     int OSC_Current = -1;
     bool OSC_FileShown() const;
+    // The recording whose values stand in the live table (the measurer put them there), shown
+    // still: its values are what the boxes show, as data flowing.
+    bool OSC_FeedsBoxes() const;
     // Values flow: the link is up, or a recording is shown (its values stand in the table).
     bool dataFlow() const;
     // The recording at `path` shown on OSC_Current; false, with why, when it cannot be read. A
@@ -359,6 +362,7 @@ private:
     // window comes back to the same boxes.
     // A layout just read takes the room it was made for as its reference.
     void adoptMadeFor(const LayoutMadeFor& madeFor);
+    int m_oscFeed = -1; // the oscilloscope whose recorded column the boxes show, or -1
     std::vector<QRectF> m_refBoxes;
     QSizeF m_refPage;
     QSizeF m_refStrip;

@@ -358,6 +358,10 @@ bool DisplayModel::OSC_FileShown() const {
     return false;
 }
 
+bool DisplayModel::OSC_FeedsBoxes() const {
+    return OSC_Shows(m_oscFeed);
+}
+
 bool DisplayModel::OSC_LoadFile(const QString& path, QString* why, QString* damage) {
     const int i = OSC_Current;
     if (i < 0 || size_t(i) >= OSC_Records.size())
@@ -393,10 +397,13 @@ bool DisplayModel::OSC_LoadFile(const QString& path, QString* why, QString* dama
         start->checked = false;
         emit elementChanged(start->ref(), ChangedText | ChangedLook | FitButtonWanted);
     }
-    const bool flowed = dataFlow();
     OSC_ShowWindow(i, 0);
-    if (flowed != dataFlow())
-        setLive(dataFlow()); // a recording shown is data flowing
+    if (m_oscFeed == i) {
+        // What the boxes hold came from the file this one replaces: nothing feeds them until
+        // the measurer is on the new one.
+        m_oscFeed = -1;
+        setLive(dataFlow());
+    }
     return true;
 }
 
@@ -405,6 +412,8 @@ void DisplayModel::OSC_CloseFile(int i) {
         return;
     OSC_Record& osc = OSC_Records[size_t(i)];
     osc.file.reset();
+    if (m_oscFeed == i)
+        m_oscFeed = -1; // its values stay in the table, but nothing feeds them now
     osc.Name.clear();
     osc.window.clear();
     osc.positions.clear();

@@ -69,6 +69,7 @@ bool DisplayModel::moveMeterTo(int i, int k) {
                 v *= 100; // the recording keeps the operating hours in hundreds
             channels[t].Value = v;
         }
+        m_oscFeed = i;
         RefreshValues();
     }
     OSC_Draw(i);

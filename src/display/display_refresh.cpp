@@ -169,8 +169,9 @@ void DisplayModel::setChecked(const ElementRef& ref, bool checked) {
 // Live or muted
 
 bool DisplayModel::dataFlow() const {
-    // A recording shown flows like the link: its values stand in the live table.
-    return m_ctx.flags.Link_Active || OSC_FileShown();
+    // A recording whose values stand in the live table flows like the link. One only shown (on
+    // this page or another) feeds nothing: what the boxes hold then is the last live answer.
+    return m_ctx.flags.Link_Active || OSC_FeedsBoxes();
 }
 
 void DisplayModel::setLive(bool live) {
@@ -265,6 +266,8 @@ void DisplayModel::drawIdle(ElementItem& i) {
 // Refresh
 
 void DisplayModel::RefreshValues() {
+    if (m_ctx.flags.Link_Active)
+        m_oscFeed = -1; // the answers' values stand in the table again
     setLive(dataFlow());
     for (const auto& box : m_boxes)
         if (box)
@@ -345,7 +348,7 @@ void DisplayModel::refreshBox(BoxItem& box) {
     f.gasMode = (dev.ECU_Mode & 4) != 0;
     f.accent = Style_Accent(m_ctx.sts.Style);
     f.source = m_ctx.flags.Link_Active ? FuelSource::Link
-               : OSC_FileShown()       ? FuelSource::RecordedFile
+               : OSC_FeedsBoxes()      ? FuelSource::RecordedFile
                                        : FuelSource::None;
     for (f.position = 0; f.position < box.elements.size(); ++f.position) {
         ElementItem* e = element(box.elements[f.position]);

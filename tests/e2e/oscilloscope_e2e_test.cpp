@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QtEndian>
@@ -158,12 +159,35 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriodAfterItsFolder
         EXPECT_EQ(osc.timeText, OSC_TimeText(qint64(osc.Exp) * osc.file->OSC_Period() / 1000));
     }
 
-    // The line goes: the boxes keep showing the recording's values as flowing data.
+    // The line goes: what the boxes hold is the last answer, stale, though recordings are shown.
     harness.stopSimulator();
     ASSERT_TRUE(runUntil([&] { return !program.Flags.Link_Active; }, 10000));
     test::runFor(300);
-    int muted = 0;
-    for (const auto& e : model.registry(Registry::Texts))
-        muted += e && e->muted;
-    EXPECT_EQ(muted, 0);
+    auto mutedReadings = [&] {
+        int muted = 0;
+        for (const auto& e : model.registry(Registry::Texts))
+            muted += e && e->muted && isType(e->type, ElementType::CurrentData);
+        return muted;
+    };
+    EXPECT_GT(mutedReadings(), 0);
+
+    // The measurer over the first oscilloscope's recording: its column feeds the boxes, which
+    // read as data flowing again.
+    program.STS.OSC_Meter = true;
+    const OSC_Record& fed = model.OSC_Records.front();
+    QWidget* diagram = nullptr;
+    for (const auto& e : model.registry(Registry::Images))
+        if (e && isType(e->type, ElementType::OscDiagram) && e->props.readInt(Prop::Counter) == 0)
+            diagram = pages.elementWidget(e->ref());
+    ASSERT_TRUE(diagram);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 10), diagram->mapToGlobal(QPointF(3, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(diagram, &move);
+    ASSERT_GE(fed.meterColumn, 0);
+    EXPECT_EQ(program.Device.Channels[1].Value, fed.window.value(fed.meterColumn, 0, 24));
+    EXPECT_EQ(mutedReadings(), 0);
+
+    // Closed, it feeds nothing: the values it left are muted.
+    model.OSC_CloseFile(0);
+    EXPECT_GT(mutedReadings(), 0);
 }
