@@ -109,8 +109,8 @@ void LinkLifecycle::Link_Retry() {
     if (!m_program.STS.CON_Type && !serialPortThere()) {
         // Nothing to open: looked for again in a second, with the reason in the header.
         const QString port = m_program.STS.CON_Port;
-        const QString why = port.isEmpty() ? QStringLiteral("no serial port chosen")
-                                           : QStringLiteral("%1 is not present").arg(port);
+        const Reason why =
+            port.isEmpty() ? reason("Link_No_Port") : reason("Link_Not_Present", {port});
         if (m_reason != why || m_state != LinkState::Down) {
             m_reason = why;
             setState(LinkState::Down);
@@ -135,16 +135,15 @@ void LinkLifecycle::Link_Connect() {
     const QString configured = m_program.STS.CON_Port;
     QString port = configured;
     if (m_ports.present(port)) {
-        m_adapterNote.clear();
+        m_adapterNote = {};
     } else if (const std::optional<QString> moved = adapterMovedFrom(port)) {
         // A USB adapter plugged in again often comes back under another name: the same adapter
         // is the same line to the controller. The setting keeps the port the user chose.
         port = *moved;
-        m_adapterNote = QStringLiteral("the adapter of %1 is now on %2").arg(configured, port);
-        qCInfo(lcLink).noquote() << "link:" << m_adapterNote;
+        m_adapterNote = reason("Link_Adapter_Moved", {configured, port});
+        qCInfo(lcLink).noquote() << "link:" << text(m_adapterNote);
     } else {
-        m_reason = port.isEmpty() ? QStringLiteral("no serial port chosen")
-                                  : QStringLiteral("%1 is not present").arg(port);
+        m_reason = port.isEmpty() ? reason("Link_No_Port") : reason("Link_Not_Present", {port});
         Link_Failed();
         return;
     }
@@ -156,8 +155,7 @@ void LinkLifecycle::Link_Connect() {
     m_serialPort = port;
     if (!m_serial || !m_serial->open()) {
         const auto* serial = dynamic_cast<const SerialTransport*>(m_serial.get());
-        m_reason =
-            serial ? openFailureText(*serial) : QStringLiteral("%1 cannot be opened").arg(port);
+        m_reason = serial ? openFailure(*serial) : reason("Link_Cannot_Open", {port});
         // A quiet retry says why in the header and tries again shortly: a port that has just
         // come back may not be ready to open yet.
         if (!m_quiet)
@@ -213,9 +211,8 @@ void LinkLifecycle::Transport_Failed() {
     if (!t || m_shutdown)
         return;
     const QString why = t->errorString();
-    m_reason = why.isEmpty() ? QStringLiteral("the line was lost")
-                             : QStringLiteral("the line was lost (%1)").arg(why);
-    qCWarning(lcLink).noquote() << "link:" << m_reason;
+    m_reason = why.isEmpty() ? reason("Link_Lost") : reason("Link_Lost_Why", {why});
+    qCWarning(lcLink).noquote() << "link:" << text(m_reason);
     ProgramFlags& f = m_program.Flags;
     if (!f.Link_Active) {
         Link_Failed(); // an attempt under way lost its port
@@ -244,7 +241,7 @@ void LinkLifecycle::Link_Start_Bluetooth() {
     if (!m_socket) {
         m_socket = m_bluetooth->BT_Socket_Create(m_program.STS.CON_Addr);
         if (!m_socket) {
-            m_reason = QStringLiteral("no Bluetooth connection could be made");
+            m_reason = reason("Link_No_Bluetooth");
             Link_Failed();
             return;
         }
@@ -258,7 +255,8 @@ void LinkLifecycle::Link_Start_Bluetooth() {
                          [this, socket](const QString& reason) {
                              qCWarning(lcLink) << "Bluetooth connect failed:" << reason;
                              if (socket == m_socket.get()) {
-                                 m_reason = reason;
+                                 m_reason =
+                                     LinkLifecycle::reason("Link_Bluetooth_Failed", {reason});
                                  Link_Failed();
                              }
                          });
@@ -286,7 +284,7 @@ void LinkLifecycle::Link_Up() {
     ProgramFlags& f = m_program.Flags;
     f.Link_Active = true;
     f.Link_Interrupted = false;
-    m_reason.clear();
+    m_reason = {};
     rememberAdapter();
     setState(LinkState::Up);
     emit connectEnabledChanged(false);
@@ -346,25 +344,38 @@ void LinkLifecycle::setState(LinkState state) {
     emit linkStateChanged(state, stateDetail());
 }
 
-QString LinkLifecycle::openFailureText(const SerialTransport& port) const {
+QString LinkLifecycle::text(const Reason& r) const {
+    if (r.key.isEmpty())
+        return {};
+    const QString t = m_program.lang().Lang_Text(r.key);
+    // Filled in one pass: a port name holding "%2" stays as it is.
+    switch (r.args.size()) {
+    case 0:
+        return t;
+    case 1:
+        return t.arg(r.args[0]);
+    default:
+        return t.arg(r.args[0], r.args[1]);
+    }
+}
+
+LinkLifecycle::Reason LinkLifecycle::openFailure(const SerialTransport& port) const {
     const QString name = port.portName();
     switch (port.openFailure()) {
     case OpenFailure::NotPresent:
-        return QStringLiteral("%1 is not present").arg(name);
+        return reason("Link_Not_Present", {name});
     case OpenFailure::InUse:
-        return QStringLiteral("%1 is in use by another program").arg(name);
+        return reason("Link_In_Use", {name});
     case OpenFailure::NoPermission:
-        return QStringLiteral("%1: permission denied").arg(name);
+        return reason("Link_No_Permission", {name});
     case OpenFailure::NameTooLong:
-        return QStringLiteral("%1: the path is too long for a serial port (at most %2 characters)")
-            .arg(name)
-            .arg(ComPort_MaxPathLength(name));
+        return reason("Link_Path_Too_Long", {name, QString::number(ComPort_MaxPathLength(name))});
     default:
         break;
     }
     const QString why = port.errorString();
-    return why.isEmpty() ? QStringLiteral("%1 cannot be opened").arg(name)
-                         : QStringLiteral("%1 cannot be opened (%2)").arg(name, why);
+    return why.isEmpty() ? reason("Link_Cannot_Open", {name})
+                         : reason("Link_Cannot_Open_Why", {name, why});
 }
 
 void LinkLifecycle::Link_Failed() {
@@ -424,17 +435,20 @@ void LinkLifecycle::ComPort_Error() {
 }
 
 void LinkLifecycle::portOpenError() {
-    QString text = m_program.lang().Lang_Text(QStringLiteral("MSG_ERR_ComPort"));
-    if (!m_reason.isEmpty())
-        text += u'\n' + m_reason;
+    Language& lang = m_program.lang();
+    QString text = lang.Lang_Text(QStringLiteral("MSG_ERR_ComPort"));
+    if (!m_reason.key.isEmpty())
+        text += u'\n' + this->text(m_reason);
     const auto* port = dynamic_cast<const SerialTransport*>(m_serial.get());
+    const char* remedy = nullptr;
     if (port && port->openFailure() == OpenFailure::NoPermission)
-        text += QStringLiteral(". Add your user to the group that owns the device (usually "
-                               "\"dialout\": sudo usermod -aG dialout $USER) and log in again.");
+        remedy = "Link_Fix_Permission";
     else if (port && port->openFailure() == OpenFailure::InUse)
-        text += QStringLiteral(". Close the other program, then press OK.");
+        remedy = "Link_Fix_In_Use";
     else if (port && port->openFailure() == OpenFailure::NameTooLong)
-        text += QStringLiteral(". Choose a shorter path to the device.");
+        remedy = "Link_Fix_Path";
+    if (remedy)
+        text += QStringLiteral(". ") + lang.Lang_Text(QString::fromLatin1(remedy));
     m_portErrorShown = true;
     m_program.MSG_Show(false, MsgKind::Error, text, 0xFFFF0000);
 }

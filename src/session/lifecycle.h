@@ -71,11 +71,15 @@ public:
     void Link_Resume() { m_shutdown = false; }
 
     LinkState state() const { return m_state; }
-    // Why the last attempt or the last link failed, in the user's words; empty when unknown.
-    QString failureReason() const { return m_reason; }
+    // Why the last attempt or the last link failed, in the user's words and language; empty when
+    // unknown.
+    QString failureReason() const { return text(m_reason); }
     // What the band says after the state: why the link is down, or, while it is up, that the
-    // adapter was found again under another name.
-    QString stateDetail() const { return m_state == LinkState::Up ? m_adapterNote : m_reason; }
+    // adapter was found again under another name. Said in the language chosen when asked, so a
+    // language change reaches a reason given before it.
+    QString stateDetail() const {
+        return text(m_state == LinkState::Up ? m_adapterNote : m_reason);
+    }
     // The adapter the serial link last came up through; unknown for a port that names none.
     AdapterIdentity adapter() const { return m_adapter; }
 
@@ -130,7 +134,6 @@ private:
     void scheduleRetry(int delayMs);
     bool retryAllowed() const;
     bool serialPortThere();
-    QString openFailureText(const SerialTransport& port) const;
     std::optional<QString> adapterMovedFrom(const QString& port);
     void rememberAdapter();
 
@@ -143,10 +146,22 @@ private:
     std::unique_ptr<BluetoothSocketTransport> m_socket;
     std::unique_ptr<BluetoothReceiver> m_socketReceiver; // what the engine hears the socket by
     quint64 m_generalAnswers = 0;
+    // A reason as the language table has it: its key and what fills its places (port names,
+    // the system's own words, which no table translates).
+    struct Reason {
+        QString key;
+        QStringList args;
+        bool operator==(const Reason&) const = default;
+    };
+    static Reason reason(const char* key, QStringList args = {}) {
+        return {QString::fromLatin1(key), std::move(args)};
+    }
+    QString text(const Reason& r) const;
+    Reason openFailure(const SerialTransport& port) const;
     LinkState m_state = LinkState::Off;
-    QString m_reason;
+    Reason m_reason;
     AdapterIdentity m_adapter;
-    QString m_adapterNote;
+    Reason m_adapterNote;
     bool m_shutdown = false;
     bool m_portErrorShown = false;
     std::unique_ptr<Timer> m_failure; // acts on a transport failure outside its signal

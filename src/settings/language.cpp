@@ -322,6 +322,24 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"Min", "Minimise"},
     {"Max", "Maximise"},
     {"Close", "Close"},
+    // Why the link is down, after "No connect" in the header; %1 and %2 are filled in.
+    {"Link_No_Port", "no serial port chosen"},
+    {"Link_Not_Present", "%1 is not present"},
+    {"Link_In_Use", "%1 is in use by another program"},
+    {"Link_No_Permission", "%1: permission denied"},
+    {"Link_Path_Too_Long", "%1: the path is too long for a serial port (at most %2 characters)"},
+    {"Link_Cannot_Open", "%1 cannot be opened"},
+    {"Link_Cannot_Open_Why", "%1 cannot be opened (%2)"},
+    {"Link_Lost", "the line was lost"},
+    {"Link_Lost_Why", "the line was lost (%1)"},
+    {"Link_No_Bluetooth", "no Bluetooth connection could be made"},
+    {"Link_Bluetooth_Failed", "the Bluetooth connection failed (%1)"},
+    {"Link_Adapter_Moved", "the adapter of %1 is now on %2"},
+    // What the user can do about a port that would not open.
+    {"Link_Fix_Permission", "Add your user to the group that owns the device (usually "
+                            "\"dialout\": sudo usermod -aG dialout $USER) and log in again."},
+    {"Link_Fix_In_Use", "Close the other program, then press OK."},
+    {"Link_Fix_Path", "Choose a shorter path to the device."},
 };
 
 constexpr const char* kCachedKeys[] = {

@@ -235,6 +235,18 @@ TEST_F(SideForms, WhileTheAdapterIsAwayTheBoxesStayUncoveredAndTheHeaderSaysWhy)
     EXPECT_EQ(covered, 0) << "a message covered the boxes while the link was retried";
     EXPECT_EQ(window->Label_Link->toolTip(),
               program->lang().Lang_Text("Not_Connect") + ": ttyUSB0 is not present");
+    // Another language chosen meanwhile: the reason already given is said in it too.
+    QDir().mkpath(program->paths().languageFolder);
+    ASSERT_TRUE(QFile::copy(VODASH_LANGUAGE_DIR "/Russian.lng",
+                            program->paths().languageFolder + "/Russian.lng"));
+    window->Button_SettingsClick();
+    test::clickRow(window->settingsMenu()->list(), SettingsMenu::RowLanguage);
+    for (QAbstractButton* b : window->selectionForm()->buttons()->buttons())
+        if (b->text() == "Russian")
+            b->click();
+    ASSERT_EQ(program->STS.Language, "Russian");
+    EXPECT_EQ(window->Label_Link->toolTip(), program->lang().Lang_Text("Not_Connect") +
+                                                 QString::fromUtf8(": ttyUSB0 отсутствует"));
     adapters = {{"ttyUSB0", "FT232R USB UART", ftdi}};
     advance(3000);
     EXPECT_TRUE(program->Flags.Link_Active);
