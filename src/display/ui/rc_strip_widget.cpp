@@ -10,7 +10,20 @@ RcStripWidget::RcStripWidget(const RcLamps& lamps, Argb fill, Argb line, QWidget
     : QWidget(parent), m_lamps(lamps) {
     setObjectName(QStringLiteral("RC_Strip"));
     setColours(fill, line);
-    connect(&lamps, &RcLamps::lampsChanged, this, qOverload<>(&QWidget::update));
+    connect(&lamps, &RcLamps::lampsChanged, this, &RcStripWidget::lampsChanged);
+}
+
+void RcStripWidget::lampsChanged() {
+    // Only the lamps that changed are drawn again: the idle chase changes two lamps ten times
+    // a second, and the rest of the unit (button, emblem, bar) would cost far more to redraw.
+    const LampPattern& now = m_lamps.lamps();
+    const RcGeometry g = RC_Geometry(width());
+    QRegion dirty;
+    for (size_t k = 0; k < now.size(); ++k)
+        if (now[k] != m_drawn[k])
+            dirty += g.lights[k].adjusted(-2, -2, 2, 2).toAlignedRect();
+    if (!dirty.isEmpty())
+        update(dirty);
 }
 
 void RcStripWidget::setColours(Argb fill, Argb line) {
@@ -32,15 +45,25 @@ void RcStripWidget::setRecording(bool on) {
     update();
 }
 
-void RcStripWidget::paintEvent(QPaintEvent*) {
+void RcStripWidget::paintEvent(QPaintEvent* e) {
     const RcGeometry g = RC_Geometry(width());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const QRectF exposed = QRectF(e->rect()).adjusted(-2, -2, 2, 2);
 
     // Bar under the gas lamps.
     p.setPen(QPen(m_line, 1));
     p.setBrush(m_fill);
     p.drawRoundedRect(g.bar, g.bar.height() / 2, g.bar.height() / 2);
+    // A lamp's change repaints the lamps alone.
+    const QRectF unit(g.lights[5].left(), g.button.top(), g.lights[1].right() - g.lights[5].left(),
+                      height() - g.button.top()); // button, emblem and the recorder's marks
+    if (exposed.intersects(unit))
+        drawUnit(p, g);
+    drawLamps(p, g, exposed);
+}
+
+void RcStripWidget::drawUnit(QPainter& p, const RcGeometry& g) {
 
     // The push button: an outlined disc, an inner circle and a rounded key.
     const QRectF b = g.button;
@@ -83,16 +106,20 @@ void RcStripWidget::paintEvent(QPaintEvent*) {
         p.drawEllipse(QRectF(g.lights[1].right() - r, ey, r, r));
         p.drawRect(QRectF(ec.x() - r, ey + es + 2, 2 * r, r / 2));
     }
+}
 
-    // The lamps.
+void RcStripWidget::drawLamps(QPainter& p, const RcGeometry& g, const QRectF& exposed) {
     const LampPattern& on = m_lamps.lamps();
-    for (int k = 0; k < 7; ++k) {
+    p.setPen(QPen(m_line, 1));
+    for (size_t k = 0; k < on.size(); ++k) {
+        if (!exposed.intersects(g.lights[k]))
+            continue;
         QColor c = m_off;
-        if (on[size_t(k)])
+        if (on[k])
             c = k == 0 ? m_diesel : k == 6 ? m_low : m_gas;
-        p.setPen(QPen(m_line, 1));
         p.setBrush(c);
-        p.drawEllipse(g.lights[size_t(k)]);
+        p.drawEllipse(g.lights[k]);
+        m_drawn[k] = on[k];
     }
 }
 

@@ -24,11 +24,15 @@ public:
     std::function<void()> onPress;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    void lampsChanged();
+    void drawUnit(QPainter& p, const RcGeometry& g);
+    void drawLamps(QPainter& p, const RcGeometry& g, const QRectF& exposed);
     const RcLamps& m_lamps;
+    LampPattern m_drawn{}; // what each lamp showed when last drawn
     QColor m_fill;
     QColor m_line;
     QColor m_diesel;
