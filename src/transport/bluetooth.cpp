@@ -12,7 +12,7 @@
 #include <QDBusMetaType>
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcLink)
+Q_DECLARE_LOGGING_CATEGORY(lcTransport)
 
 namespace vodash {
 

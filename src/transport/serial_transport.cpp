@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-Q_DECLARE_LOGGING_CATEGORY(lcLink)
+Q_LOGGING_CATEGORY(lcTransport, "vodash.transport", QtWarningMsg)
 
 namespace vodash {
 
@@ -147,7 +147,7 @@ bool SerialTransport::open() {
         m_status = ComPort_OpenFailed;
         m_openFailure = openFailureOf(int(m_serial->error()), m_port);
         m_error = m_serial->errorString();
-        qCWarning(lcLink) << "cannot open" << m_port << m_error;
+        qCWarning(lcTransport) << "cannot open" << m_port << m_error;
         return false;
     }
     const bool configured =
@@ -199,8 +199,8 @@ void SerialTransport::onError() {
         // as a missing device. The port goes on working. A device that is no longer there, or
         // errors that keep coming with nothing received between them, make it a failure.
         if (devicePresent() && ++m_emptyReads < kEmptyReadsTolerated) {
-            qCDebug(lcLink) << "serial port" << m_port << "read came back empty; still there"
-                            << m_serial->errorString();
+            qCDebug(lcTransport) << "serial port" << m_port << "read came back empty; still there"
+                                 << m_serial->errorString();
             m_serial->clearError();
             // The port stops reading after a resource error; the rest of an answer may still
             // be on its way, unless reading rests while it gathers.
@@ -216,7 +216,7 @@ void SerialTransport::onError() {
     // A port that went away keeps reporting the same error at every call: say it once. The
     // port stays as it is until its owner closes it; listeners act outside this emission.
     m_failed = true;
-    qCWarning(lcLink) << "serial port" << m_port << m_error;
+    qCWarning(lcTransport) << "serial port" << m_port << m_error;
     emit failed();
 }
 

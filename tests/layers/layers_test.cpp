@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -96,6 +97,76 @@ TEST(Layers, EveryIncludeInSourcesFollowsTheAllowedDirection) {
         << "folders missing from the layer table: " << *unknownFolders.begin();
     for (const auto& fault : faults)
         ADD_FAILURE() << "include against the layers: " << fault;
+}
+
+// Folders whose classes are models: they may use QtCore and QtGui, never a widget.
+bool widgetFolder(const std::string& layer) {
+    return layer == "app" || (layer.size() > 3 && layer.compare(layer.size() - 3, 3, "/ui") == 0);
+}
+
+// Every source file under src/ with its path relative to it, and its lines.
+void forEachSourceLine(
+    const std::function<void(const std::string& relative, int number, const std::string&)>& f) {
+    const fs::path src(VODASH_SRC_DIR);
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
+        const std::string relative = fs::relative(entry.path(), src).generic_string();
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number)
+            f(relative, number, line);
+    }
+}
+
+TEST(Layers, ModelFoldersIncludeNoWidgetHeader) {
+    const fs::path widgets(VODASH_WIDGET_HEADERS);
+    ASSERT_TRUE(fs::exists(widgets / "QWidget")) << "widget headers not found: " << widgets;
+    const std::regex include(R"re(^\s*#\s*include\s*<(?:QtWidgets/)?(Q\w+)(?:\.h)?>)re");
+    int checked = 0;
+    forEachSourceLine([&](const std::string& relative, int number, const std::string& line) {
+        std::smatch m;
+        const std::string layer = layerOf(relative);
+        if (widgetFolder(layer) || !std::regex_search(line, m, include))
+            return;
+        ++checked;
+        if (fs::exists(widgets / m[1].str()))
+            ADD_FAILURE() << "widget header in a model folder: " << relative << ":" << number
+                          << ": <" << m[1].str() << ">";
+    });
+    EXPECT_GT(checked, 50);
+}
+
+// A logging category is a symbol of the library that defines it: a folder that declares one
+// defined elsewhere links against that folder, which the table must allow.
+TEST(Layers, LoggingCategoriesComeFromAllowedFolders) {
+    const std::regex defined(R"re(Q_LOGGING_CATEGORY\(\s*(\w+)\s*,)re");
+    const std::regex declared(R"re(Q_DECLARE_LOGGING_CATEGORY\(\s*(\w+)\s*\))re");
+    std::map<std::string, std::string> definedIn;                        // category -> folder
+    std::vector<std::tuple<std::string, std::string, std::string>> uses; // where, folder, name
+    forEachSourceLine([&](const std::string& relative, int number, const std::string& line) {
+        std::smatch m;
+        if (std::regex_search(line, m, defined))
+            definedIn[m[1].str()] = layerOf(relative);
+        else if (std::regex_search(line, m, declared))
+            uses.emplace_back(relative + ":" + std::to_string(number), layerOf(relative),
+                              m[1].str());
+    });
+    const auto& table = allowedIncludes();
+    // A folder's widgets ("display/ui") and its models ("display") are one library.
+    auto library = [](const std::string& layer) {
+        return widgetFolder(layer) && layer != "app" ? layer.substr(0, layer.size() - 3) : layer;
+    };
+    for (const auto& [where, folder, name] : uses) {
+        const auto it = definedIn.find(name);
+        ASSERT_NE(it, definedIn.end()) << where << ": " << name << " is defined nowhere";
+        const std::string& owner = it->second;
+        const auto allowed = table.find(folder);
+        const bool ok = owner == folder || library(owner) == library(folder) ||
+                        (allowed != table.end() && allowed->second.count(owner));
+        EXPECT_TRUE(ok) << where << ": " << folder << " uses " << name << " of " << owner;
+    }
 }
 
 TEST(Layers, TheTableHasNoCycle) {
