@@ -113,7 +113,11 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 
 void MainWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() != QEvent::WindowStateChange || !m_program.Flags.Program_Running)
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    if (m_dashboard)
+        m_dashboard->lamps().setPaused(windowState() & Qt::WindowMinimized);
+    if (!m_program.Flags.Program_Running)
         return;
     // Minimising and coming back changes nothing: the boxes are as they were.
     const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(e)->oldState();

@@ -26,13 +26,25 @@ void RcLamps::stopAnimation() {
 }
 
 void RcLamps::RC_Animate(int kind, int intervalMs) {
-    if (m_kind == kind && m_timer->isActive())
+    if (m_kind == kind && (m_timer->isActive() || m_paused))
         return;
     stopAnimation();
     m_kind = kind;
     m_phase = 0;
     m_fill.clear();
-    m_timer->start(intervalMs);
+    m_interval = intervalMs;
+    if (!m_paused)
+        m_timer->start(intervalMs);
+}
+
+void RcLamps::setPaused(bool paused) {
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    if (paused)
+        m_timer->stop();
+    else if (m_kind >= 0)
+        m_timer->start(m_interval);
 }
 
 void RcLamps::RC_Idle() {

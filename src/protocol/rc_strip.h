@@ -32,6 +32,10 @@ public:
     void RC_Lights(const LampPattern& pattern);
     // While the strip is being resized, animation steps do nothing.
     void setResizing(bool resizing) { m_resizing = resizing; }
+    // While nobody can see the lamps (the window minimised), an animation waits without waking
+    // the program; it goes on where it was when they can be seen again.
+    void setPaused(bool paused);
+    bool paused() const { return m_paused; }
 
     const LampPattern& lamps() const { return m_lamps; }
     int animation() const { return m_kind; } // -1: none
@@ -51,6 +55,8 @@ private:
     int m_phase = 0;
     QString m_fill;
     bool m_resizing = false;
+    bool m_paused = false;
+    int m_interval = 0;
     LampPattern m_lamps{};
 };
 

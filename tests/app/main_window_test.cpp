@@ -4,6 +4,7 @@
 #include "app/selection_form.h"
 #include "app/settings_menu.h"
 #include "core/manual_scheduler.h"
+#include "display/ui/dashboard.h"
 #include "editing/ui/layout_editor.h"
 #include "fakes/recording_links.h"
 #include "session/lifecycle.h"
@@ -145,6 +146,25 @@ TEST_F(WindowFixture, MaximiseTwiceReturnsToTheNormalSizeAndClearsFullScreen) {
     EXPECT_EQ(window->geometry().size(), normal.size());
     window->close();
     EXPECT_EQ(savedSettings().readString("SET", "Full_Screen", ""), "0");
+}
+
+TEST_F(WindowFixture, MinimisedTheSwitchUnitsChaseWaitsAndGoesOnWhenShownAgain) {
+    start();
+    advance(1000);
+    RcLamps& lamps = window->dashboard()->lamps();
+    ASSERT_EQ(lamps.animation(), 0); // the idle chase, with no link
+    window->Button_MinClick();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(lamps.paused());
+    const LampPattern hidden = lamps.lamps();
+    advance(1000);
+    EXPECT_EQ(lamps.lamps(), hidden);
+    window->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lamps.paused());
+    advance(100);
+    EXPECT_NE(lamps.lamps(), hidden);
 }
 
 TEST_F(WindowFixture, SavedFullScreenOpensMaximisedAndKeepsItsNormalPlace) {

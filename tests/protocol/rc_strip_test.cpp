@@ -93,6 +93,28 @@ TEST_F(Lamps, IdleChaseVisitsTheLampsInOrderEverySevenHundredMilliseconds) {
     EXPECT_EQ(on(lamps.lamps()), "6"); // no steps while the strip is being resized
 }
 
+TEST_F(Lamps, AnAnimationNobodySeesWaitsWithoutATimerAndGoesOnWhereItWas) {
+    lamps.RC_Idle();
+    clock.advance(300);
+    ASSERT_EQ(on(lamps.lamps()), "4");
+    lamps.setPaused(true); // the window minimised
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    lamps.RC_Idle(); // the link reset meanwhile: still the same chase, still waiting
+    clock.advance(5000);
+    EXPECT_EQ(on(lamps.lamps()), "4");
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    lamps.setPaused(false);
+    clock.advance(100);
+    EXPECT_EQ(on(lamps.lamps()), "3");
+    // Another animation chosen while hidden starts when the lamps are seen again.
+    lamps.setPaused(true);
+    lamps.RC_Animate(2, 500);
+    EXPECT_EQ(clock.activeTimerCount(), 0);
+    lamps.setPaused(false);
+    clock.advance(500);
+    EXPECT_EQ(on(lamps.lamps()), "0123456");
+}
+
 TEST_F(Lamps, FillingRunStacksFromLampOne) {
     lamps.RC_Animate(3, 300);
     QStringList steps;
