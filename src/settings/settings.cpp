@@ -6,6 +6,10 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcSettings, "vodash.settings", QtWarningMsg)
 
@@ -61,16 +65,16 @@ Argb readColor(const IniFile& ini, const QString& section, const QString& k, Arg
 }
 
 // An integer held to the range its use allows; a missing or unreadable key keeps def.
-qint32 readInRange(const IniFile& ini, const QString& section, const char* k, qint32 def, qint32 lo,
-                   qint32 hi) {
-    return std::clamp(ini.readInteger(section, QString::fromLatin1(k), def), lo, hi);
+qint32 readInRange(const IniFile& ini, const QString& section, const QString& k, qint32 def,
+                   qint32 lo, qint32 hi) {
+    return std::clamp(ini.readInteger(section, k, def), lo, hi);
 }
 
-qint32 readCoordinate(const IniFile& ini, const QString& section, const char* k, qint32 def) {
+qint32 readCoordinate(const IniFile& ini, const QString& section, const QString& k, qint32 def) {
     return readInRange(ini, section, k, def, kMinWindowCoordinate, kMaxWindowCoordinate);
 }
 
-qint32 readExtent(const IniFile& ini, const QString& section, const char* k, qint32 def) {
+qint32 readExtent(const IniFile& ini, const QString& section, const QString& k, qint32 def) {
     return readInRange(ini, section, k, def, 0, kMaxWindowExtent);
 }
 
@@ -165,87 +169,233 @@ void Settings_Default(STS_Record& sts, ColorTables& col, const Paths& paths,
     Settings_Read(sts, col, paths);
 }
 
+namespace {
+
+// One key of the settings file: where it is, how it is read into the record and how it is
+// written from it. The table below is the file's only list of keys, in the order they are
+// written; reading follows the same order, so a key that others depend on (Run_App, the style,
+// the font colour) is read before them.
+using KeyReader = std::function<void(const IniFile&, const QString& section, const QString& key,
+                                     STS_Record&, ColorTables&)>;
+using KeyWriter = std::function<void(IniFile&, const QString& section, const QString& key,
+                                     const STS_Record&, const ColorTables&, const WindowPlace&)>;
+struct SettingKey {
+    QString section;
+    QString name;
+    KeyReader read;
+    KeyWriter write;
+};
+
+// A field kept as it stands: a flag, a number or a text.
+template <auto Member> SettingKey plain(const QString& section, const char* name) {
+    return {
+        section, QString::fromLatin1(name),
+        [](const IniFile& ini, const QString& sec, const QString& k, STS_Record& s, ColorTables&) {
+            auto& v = s.*Member;
+            using T = std::remove_reference_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                v = ini.readBool(sec, k, v);
+            else if constexpr (std::is_same_v<T, QString>)
+                v = ini.readString(sec, k, v);
+            else
+                v = ini.readInteger(sec, k, v);
+        },
+        [](IniFile& ini, const QString& sec, const QString& k, const STS_Record& s,
+           const ColorTables&, const WindowPlace&) {
+            const auto& v = s.*Member;
+            using T = std::remove_cvref_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                ini.writeBool(sec, k, v);
+            else if constexpr (std::is_same_v<T, QString>)
+                ini.writeString(sec, k, v);
+            else
+                ini.writeInteger(sec, k, v);
+        }};
+}
+
+// A size held to what a window can have; written from what the window has now when place is
+// given, else from the record.
+using PlaceValue = std::function<qint64(const WindowPlace&)>;
+
+template <auto Member>
+SettingKey extent(const QString& section, const char* name, PlaceValue place = {}) {
+    return {section, QString::fromLatin1(name),
+            [](const IniFile& ini, const QString& sec, const QString& k, STS_Record& s,
+               ColorTables&) { s.*Member = readExtent(ini, sec, k, s.*Member); },
+            [place](IniFile& ini, const QString& sec, const QString& k, const STS_Record& s,
+                    const ColorTables&, const WindowPlace& p) {
+                ini.writeInteger(sec, k, place ? place(p) : qint64(s.*Member));
+            }};
+}
+
+template <auto Member> SettingKey coordinate(const char* name, PlaceValue place) {
+    return {GEN, QString::fromLatin1(name),
+            [](const IniFile& ini, const QString& sec, const QString& k, STS_Record& s,
+               ColorTables&) { s.*Member = readCoordinate(ini, sec, k, s.*Member); },
+            [place](IniFile& ini, const QString& sec, const QString& k, const STS_Record&,
+                    const ColorTables&,
+                    const WindowPlace& p) { ini.writeInteger(sec, k, place(p)); }};
+}
+
+// A folder: taken only from a file of a program that has run (Run_App), and never empty.
+template <auto Member> SettingKey folder(const QString& section) {
+    return {
+        section, QStringLiteral("Path"),
+        [](const IniFile& ini, const QString& sec, const QString& k, STS_Record& s, ColorTables&) {
+            if (!s.Run_App)
+                return;
+            const QString path = ini.readString(sec, k, s.*Member);
+            if (!path.isEmpty())
+                s.*Member = path;
+        },
+        [](IniFile& ini, const QString& sec, const QString& k, const STS_Record& s,
+           const ColorTables&, const WindowPlace&) { ini.writeString(sec, k, s.*Member); }};
+}
+
+// A layout variant's fit flag: a file laid down before the first run does not set it.
+SettingKey fitFlag(int variant) {
+    return {SET, key("Run_Loc_", variant),
+            [variant](const IniFile& ini, const QString& sec, const QString& k, STS_Record& s,
+                      ColorTables&) {
+                if (s.Run_App)
+                    s.Run_Loc[size_t(variant)] = ini.readBool(sec, k, false);
+            },
+            [variant](IniFile& ini, const QString& sec, const QString& k, const STS_Record& s,
+                      const ColorTables&,
+                      const WindowPlace&) { ini.writeBool(sec, k, s.Run_Loc[size_t(variant)]); }};
+}
+
+// A colour of one of the oscilloscope's tables: a missing key keeps the colour, an unreadable
+// one is the font colour.
+template <auto Table> SettingKey color(const QString& name, size_t index) {
+    return {OSC, name,
+            [index](const IniFile& ini, const QString& sec, const QString& k, STS_Record& s,
+                    ColorTables& col) {
+                Argb& c = (col.*Table)[index];
+                c = readColor(ini, sec, k, c, s.FNT_Color);
+            },
+            [index](IniFile& ini, const QString& sec, const QString& k, const STS_Record&,
+                    const ColorTables& col, const WindowPlace&) {
+                ini.writeString(sec, k, colorToText((col.*Table)[index]));
+            }};
+}
+
+const std::vector<SettingKey>& settingKeys() {
+    static const std::vector<SettingKey> keys = [] {
+        std::vector<SettingKey> k{
+            plain<&STS_Record::Run_App>(SET, "Run_App"),
+            fitFlag(1),
+            fitFlag(2),
+            plain<&STS_Record::Style>(SET, "Style"),
+            plain<&STS_Record::Language>(SET, "Language"),
+            plain<&STS_Record::Full_Screen>(SET, "Full_Screen"),
+            extent<&STS_Record::RC_Width>(SET, "RC_Width",
+                                          [](const WindowPlace& p) { return qint64(p.rcWidth); }),
+            plain<&STS_Record::Page_Index>(SET, "Page_Index"),
+            plain<&STS_Record::CON_Type>(CON, "Type"),
+            plain<&STS_Record::CON_Port>(CON, "Port"),
+            plain<&STS_Record::CON_Name>(CON, "Name"),
+            plain<&STS_Record::CON_Addr>(CON, "Addr"),
+            plain<&STS_Record::CON_Auto>(CON, "Auto"),
+            plain<&STS_Record::CON_BGnd>(CON, "BGnd"),
+            folder<&STS_Record::GEN_Path>(GEN),
+            coordinate<&STS_Record::GEN_Pos_X>("Pos_X",
+                                               [](const WindowPlace& p) { return p.left; }),
+            coordinate<&STS_Record::GEN_Pos_Y>("Pos_Y", [](const WindowPlace& p) { return p.top; }),
+            extent<&STS_Record::GEN_Width>(GEN, "Width",
+                                           [](const WindowPlace& p) { return p.width; }),
+            extent<&STS_Record::GEN_Height>(GEN, "Height",
+                                            [](const WindowPlace& p) { return p.height; }),
+            plain<&STS_Record::GEN_Offset>(GEN, "Offset"),
+            extent<&STS_Record::GEN_OffsetD>(GEN, "OffsetD"),
+            plain<&STS_Record::GEN_Snap>(GEN, "Snap"),
+            extent<&STS_Record::GEN_SnapG>(GEN, "SnapG"),
+            plain<&STS_Record::GEN_Guide>(GEN, "Guide"),
+            plain<&STS_Record::FNT_Family>(FNT, "Family"),
+            // The size is stored as its place in the list of sizes (a missing one: the second).
+            {FNT, QStringLiteral("Size"),
+             [](const IniFile& ini, const QString& sec, const QString& key, STS_Record& s,
+                ColorTables&) { s.FNT_Size = fontSizeFromIndex(ini.readInteger(sec, key, 1)); },
+             [](IniFile& ini, const QString& sec, const QString& key, const STS_Record& s,
+                const ColorTables&,
+                const WindowPlace&) { ini.writeInteger(sec, key, fontSizeIndex(s.FNT_Size)); }},
+            // Bold, italic, underline and strike-out; anything else in the number is not a style.
+            {FNT, QStringLiteral("Style"),
+             [](const IniFile& ini, const QString& sec, const QString& key, STS_Record& s,
+                ColorTables&) {
+                 const qint32 style = ini.readInteger(sec, key, 0);
+                 s.FNT_Style = style <= 0 ? 0 : (style & 0x0F);
+             },
+             [](IniFile& ini, const QString& sec, const QString& key, const STS_Record& s,
+                const ColorTables&,
+                const WindowPlace&) { ini.writeInteger(sec, key, s.FNT_Style & 0x0F); }},
+            {FNT, QStringLiteral("Color"),
+             [](const IniFile& ini, const QString& sec, const QString& key, STS_Record& s,
+                ColorTables&) {
+                 s.FNT_Color = textToColor(ini.readString(sec, key, QStringLiteral("White")))
+                                   .value_or(colors::White);
+             },
+             [](IniFile& ini, const QString& sec, const QString& key, const STS_Record& s,
+                const ColorTables&,
+                const WindowPlace&) { ini.writeString(sec, key, colorToText(s.FNT_Color)); }},
+        };
+        for (int i = 1; i <= kColItemCount; ++i)
+            k.push_back(
+                {COL, colItemName(i),
+                 [i](const IniFile& ini, const QString& sec, const QString& key, STS_Record& s,
+                     ColorTables& col) {
+                     const Argb c = readColor(ini, sec, key, col.COL_Colors[i], s.FNT_Color);
+                     // Before the first run the highlight of held values follows the style.
+                     col.COL_Colors[i] = i != Max_CurrData || s.Run_App ? c : Style_Accent(s.Style);
+                 },
+                 [i](IniFile& ini, const QString& sec, const QString& key, const STS_Record&,
+                     const ColorTables& col, const WindowPlace&) {
+                     ini.writeString(sec, key, colorToText(col.COL_Colors[i]));
+                 }});
+        for (SettingKey fcc :
+             {plain<&STS_Record::FCC_Consump>(FCC, "Consump"),
+              plain<&STS_Record::FCC_Speed>(FCC, "Speed"), plain<&STS_Record::FCC_RPM>(FCC, "RPM"),
+              plain<&STS_Record::FCC_CostD>(FCC, "CostD"),
+              plain<&STS_Record::FCC_CostG>(FCC, "CostG"), plain<&STS_Record::GLS_Dim>(GLS, "Dim"),
+              plain<&STS_Record::GLS_BarVolt>(GLS, "BarVolt"),
+              plain<&STS_Record::GLS_Sensitiv>(GLS, "Sensitiv"),
+              plain<&STS_Record::LOG_Active>(LOG, "Active"),
+              plain<&STS_Record::LOG_Frequency>(LOG, "Frequency")})
+            k.push_back(std::move(fcc));
+        for (int i = 1; i <= 14; ++i)
+            for (const bool max : {false, true})
+                k.push_back({OMR, key(max ? "Max_" : "Min_", i),
+                             [i, max](const IniFile& ini, const QString& sec, const QString& key,
+                                      STS_Record& s, ColorTables&) {
+                                 qint32& v = max ? s.OMR_Max[size_t(i)] : s.OMR_Min[size_t(i)];
+                                 v = ini.readInteger(sec, key, v);
+                             },
+                             [i, max](IniFile& ini, const QString& sec, const QString& key,
+                                      const STS_Record& s, const ColorTables&, const WindowPlace&) {
+                                 ini.writeInteger(
+                                     sec, key, max ? s.OMR_Max[size_t(i)] : s.OMR_Min[size_t(i)]);
+                             }});
+        k.push_back(plain<&STS_Record::OSC_Grid>(OSC, "Grid"));
+        k.push_back(plain<&STS_Record::OSC_Meter>(OSC, "Meter"));
+        k.push_back(plain<&STS_Record::OSC_Scroll>(OSC, "Scroll"));
+        k.push_back(folder<&STS_Record::OSC_Path>(OSC));
+        for (size_t i = 0; i < std::tuple_size_v<decltype(ColorTables::OSC_Colors)>; ++i)
+            k.push_back(color<&ColorTables::OSC_Colors>(key("Color_", int(i)), i));
+        for (size_t i = 0; i < std::tuple_size_v<decltype(ColorTables::OSC_Scale_Colors)>; ++i)
+            k.push_back(color<&ColorTables::OSC_Scale_Colors>(key("Color_Scale_", int(i)), i));
+        return k;
+    }();
+    return keys;
+}
+
+} // namespace
+
 void Settings_Read(STS_Record& s, ColorTables& col, const Paths& paths) {
     IniFile ini;
     if (!ini.load(paths.settingsFile))
         return; // no file: the defaults stand
-
-    s.Run_App = ini.readBool(SET, "Run_App", s.Run_App);
-    s.Style = ini.readString(SET, "Style", s.Style);
-    s.Language = ini.readString(SET, "Language", s.Language);
-    s.Full_Screen = ini.readBool(SET, "Full_Screen", s.Full_Screen);
-    s.RC_Width = readExtent(ini, SET, "RC_Width", s.RC_Width);
-    s.Page_Index = ini.readInteger(SET, "Page_Index", s.Page_Index);
-    s.CON_Type = ini.readBool(CON, "Type", s.CON_Type);
-    s.CON_Port = ini.readString(CON, "Port", s.CON_Port);
-    s.CON_Name = ini.readString(CON, "Name", s.CON_Name);
-    s.CON_Addr = ini.readString(CON, "Addr", s.CON_Addr);
-    s.CON_Auto = ini.readBool(CON, "Auto", s.CON_Auto);
-    s.CON_BGnd = ini.readBool(CON, "BGnd", s.CON_BGnd);
-
-    // A file laid down before the first run (Run_App=0) must not dictate folders or fit flags.
-    if (s.Run_App) {
-        const QString path = ini.readString(GEN, "Path", s.GEN_Path);
-        if (!path.isEmpty())
-            s.GEN_Path = path;
-        s.Run_Loc[1] = ini.readBool(SET, "Run_Loc_1", false);
-        s.Run_Loc[2] = ini.readBool(SET, "Run_Loc_2", false);
-    }
-
-    s.GEN_Pos_X = readCoordinate(ini, GEN, "Pos_X", s.GEN_Pos_X);
-    s.GEN_Pos_Y = readCoordinate(ini, GEN, "Pos_Y", s.GEN_Pos_Y);
-    s.GEN_Width = readExtent(ini, GEN, "Width", s.GEN_Width);
-    s.GEN_Height = readExtent(ini, GEN, "Height", s.GEN_Height);
-    s.GEN_Offset = ini.readBool(GEN, "Offset", s.GEN_Offset);
-    s.GEN_OffsetD = readExtent(ini, GEN, "OffsetD", s.GEN_OffsetD);
-    s.GEN_Snap = ini.readBool(GEN, "Snap", s.GEN_Snap);
-    s.GEN_SnapG = readExtent(ini, GEN, "SnapG", s.GEN_SnapG);
-    s.GEN_Guide = ini.readBool(GEN, "Guide", s.GEN_Guide);
-
-    s.FNT_Family = ini.readString(FNT, "Family", s.FNT_Family);
-    s.FNT_Size = fontSizeFromIndex(ini.readInteger(FNT, "Size", 1));
-    const qint32 style = ini.readInteger(FNT, "Style", 0);
-    s.FNT_Style = style <= 0 ? 0 : (style & 0x0F);
-    s.FNT_Color =
-        textToColor(ini.readString(FNT, "Color", QStringLiteral("White"))).value_or(colors::White);
-
-    for (int i = 1; i <= kColItemCount; ++i) {
-        const Argb c = readColor(ini, COL, colItemName(i), col.COL_Colors[i], s.FNT_Color);
-        if (i != Max_CurrData || s.Run_App)
-            col.COL_Colors[i] = c;
-        else
-            col.COL_Colors[i] = Style_Accent(s.Style);
-    }
-
-    s.FCC_Consump = ini.readInteger(FCC, "Consump", s.FCC_Consump);
-    s.FCC_Speed = ini.readInteger(FCC, "Speed", s.FCC_Speed);
-    s.FCC_RPM = ini.readInteger(FCC, "RPM", s.FCC_RPM);
-    s.FCC_CostD = ini.readInteger(FCC, "CostD", s.FCC_CostD);
-    s.FCC_CostG = ini.readInteger(FCC, "CostG", s.FCC_CostG);
-    s.GLS_Dim = ini.readBool(GLS, "Dim", s.GLS_Dim);
-    s.GLS_BarVolt = ini.readInteger(GLS, "BarVolt", s.GLS_BarVolt);
-    s.GLS_Sensitiv = ini.readInteger(GLS, "Sensitiv", s.GLS_Sensitiv);
-    s.LOG_Active = ini.readBool(LOG, "Active", s.LOG_Active);
-    s.LOG_Frequency = ini.readInteger(LOG, "Frequency", s.LOG_Frequency);
-
-    for (int i = 1; i <= 14; ++i) {
-        s.OMR_Min[i] = ini.readInteger(OMR, key("Min_", i), s.OMR_Min[i]);
-        s.OMR_Max[i] = ini.readInteger(OMR, key("Max_", i), s.OMR_Max[i]);
-    }
-
-    s.OSC_Grid = ini.readBool(OSC, "Grid", s.OSC_Grid);
-    s.OSC_Meter = ini.readBool(OSC, "Meter", s.OSC_Meter);
-    s.OSC_Scroll = ini.readBool(OSC, "Scroll", s.OSC_Scroll);
-    if (s.Run_App) {
-        const QString path = ini.readString(OSC, "Path", s.OSC_Path);
-        if (!path.isEmpty())
-            s.OSC_Path = path;
-    }
-    for (int i = 0; i < int(col.OSC_Colors.size()); ++i)
-        col.OSC_Colors[i] = readColor(ini, OSC, key("Color_", i), col.OSC_Colors[i], s.FNT_Color);
-    for (int i = 0; i < int(col.OSC_Scale_Colors.size()); ++i)
-        col.OSC_Scale_Colors[i] =
-            readColor(ini, OSC, key("Color_Scale_", i), col.OSC_Scale_Colors[i], s.FNT_Color);
+    for (const SettingKey& k : settingKeys())
+        k.read(ini, k.section, k.name, s, col);
 }
 
 bool Settings_Write(const STS_Record& s, const ColorTables& col, const Paths& paths,
@@ -253,67 +403,8 @@ bool Settings_Write(const STS_Record& s, const ColorTables& col, const Paths& pa
     // Keys of other sections (or of a newer version) already in the file are kept.
     IniFile ini;
     ini.load(paths.settingsFile);
-
-    ini.writeBool(SET, "Run_App", s.Run_App);
-    ini.writeBool(SET, "Run_Loc_1", s.Run_Loc[1]);
-    ini.writeBool(SET, "Run_Loc_2", s.Run_Loc[2]);
-    ini.writeString(SET, "Style", s.Style);
-    ini.writeString(SET, "Language", s.Language);
-    ini.writeBool(SET, "Full_Screen", s.Full_Screen);
-    ini.writeInteger(SET, "RC_Width", qint64(place.rcWidth));
-    ini.writeInteger(SET, "Page_Index", s.Page_Index);
-
-    ini.writeBool(CON, "Type", s.CON_Type);
-    ini.writeString(CON, "Port", s.CON_Port);
-    ini.writeString(CON, "Name", s.CON_Name);
-    ini.writeString(CON, "Addr", s.CON_Addr);
-    ini.writeBool(CON, "Auto", s.CON_Auto);
-    ini.writeBool(CON, "BGnd", s.CON_BGnd);
-
-    ini.writeString(GEN, "Path", s.GEN_Path);
-    ini.writeInteger(GEN, "Pos_X", place.left);
-    ini.writeInteger(GEN, "Pos_Y", place.top);
-    ini.writeInteger(GEN, "Width", place.width);
-    ini.writeInteger(GEN, "Height", place.height);
-    ini.writeBool(GEN, "Offset", s.GEN_Offset);
-    ini.writeInteger(GEN, "OffsetD", s.GEN_OffsetD);
-    ini.writeBool(GEN, "Snap", s.GEN_Snap);
-    ini.writeInteger(GEN, "SnapG", s.GEN_SnapG);
-    ini.writeBool(GEN, "Guide", s.GEN_Guide);
-
-    ini.writeString(FNT, "Family", s.FNT_Family);
-    ini.writeInteger(FNT, "Size", fontSizeIndex(s.FNT_Size));
-    ini.writeInteger(FNT, "Style", s.FNT_Style & 0x0F);
-    ini.writeString(FNT, "Color", colorToText(s.FNT_Color));
-
-    for (int i = 1; i <= kColItemCount; ++i)
-        ini.writeString(COL, colItemName(i), colorToText(col.COL_Colors[i]));
-
-    ini.writeInteger(FCC, "Consump", s.FCC_Consump);
-    ini.writeInteger(FCC, "Speed", s.FCC_Speed);
-    ini.writeInteger(FCC, "RPM", s.FCC_RPM);
-    ini.writeInteger(FCC, "CostD", s.FCC_CostD);
-    ini.writeInteger(FCC, "CostG", s.FCC_CostG);
-    ini.writeBool(GLS, "Dim", s.GLS_Dim);
-    ini.writeInteger(GLS, "BarVolt", s.GLS_BarVolt);
-    ini.writeInteger(GLS, "Sensitiv", s.GLS_Sensitiv);
-    ini.writeBool(LOG, "Active", s.LOG_Active);
-    ini.writeInteger(LOG, "Frequency", s.LOG_Frequency);
-
-    for (int i = 1; i <= 14; ++i) {
-        ini.writeInteger(OMR, key("Min_", i), s.OMR_Min[i]);
-        ini.writeInteger(OMR, key("Max_", i), s.OMR_Max[i]);
-    }
-
-    ini.writeBool(OSC, "Grid", s.OSC_Grid);
-    ini.writeBool(OSC, "Meter", s.OSC_Meter);
-    ini.writeBool(OSC, "Scroll", s.OSC_Scroll);
-    ini.writeString(OSC, "Path", s.OSC_Path);
-    for (int i = 0; i < int(col.OSC_Colors.size()); ++i)
-        ini.writeString(OSC, key("Color_", i), colorToText(col.OSC_Colors[i]));
-    for (int i = 0; i < int(col.OSC_Scale_Colors.size()); ++i)
-        ini.writeString(OSC, key("Color_Scale_", i), colorToText(col.OSC_Scale_Colors[i]));
-
+    for (const SettingKey& k : settingKeys())
+        k.write(ini, k.section, k.name, s, col, place);
     if (!ini.save(paths.settingsFile)) {
         qCWarning(lcSettings) << "settings not saved:" << paths.settingsFile << ini.errorString();
         if (error)
