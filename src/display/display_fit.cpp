@@ -2,8 +2,8 @@
 // the rescale after size changes, and the relayout of one box's elements.
 #include "display/display_model.h"
 
+#include "align/align.h"
 #include "display/page_handover.h"
-#include "editor/align.h"
 
 #include <algorithm>
 #include <cmath>

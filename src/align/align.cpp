@@ -1,4 +1,4 @@
-#include "editor/align.h"
+#include "align/align.h"
 
 #include <cmath>
 
