@@ -640,7 +640,7 @@ void ConfigForm::buttonClicked(int tag) {
     Program& p = m_program;
     DeviceState& d = p.Device;
     auto queue = [&p](RcCommand c) {
-        p.use(p.Links.session, [c](SessionLink& s) { s.RC_Queue_Add(c); });
+        p.use(p.Roles.session, [c](SessionRole& s) { s.RC_Queue_Add(c); });
     };
     auto write = [&](quint8 address, quint8 data1, quint8 data2) {
         d.WR_Address = address;

@@ -168,7 +168,7 @@ void FileDialogModel::OnClick_DLG_Btn(int tag) {
         switch (m_mode) {
         case DialogMode::SaveThenDefault:
             if (DLG_Save())
-                m_program.use(m_program.Links.layout, [](LayoutLink& l) { l.ResetToDefault(); });
+                m_program.use(m_program.Roles.layout, [](LayoutRole& l) { l.ResetToDefault(); });
             break;
         case DialogMode::SaveLayout:
             DLG_Save();
@@ -227,8 +227,8 @@ void FileDialogModel::DLG_Load() {
         return;
     }
     if (m_mode == DialogMode::LoadOscilloscope) {
-        m_program.use(m_program.Links.oscilloscope,
-                      [&path](OscilloscopeLink& o) { o.OSC_LoadFile(path); });
+        m_program.use(m_program.Roles.oscilloscope,
+                      [&path](OscilloscopeRole& o) { o.OSC_LoadFile(path); });
         queueClose();
         return;
     }

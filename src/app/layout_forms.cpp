@@ -18,7 +18,7 @@ LayoutForms::LayoutForms(Program& program, DisplayModel& layouts, QWidget* mainW
       m_overlay(new FileDialogOverlay(program, *m_dialog, mainWindow)),
       m_pageMenu(new PageMenu(program, layouts, mainWindow)),
       m_chooser(new DataChooser(program, layouts, std::move(pageName), mainWindow)),
-      m_provision(program.Links.forms.provide(*this)) {}
+      m_provision(program.Roles.forms.provide(*this)) {}
 
 LayoutForms::~LayoutForms() {
     // The widgets go before the dialog's state they show.

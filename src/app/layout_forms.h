@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/links.h"
+#include "shell/roles.h"
 
 #include <functional>
 #include <memory>
@@ -19,14 +19,14 @@ class Program;
 // The forms around the layout: the file dialog for named layouts, the page menu and the
 // general-data chooser. They reach the shell's stages and message answers as the program's
 // forms link.
-class LayoutForms final : public FormsLink {
+class LayoutForms final : public FormsRole {
 public:
     // pageName: the name of a page (0: the bottom strip, 1 to 5: the tab pages).
     LayoutForms(Program& program, DisplayModel& layouts, QWidget* mainWindow,
                 std::function<QString(int page)> pageName);
     ~LayoutForms() override;
 
-    // FormsLink
+    // FormsRole
     void DLG_Open(DialogMode mode) override;
     void DLG_Close() override;
     void OMR_Refresh() override;
@@ -43,7 +43,7 @@ private:
     FileDialogOverlay* m_overlay;
     PageMenu* m_pageMenu;
     DataChooser* m_chooser;
-    LinkSlot<FormsLink>::Provision m_provision;
+    RoleSlot<FormsRole>::Provision m_provision;
 };
 
 } // namespace vodash

@@ -178,7 +178,7 @@ int main(int argc, char* argv[]) {
     window.setLogo(logo);
     window.attachLink(link);
     // Every capability the shell's stages and answers reach is in place before anything runs.
-    if (const QStringList missing = program.Links.missing(); !missing.isEmpty()) {
+    if (const QStringList missing = program.Roles.missing(); !missing.isEmpty()) {
         std::fprintf(stderr, "vodash: not built in: %s\n", qPrintable(missing.join(u", ")));
         return kIncomplete;
     }

@@ -214,7 +214,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     // Said once until it writes again.
     connect(m_recorder.get(), &Recorder::problem, this, &MainWindow::plainMessage);
 
-    m_provision = program.Links.window.provide(*this);
+    m_provision = program.Roles.window.provide(*this);
 
     // The program's flags start clear; the style is loaded when the window is created.
     program.Flags = ProgramFlags{};
@@ -424,7 +424,7 @@ void MainWindow::Startup_Finish() {
     Button_Settings->setEnabled(true);
     // The Bluetooth manager is the link's, made with it at start.
     if (m_program.STS.CON_Auto)
-        m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Start(); });
+        m_program.use(m_program.Roles.session, [](SessionRole& s) { s.Link_Start(); });
     activateWindow();
     const int page = m_program.STS.Page_Index;
     TabControl->setCurrentIndex(page >= 0 && page < TabControl->count() ? page : 0);

@@ -43,7 +43,7 @@ class Program;
 
 // The borderless main window: header with the exchange bar, title and buttons, five tab pages
 // and the bottom strip. It assembles the parts; the rules live in the models.
-class MainWindow final : public QWidget, public WindowLink {
+class MainWindow final : public QWidget, public WindowRole {
     Q_OBJECT
 public:
     // How long a termination may take before the window closes without waiting further.
@@ -73,7 +73,7 @@ public:
     // What could not be written when the window closed (empty: everything was).
     const QStringList& notSavedOnClose() const { return m_notSaved; }
 
-    // WindowLink
+    // WindowRole
     void Startup_Finish() override; // stage 1
     void Relayout() override;       // stage 2
     void Side_Form_Fit(int number) override;
@@ -207,7 +207,7 @@ private:
     ConfigForm* m_configForm = nullptr;
     OptimalForm* m_optimalForm = nullptr;
     std::unique_ptr<Recorder> m_recorder;
-    LinkSlot<WindowLink>::Provision m_provision;
+    RoleSlot<WindowRole>::Provision m_provision;
 };
 
 } // namespace vodash

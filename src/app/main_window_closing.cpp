@@ -99,7 +99,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Stop(); });
+    m_program.use(m_program.Roles.session, [](SessionRole& s) { s.Link_Stop(); });
     QString settingsWhy;
     const bool settingsSaved = m_program.Settings_Write(currentPlace(), &settingsWhy);
     const bool layoutSaved = m_dashboard->SaveLayout();

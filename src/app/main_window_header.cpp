@@ -127,7 +127,7 @@ void MainWindow::applyTexts() {
 }
 
 void MainWindow::Button_ConnectClick() {
-    m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Start(); });
+    m_program.use(m_program.Roles.session, [](SessionRole& s) { s.Link_Start(); });
 }
 
 void MainWindow::Button_MinClick() {

@@ -43,10 +43,10 @@ void PageMenu::ListBoxItemClick(int row) {
             p.MSG_Show(true, MsgKind::SaveBeforeDefault, QStringLiteral("MSG_GEN_Save_Location"),
                        warning);
         else
-            p.use(p.Links.layout, [](LayoutLink& l) { l.ResetToDefault(); });
+            p.use(p.Roles.layout, [](LayoutRole& l) { l.ResetToDefault(); });
         break;
     case RowSave:
-        p.use(p.Links.forms, [](FormsLink& f) { f.DLG_Open(DialogMode::SaveLayout); });
+        p.use(p.Roles.forms, [](FormsRole& f) { f.DLG_Open(DialogMode::SaveLayout); });
         break;
     case RowLoad:
         p.MSG_Show(true, MsgKind::SaveBeforeLoad, QStringLiteral("MSG_GEN_Save_Location"), warning);

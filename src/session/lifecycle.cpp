@@ -50,7 +50,7 @@ LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> b
                 m_program.Event_Add(Stage::LinkStart, 1000);
         }
     });
-    m_provision = program.Links.session.provide(*this);
+    m_provision = program.Roles.session.provide(*this);
 }
 
 LinkLifecycle::~LinkLifecycle() {
@@ -474,7 +474,7 @@ void LinkLifecycle::General_Decoded(quint8 statusByte) {
     ++m_generalAnswers;
     emit generalDecoded(statusByte);
     if (m_program.oscRecording())
-        m_program.use(m_program.Links.oscilloscope, [](OscilloscopeLink& o) { o.OSC_Sample(); });
+        m_program.use(m_program.Roles.oscilloscope, [](OscilloscopeRole& o) { o.OSC_Sample(); });
 }
 
 bool LinkLifecycle::RC_Strip_Exists() const {

@@ -2,7 +2,7 @@
 
 #include "protocol/conversation.h"
 #include "protocol/conversation_host.h"
-#include "shell/links.h"
+#include "shell/roles.h"
 #include "transport/bluetooth.h"
 #include "transport/bluetooth_receiver.h"
 #include "transport/serial_transport.h"
@@ -41,7 +41,7 @@ void Connection_FirstRun(STS_Record& s, const QStringList& ports);
 // When the device link starts, how it opens over the chosen transport, when it counts as up,
 // and what follows when it fails, is cancelled or breaks: a message, nothing more, or a new
 // attempt, with the main window sent behind the others until the link is back.
-class LinkLifecycle final : public QObject, public ConversationHost, public SessionLink {
+class LinkLifecycle final : public QObject, public ConversationHost, public SessionRole {
     Q_OBJECT
 public:
     // bluetooth may be null: the machine then has no Bluetooth the program can use.
@@ -168,7 +168,7 @@ private:
     std::unique_ptr<Timer> m_retry;   // the next quiet attempt, or the next look for the port
     std::unique_ptr<Timer> m_attempt; // the time a quiet attempt may take
     bool m_quiet = false;             // the attempt under way is a quiet retry
-    LinkSlot<SessionLink>::Provision m_provision;
+    RoleSlot<SessionRole>::Provision m_provision;
 };
 
 } // namespace vodash

@@ -127,11 +127,11 @@ void MessageModel::expired() {
         m_program.Event_Add(Stage::ProgramCloses, 100);
         break;
     case MsgKind::ProgramCloses:
-        m_program.use(m_program.Links.window, [](WindowLink& w) { w.CloseMainWindow(); });
+        m_program.use(m_program.Roles.window, [](WindowRole& w) { w.CloseMainWindow(); });
         break;
     case MsgKind::Connecting:
     case MsgKind::Interrupted:
-        m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Lost(); });
+        m_program.use(m_program.Roles.session, [](SessionRole& s) { s.Link_Lost(); });
         break;
     case MsgKind::ConnectFailed:
         if (m_program.STS.CON_Auto)
@@ -152,21 +152,21 @@ void MessageModel::MSG_Button(int button) {
     if (button == MsgYes) {
         switch (kind) {
         case MsgKind::FitScreen:
-            m_program.use(m_program.Links.layout, [](LayoutLink& l) { l.Align_FitBoth(); });
+            m_program.use(m_program.Roles.layout, [](LayoutRole& l) { l.Align_FitBoth(); });
             break;
         case MsgKind::ClearLayout:
-            m_program.use(m_program.Links.layout, [](LayoutLink& l) { l.ClearLayoutFile(); });
+            m_program.use(m_program.Roles.layout, [](LayoutRole& l) { l.ClearLayoutFile(); });
             break;
         case MsgKind::SaveBeforeDefault:
-            m_program.use(m_program.Links.forms,
-                          [](FormsLink& f) { f.DLG_Open(DialogMode::SaveThenDefault); });
+            m_program.use(m_program.Roles.forms,
+                          [](FormsRole& f) { f.DLG_Open(DialogMode::SaveThenDefault); });
             break;
         case MsgKind::SaveBeforeLoad:
-            m_program.use(m_program.Links.forms,
-                          [](FormsLink& f) { f.DLG_Open(DialogMode::SaveThenLoad); });
+            m_program.use(m_program.Roles.forms,
+                          [](FormsRole& f) { f.DLG_Open(DialogMode::SaveThenLoad); });
             break;
         case MsgKind::EditorQuestion:
-            m_program.use(m_program.Links.editor, [](EditorLink& e) { e.Editor_Answer(); });
+            m_program.use(m_program.Roles.editor, [](EditorRole& e) { e.Editor_Answer(); });
             break;
         default:
             break;
@@ -174,21 +174,21 @@ void MessageModel::MSG_Button(int button) {
     } else if (button == MsgNo) {
         switch (kind) {
         case MsgKind::SaveBeforeDefault:
-            m_program.use(m_program.Links.layout, [](LayoutLink& l) { l.ResetToDefault(); });
+            m_program.use(m_program.Roles.layout, [](LayoutRole& l) { l.ResetToDefault(); });
             break;
         case MsgKind::SaveBeforeLoad:
-            m_program.use(m_program.Links.forms,
-                          [](FormsLink& f) { f.DLG_Open(DialogMode::LoadLayout); });
+            m_program.use(m_program.Roles.forms,
+                          [](FormsRole& f) { f.DLG_Open(DialogMode::LoadLayout); });
             break;
         case MsgKind::OscilloscopeSave:
-            m_program.use(m_program.Links.oscilloscope,
-                          [](OscilloscopeLink& o) { o.OSC_DeleteFile(); });
+            m_program.use(m_program.Roles.oscilloscope,
+                          [](OscilloscopeRole& o) { o.OSC_DeleteFile(); });
             break;
         default:
             break;
         }
     } else if (button == MsgCancel && kind == MsgKind::Connecting) {
-        m_program.use(m_program.Links.session, [](SessionLink& s) { s.Link_Stop(); });
+        m_program.use(m_program.Roles.session, [](SessionRole& s) { s.Link_Stop(); });
     }
     queueRemoval();
     if (kind == MsgKind::OscilloscopeSave) {
@@ -196,8 +196,8 @@ void MessageModel::MSG_Button(int button) {
             m_program.Event_Add(Stage::OscilloscopeSave, 100);
         else if (button == MsgNo && !m_program.Flags.Program_Running)
             m_program.Event_Add(Stage::ProgramCloses, 100);
-        m_program.use(m_program.Links.oscilloscope,
-                      [](OscilloscopeLink& o) { o.OSC_EnableButtons(); });
+        m_program.use(m_program.Roles.oscilloscope,
+                      [](OscilloscopeRole& o) { o.OSC_EnableButtons(); });
     }
     emit answered(kind, button);
 }

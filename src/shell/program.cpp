@@ -72,32 +72,32 @@ void Program::logGone(const QString& name) const {
 }
 
 bool Program::editorOpen() const {
-    const EditorLink* e = Links.editor.get();
+    const EditorRole* e = Roles.editor.get();
     return e && e->Editor_IsOpen();
 }
 
 bool Program::oscBusy() const {
-    const OscilloscopeLink* o = Links.oscilloscope.get();
+    const OscilloscopeRole* o = Roles.oscilloscope.get();
     return o && o->OSC_Busy();
 }
 
 bool Program::oscRecording() const {
-    const OscilloscopeLink* o = Links.oscilloscope.get();
+    const OscilloscopeRole* o = Roles.oscilloscope.get();
     return o && o->OSC_Recording();
 }
 
 bool Program::oscUnsaved() const {
-    const OscilloscopeLink* o = Links.oscilloscope.get();
+    const OscilloscopeRole* o = Roles.oscilloscope.get();
     return o && o->OSC_Unsaved();
 }
 
 void Program::runStage(int stage) {
     switch (Stage(stage)) {
     case Stage::StartupFinish:
-        use(Links.window, [](WindowLink& w) { w.Startup_Finish(); });
+        use(Roles.window, [](WindowRole& w) { w.Startup_Finish(); });
         break;
     case Stage::Relayout:
-        use(Links.window, [](WindowLink& w) { w.Relayout(); });
+        use(Roles.window, [](WindowRole& w) { w.Relayout(); });
         break;
     case Stage::MessageClose:
         m_messages.MSG_CloseQueued();
@@ -107,10 +107,10 @@ void Program::runStage(int stage) {
                  color(Msg_Action));
         break;
     case Stage::LinkStart:
-        use(Links.session, [](SessionLink& s) { s.Link_Start(); });
+        use(Roles.session, [](SessionRole& s) { s.Link_Start(); });
         break;
     case Stage::LinkConnect:
-        use(Links.session, [](SessionLink& s) { s.Link_Connect(); });
+        use(Roles.session, [](SessionRole& s) { s.Link_Connect(); });
         break;
     case Stage::ConnectFailed:
         Wait_Hide();
@@ -123,34 +123,34 @@ void Program::runStage(int stage) {
                  color(Msg_Complite));
         break;
     case Stage::DiscoveryStart:
-        use(Links.session, [](SessionLink& s) { s.Discovery_Start(); });
+        use(Roles.session, [](SessionRole& s) { s.Discovery_Start(); });
         break;
     case Stage::SideFormFit:
-        use(Links.window, [this](WindowLink& w) { w.Side_Form_Fit(m_events.tag()); });
+        use(Roles.window, [this](WindowRole& w) { w.Side_Form_Fit(m_events.tag()); });
         break;
     case Stage::EditorDeferred:
-        use(Links.editor, [](EditorLink& e) { e.Editor_Deferred(); });
+        use(Roles.editor, [](EditorRole& e) { e.Editor_Deferred(); });
         break;
     case Stage::SelectionClose:
-        use(Links.window, [](WindowLink& w) { w.Selection_Close(); });
+        use(Roles.window, [](WindowRole& w) { w.Selection_Close(); });
         break;
     case Stage::ReadConfiguration:
-        use(Links.session, [](SessionLink& s) { s.RC_Queue_Add(RcCommand::ReadConfiguration); });
+        use(Roles.session, [](SessionRole& s) { s.RC_Queue_Add(RcCommand::ReadConfiguration); });
         break;
     case Stage::FreeSplitter:
-        use(Links.layout, [](LayoutLink& l) { l.RC_FreeSplitter(); });
+        use(Roles.layout, [](LayoutRole& l) { l.RC_FreeSplitter(); });
         break;
     case Stage::DialogClose:
-        use(Links.forms, [](FormsLink& f) { f.DLG_Close(); });
+        use(Roles.forms, [](FormsRole& f) { f.DLG_Close(); });
         break;
     case Stage::DialogOpenLoad:
-        use(Links.forms, [](FormsLink& f) { f.DLG_Open(DialogMode::LoadLayout); });
+        use(Roles.forms, [](FormsRole& f) { f.DLG_Open(DialogMode::LoadLayout); });
         break;
     case Stage::OptimalModeRefresh:
-        use(Links.forms, [](FormsLink& f) { f.OMR_Refresh(); });
+        use(Roles.forms, [](FormsRole& f) { f.OMR_Refresh(); });
         break;
     case Stage::OscilloscopeSave:
-        use(Links.oscilloscope, [](OscilloscopeLink& o) { o.OSC_SaveFile(); });
+        use(Roles.oscilloscope, [](OscilloscopeRole& o) { o.OSC_SaveFile(); });
         break;
     default:
         break; // Stage::Nothing and unknown stages run nothing

@@ -8,8 +8,8 @@
 #include "settings/paths.h"
 #include "settings/settings.h"
 #include "shell/event_queue.h"
-#include "shell/links.h"
 #include "shell/message_model.h"
+#include "shell/roles.h"
 
 #include <QObject>
 
@@ -35,7 +35,7 @@ public:
     ColorTables Colors;
     DeviceState Device;
     ProgramFlags Flags;
-    ProgramLinks Links;
+    ProgramRoles Roles;
 
     Language& lang() { return m_language; }
     EventQueue& events() { return m_events; }
@@ -67,9 +67,9 @@ public:
     // Runs one stage's action (the event timer calls it for the head of the queue).
     void runStage(int stage);
 
-    // Runs f on a capability. Every one is there from start-up on (see `ProgramLinks::missing`);
+    // Runs f on a capability. Every one is there from start-up on (see `ProgramRoles::missing`);
     // one that has gone while the program closes is skipped with a warning.
-    template <typename Interface, typename F> void use(LinkSlot<Interface>& slot, F&& f) {
+    template <typename Interface, typename F> void use(RoleSlot<Interface>& slot, F&& f) {
         if (Interface* impl = slot.get())
             f(*impl);
         else

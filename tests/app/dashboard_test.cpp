@@ -7,7 +7,7 @@
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
 #include "editing/ui/layout_editor.h"
-#include "fakes/recording_links.h"
+#include "fakes/recording_roles.h"
 #include "protocol/rc_queue.h"
 #include "protocol/rc_strip.h"
 #include "settings/ini_file.h"
@@ -314,7 +314,7 @@ TEST_F(DashboardFixture, TheStripQueuesTheModeButtonOnceAndLightsFollowTheMode) 
     writeLayout("");
     start();
     RcQueue queue;
-    test::RecordingLinks session(*program,
+    test::RecordingRoles session(*program,
                                  [&queue](const QString& call) {
                                      if (call.startsWith("RC_Queue_Add "))
                                          queue.RC_Queue_Add(call.section(' ', 1).toInt());

@@ -383,12 +383,12 @@ TEST_F(LayoutFormsFixture, ChooserCountsTheBoxesOfEachChannelAndHandsOnTheChoice
     EXPECT_EQ(chosen, 13);
 
     // While the layout editor is open, row 0 adds the logo box.
-    struct OpenEditor final : EditorLink {
+    struct OpenEditor final : EditorRole {
         void Editor_Deferred() override {}
         void Editor_Answer() override {}
         bool Editor_IsOpen() const override { return true; }
     } editor;
-    auto provision = program->Links.editor.provide(editor);
+    auto provision = program->Roles.editor.provide(editor);
     window->openChooser();
     advance(100);
     EXPECT_EQ(label(0, "Caption"), "Logo");

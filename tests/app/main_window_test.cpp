@@ -6,7 +6,7 @@
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "editing/ui/layout_editor.h"
-#include "fakes/recording_links.h"
+#include "fakes/recording_roles.h"
 #include "session/lifecycle.h"
 #include "settings/ini_file.h"
 #include "shell/program.h"

@@ -50,7 +50,7 @@ struct OscFixture : test::InstalledWindow {
         for (int c = 1; c <= 22; ++c)
             program->Device.Channels[c].Value = c * 10 + k;
         program->Device.Channels[23].Value = 123456;
-        program->use(program->Links.oscilloscope, [](OscilloscopeLink& o) { o.OSC_Sample(); });
+        program->use(program->Roles.oscilloscope, [](OscilloscopeRole& o) { o.OSC_Sample(); });
     }
     QStringList recordings() {
         return QDir(program->paths().oscilloscopeFolder).entryList({"*.osc"}, QDir::Files);

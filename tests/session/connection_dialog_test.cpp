@@ -1,6 +1,6 @@
 #include "core/manual_scheduler.h"
 #include "fakes/fake_bluetooth.h"
-#include "fakes/recording_links.h"
+#include "fakes/recording_roles.h"
 #include "session/connection_dialog.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
@@ -28,7 +28,7 @@ struct Dialog : ::testing::Test {
     std::vector<int> selections;
     int closeRequests = 0;
     // The window's side: the selection list closing shows as -13 among the selections.
-    test::RecordingLinks links{program, [this](const QString& name) {
+    test::RecordingRoles roles{program, [this](const QString& name) {
                                    if (name == "Selection_Close")
                                        selections.push_back(-13);
                                }};

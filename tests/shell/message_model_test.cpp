@@ -1,5 +1,5 @@
 #include "core/manual_scheduler.h"
-#include "fakes/recording_links.h"
+#include "fakes/recording_roles.h"
 #include "shell/message_layout.h"
 #include "shell/program.h"
 
@@ -25,7 +25,7 @@ struct MessageFixture : ::testing::Test {
     MessageModel& msg = program.messages();
 
     // Calls that depend on when they come are stamped with the virtual time.
-    test::RecordingLinks links{program, [this](const QString& name) {
+    test::RecordingRoles roles{program, [this](const QString& name) {
                                    if (name == "CloseMainWindow")
                                        calls.push_back("Close@" + QString::number(clock.nowMs()));
                                    else if (name == "Link_Lost" || name == "Link_Start")

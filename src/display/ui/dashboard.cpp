@@ -72,16 +72,16 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
             m_splitter->raise();
     });
 
-    m_provision = program.Links.layout.provide(*this);
-    m_oscProvision = program.Links.oscilloscope.provide(*this);
+    m_provision = program.Roles.layout.provide(*this);
+    m_oscProvision = program.Roles.oscilloscope.provide(*this);
     DisplayModel& model = m_pages.model();
     connect(&model, &DisplayModel::oscSaveQuestion, this, [this] {
         m_program.MSG_Show(true, MsgKind::OscilloscopeSave, QStringLiteral("MSG_OSC_Save"),
                            m_program.color(Msg_Warning));
     });
     connect(&model, &DisplayModel::oscOpenWanted, this, [this] {
-        m_program.use(m_program.Links.forms,
-                      [](FormsLink& f) { f.DLG_Open(DialogMode::LoadOscilloscope); });
+        m_program.use(m_program.Roles.forms,
+                      [](FormsRole& f) { f.DLG_Open(DialogMode::LoadOscilloscope); });
     });
     connect(&model, &DisplayModel::oscNothingRecorded, this, [this] {
         m_program.MSG_Show(true, MsgKind::Notice, QStringLiteral("MSG_OSC_Nothing_Recorded"),
@@ -195,8 +195,8 @@ void Dashboard::RC_Build(int width) {
     m_strip->setLampColours(m_program.color(RC_Petrol), m_program.color(RC_Gas),
                             m_program.color(RC_LowLevel), m_program.color(RC_Led_Off));
     m_strip->onPress = [this] {
-        m_program.use(m_program.Links.session,
-                      [](SessionLink& s) { s.RC_Queue_Add(RcCommand::ModeButton); });
+        m_program.use(m_program.Roles.session,
+                      [](SessionRole& s) { s.RC_Queue_Add(RcCommand::ModeButton); });
     };
     m_strip->resize(w, h);
     placeStrip();

@@ -3,7 +3,7 @@
 #include "display/status_band.h"
 #include "display/ui/display_pages.h"
 #include "protocol/rc_strip.h"
-#include "shell/links.h"
+#include "shell/roles.h"
 
 #include <QFont>
 #include <QObject>
@@ -25,7 +25,7 @@ class RcSplitter;
 // remote-control strip with its splitter, the status band and the page swipes. The window calls
 // it directly and connects the conversation's follow-ups to it; the shell's stages and message
 // answers reach it as the program's layout link.
-class Dashboard final : public QObject, public LayoutLink, public OscilloscopeLink {
+class Dashboard final : public QObject, public LayoutRole, public OscilloscopeRole {
     Q_OBJECT
 public:
     // The status band's row, kept at the bottom of the window.
@@ -49,13 +49,13 @@ public:
     void Colors_Changed();
     void Panel_BottomMouseDown();
 
-    // LayoutLink
+    // LayoutRole
     void RC_FreeSplitter() override;
     void Align_FitBoth() override;
     void ClearLayoutFile() override;
     void ResetToDefault() override;
 
-    // OscilloscopeLink
+    // OscilloscopeRole
     void OSC_SaveFile() override;
     void OSC_DeleteFile() override;
     void OSC_EnableButtons() override;
@@ -117,8 +117,8 @@ private:
     QLabel* m_bandText = nullptr;
     bool m_pressed = false;
     QPoint m_pressAt;
-    LinkSlot<LayoutLink>::Provision m_provision;
-    LinkSlot<OscilloscopeLink>::Provision m_oscProvision;
+    RoleSlot<LayoutRole>::Provision m_provision;
+    RoleSlot<OscilloscopeRole>::Provision m_oscProvision;
 };
 
 } // namespace vodash

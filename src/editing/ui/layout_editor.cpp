@@ -95,7 +95,7 @@ LayoutEditor::LayoutEditor(Program& program, Dashboard& dashboard, QWidget* pane
     key(QKeySequence(Qt::SHIFT | Qt::Key_Up), [this] { keyNudge(DecHeight); });
 
     qApp->installEventFilter(this);
-    m_provision = program.Links.editor.provide(*this);
+    m_provision = program.Roles.editor.provide(*this);
 }
 
 LayoutEditor::~LayoutEditor() {

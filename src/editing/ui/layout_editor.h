@@ -4,7 +4,7 @@
 #include "editing/layout_edits.h"
 #include "editing/ui/editor_widgets.h"
 #include "settings/colors.h"
-#include "shell/links.h"
+#include "shell/roles.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,7 +31,7 @@ class Program;
 // arranges a page, deletes a box, and undoes or redoes what was done until the editor closes.
 // While it is open the top toolbar covers the header, the nudge buttons cover the status band
 // and "Select object" takes the remote-control strip's place.
-class LayoutEditor final : public QObject, public EditorLink {
+class LayoutEditor final : public QObject, public EditorRole {
     Q_OBJECT
 public:
     // The top toolbar's buttons (the numbers its handlers go by) and the editor's own additions.
@@ -100,7 +100,7 @@ public:
     void DragDrop_Drop();
     void DragDrop_Release();
 
-    // EditorLink
+    // EditorRole
     void Editor_Deferred() override; // stage 12: the editor closes
     void Editor_Answer() override;   // "Are you sure ?" answered Yes: the box goes
     bool Editor_IsOpen() const override { return m_editing; }
@@ -182,7 +182,7 @@ private:
     QPoint m_longAt;
     std::vector<QShortcut*> m_shortcuts;
     std::unique_ptr<ElementEditor> m_element;
-    LinkSlot<EditorLink>::Provision m_provision;
+    RoleSlot<EditorRole>::Provision m_provision;
 };
 
 } // namespace vodash

@@ -1,5 +1,5 @@
 #include "core/manual_scheduler.h"
-#include "fakes/recording_links.h"
+#include "fakes/recording_roles.h"
 #include "shell/program.h"
 #include "test_support.h"
 
@@ -14,7 +14,7 @@ using namespace vodash;
 
 namespace {
 
-struct LinksFixture : ::testing::Test {
+struct RolesFixture : ::testing::Test {
     QTemporaryDir dir;
     ManualScheduler clock;
     ManualClock wall;
@@ -28,31 +28,31 @@ struct LinksFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(LinksFixture, AProgramWithoutItsCapabilitiesNamesEachMissingOne) {
-    EXPECT_EQ(program.Links.missing(),
+TEST_F(RolesFixture, AProgramWithoutItsCapabilitiesNamesEachMissingOne) {
+    EXPECT_EQ(program.Roles.missing(),
               (QStringList{"window", "session", "layout", "editor", "oscilloscope", "forms"}));
-    test::RecordingLinks some(program, recorder(), {"session", "editor"});
-    EXPECT_EQ(program.Links.missing(), (QStringList{"window", "layout", "oscilloscope", "forms"}));
+    test::RecordingRoles some(program, recorder(), {"session", "editor"});
+    EXPECT_EQ(program.Roles.missing(), (QStringList{"window", "layout", "oscilloscope", "forms"}));
     {
-        test::RecordingLinks rest(program, recorder(),
+        test::RecordingRoles rest(program, recorder(),
                                   {"window", "layout", "oscilloscope", "forms"});
-        EXPECT_TRUE(program.Links.missing().isEmpty());
+        EXPECT_TRUE(program.Roles.missing().isEmpty());
     }
     // A capability that goes leaves its slot empty: nothing points at it any more.
-    EXPECT_EQ(program.Links.missing(), (QStringList{"window", "layout", "oscilloscope", "forms"}));
+    EXPECT_EQ(program.Roles.missing(), (QStringList{"window", "layout", "oscilloscope", "forms"}));
 }
 
-TEST_F(LinksFixture, ACapabilityMadeLaterTakesTheSlotAndTheFirstOneGoingLeavesItAlone) {
-    auto first = std::make_unique<test::RecordingLinks>(
+TEST_F(RolesFixture, ACapabilityMadeLaterTakesTheSlotAndTheFirstOneGoingLeavesItAlone) {
+    auto first = std::make_unique<test::RecordingRoles>(
         program, [this](const QString& c) { calls.push_back("first " + c); });
-    test::RecordingLinks second(
+    test::RecordingRoles second(
         program, [this](const QString& c) { calls.push_back("second " + c); }, {"window"});
     first.reset();
     program.runStage(1);
     EXPECT_EQ(calls, std::vector<QString>{"second Startup_Finish"});
 }
 
-TEST_F(LinksFixture, StagesReachTheirCapabilityAndAGoneOneIsSkipped) {
+TEST_F(RolesFixture, StagesReachTheirCapabilityAndAGoneOneIsSkipped) {
     struct Case {
         int stage;
         QString call;
@@ -65,7 +65,7 @@ TEST_F(LinksFixture, StagesReachTheirCapabilityAndAGoneOneIsSkipped) {
         {19, "OSC_SaveFile"},
     };
     {
-        test::RecordingLinks links(program, recorder());
+        test::RecordingRoles roles(program, recorder());
         for (const Case& c : cases) {
             calls.clear();
             program.runStage(c.stage);

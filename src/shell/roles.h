@@ -7,14 +7,15 @@
 
 namespace vodash {
 
-// What the shell's event stages and message answers ask of the capabilities built above it.
-// Each capability implements its interface and provides it to the program for as long as it
-// lives (`LinkSlot::Provision`); the program checks at start-up that every one is there.
+// What the shell's event stages and message answers ask of the capabilities built above it: the
+// role each plays for the shell (not to be confused with the device link). Each capability
+// implements its role and provides it to the program for as long as it lives
+// (`RoleSlot::Provision`); the program checks at start-up that every one is there.
 
 // The main window.
-class WindowLink {
+class WindowRole {
 public:
-    virtual ~WindowLink() = default;
+    virtual ~WindowRole() = default;
     virtual void Startup_Finish() = 0;          // stage 1
     virtual void Relayout() = 0;                // stage 2
     virtual void Side_Form_Fit(int number) = 0; // stage 10, side-form number
@@ -23,9 +24,9 @@ public:
 };
 
 // The connection session: the lifecycle and its command queue.
-class SessionLink {
+class SessionRole {
 public:
-    virtual ~SessionLink() = default;
+    virtual ~SessionRole() = default;
     virtual void Link_Start() = 0;                    // stage 5, header Connect button
     virtual void Link_Connect() = 0;                  // stage 6
     virtual void Link_Stop() = 0;                     // Cancel on the connecting message
@@ -35,9 +36,9 @@ public:
 };
 
 // The boxes and the strip.
-class LayoutLink {
+class LayoutRole {
 public:
-    virtual ~LayoutLink() = default;
+    virtual ~LayoutRole() = default;
     virtual void RC_FreeSplitter() = 0; // stage 15
     virtual void Align_FitBoth() = 0;   // "fit the boxes?" answered Yes
     virtual void ClearLayoutFile() = 0; // "clear the layout?" answered Yes
@@ -45,18 +46,18 @@ public:
 };
 
 // The layout editor.
-class EditorLink {
+class EditorRole {
 public:
-    virtual ~EditorLink() = default;
+    virtual ~EditorRole() = default;
     virtual void Editor_Deferred() = 0; // stage 12
     virtual void Editor_Answer() = 0;   // the editor's question answered Yes
     virtual bool Editor_IsOpen() const = 0;
 };
 
 // The oscilloscope.
-class OscilloscopeLink {
+class OscilloscopeRole {
 public:
-    virtual ~OscilloscopeLink() = default;
+    virtual ~OscilloscopeRole() = default;
     virtual void OSC_SaveFile() = 0; // stage 19
     virtual void OSC_DeleteFile() = 0;
     virtual void OSC_EnableButtons() = 0;
@@ -70,9 +71,9 @@ public:
 };
 
 // The settings and feature forms.
-class FormsLink {
+class FormsRole {
 public:
-    virtual ~FormsLink() = default;
+    virtual ~FormsRole() = default;
     virtual void DLG_Open(DialogMode mode) = 0; // stage 17 and message answers
     virtual void DLG_Close() = 0;               // stage 16
     virtual void OMR_Refresh() = 0;             // stage 18
@@ -80,17 +81,17 @@ public:
 
 // One capability's place in the program: empty until the capability provides itself, and
 // empty again when it goes, so nothing is left pointing at an object that is gone.
-template <typename Interface> class LinkSlot {
+template <typename Interface> class RoleSlot {
 public:
-    explicit LinkSlot(const char* name) : m_name(name) {}
-    LinkSlot(const LinkSlot&) = delete;
-    LinkSlot& operator=(const LinkSlot&) = delete;
+    explicit RoleSlot(const char* name) : m_name(name) {}
+    RoleSlot(const RoleSlot&) = delete;
+    RoleSlot& operator=(const RoleSlot&) = delete;
 
     // Held by the implementing object: the slot points at it while the provision lives.
     class [[nodiscard]] Provision {
     public:
         Provision() = default;
-        Provision(LinkSlot& slot, Interface& impl) : m_slot(&slot), m_impl(&impl) {
+        Provision(RoleSlot& slot, Interface& impl) : m_slot(&slot), m_impl(&impl) {
             slot.m_impl = &impl;
         }
         Provision(Provision&& o) noexcept : m_slot(o.m_slot), m_impl(o.m_impl) {
@@ -114,7 +115,7 @@ public:
                 m_slot->m_impl = nullptr;
             m_slot = nullptr;
         }
-        LinkSlot* m_slot = nullptr;
+        RoleSlot* m_slot = nullptr;
         Interface* m_impl = nullptr;
     };
 
@@ -128,13 +129,13 @@ private:
 };
 
 // Every capability the shell reaches.
-struct ProgramLinks {
-    LinkSlot<WindowLink> window{"window"};
-    LinkSlot<SessionLink> session{"session"};
-    LinkSlot<LayoutLink> layout{"layout"};
-    LinkSlot<EditorLink> editor{"editor"};
-    LinkSlot<OscilloscopeLink> oscilloscope{"oscilloscope"};
-    LinkSlot<FormsLink> forms{"forms"};
+struct ProgramRoles {
+    RoleSlot<WindowRole> window{"window"};
+    RoleSlot<SessionRole> session{"session"};
+    RoleSlot<LayoutRole> layout{"layout"};
+    RoleSlot<EditorRole> editor{"editor"};
+    RoleSlot<OscilloscopeRole> oscilloscope{"oscilloscope"};
+    RoleSlot<FormsRole> forms{"forms"};
 
     // The names of the capabilities nobody provides (empty when the program is complete).
     QStringList missing() const {

@@ -10,19 +10,19 @@ namespace vodash::test {
 
 // Stands in for every capability the shell reaches and reports each call by name ("Link_Stop",
 // "DLG_Open 4"). A real capability made afterwards takes its slot over.
-class RecordingLinks final : public WindowLink,
-                             public SessionLink,
-                             public LayoutLink,
-                             public EditorLink,
-                             public OscilloscopeLink,
-                             public FormsLink {
+class RecordingRoles final : public WindowRole,
+                             public SessionRole,
+                             public LayoutRole,
+                             public EditorRole,
+                             public OscilloscopeRole,
+                             public FormsRole {
 public:
     // only: the names of the capabilities to stand in for ("window", "session", ...); all when
     // empty.
-    RecordingLinks(Program& program, std::function<void(const QString&)> record,
+    RecordingRoles(Program& program, std::function<void(const QString&)> record,
                    QStringList only = {})
         : m_record(std::move(record)) {
-        ProgramLinks& l = program.Links;
+        ProgramRoles& l = program.Roles;
         auto wanted = [&only](const auto& slot) {
             return only.isEmpty() || only.contains(slot.name());
         };
@@ -75,12 +75,12 @@ public:
 
 private:
     std::function<void(const QString&)> m_record;
-    LinkSlot<WindowLink>::Provision m_window;
-    LinkSlot<SessionLink>::Provision m_session;
-    LinkSlot<LayoutLink>::Provision m_layout;
-    LinkSlot<EditorLink>::Provision m_editor;
-    LinkSlot<OscilloscopeLink>::Provision m_oscilloscope;
-    LinkSlot<FormsLink>::Provision m_forms;
+    RoleSlot<WindowRole>::Provision m_window;
+    RoleSlot<SessionRole>::Provision m_session;
+    RoleSlot<LayoutRole>::Provision m_layout;
+    RoleSlot<EditorRole>::Provision m_editor;
+    RoleSlot<OscilloscopeRole>::Provision m_oscilloscope;
+    RoleSlot<FormsRole>::Provision m_forms;
 };
 
 } // namespace vodash::test
