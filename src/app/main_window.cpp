@@ -172,27 +172,29 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     QSizePolicy headerPolicy = Panel_Header->sizePolicy();
     headerPolicy.setRetainSizeWhenHidden(true);
     Panel_Header->setSizePolicy(headerPolicy);
-    m_editor = std::make_unique<LayoutEditor>(program, *m_dashboard, Panel, Panel_Header);
+    // The file dialog's name box takes the keys the editor would take.
+    m_editor = std::make_unique<LayoutEditor>(program, *m_dashboard, Panel, Panel_Header, [this] {
+        return m_forms && m_forms->dialog().isOpen();
+    });
 
     m_forms = std::make_unique<LayoutForms>(
         program, m_dashboard->pages().model(), this, [this](int page) {
             return page == 0 ? m_program.lang().Lang_Text(QStringLiteral("Bottom_Strip"))
                              : TabControl->tabText(page - 1);
         });
-    // The file dialog's name box takes the keys the editor would take.
-    m_editor->covered = [this] { return m_forms->dialog().isOpen(); };
     for (auto change : {&FileDialogModel::opened, &FileDialogModel::closed})
         connect(&m_forms->dialog(), change, m_editor.get(), &LayoutEditor::updateKeys);
-    m_editor->openChooser = [this] { openChooser(); };
-    m_editor->openPageMenu = [this] { openPageMenu(); };
+    connect(m_editor.get(), &LayoutEditor::chooserWanted, this, &MainWindow::openChooser);
+    connect(m_editor.get(), &LayoutEditor::pageMenuWanted, this, &MainWindow::openPageMenu);
     chooser()->setChoice([this](int row) { m_editor->Chooser_Choice(row); });
     // The one selection list every form uses.
     m_selectionForm = new SelectionForm(program, this);
-    m_editor->chooseColor = [this](const QString& header, Argb current,
-                                   std::function<void(Argb)> chosen) {
-        m_selectionForm->openColors(16, header, current,
-                                    [chosen](Argb color, const QString&) { chosen(color); });
-    };
+    connect(m_editor.get(), &LayoutEditor::colorWanted, this,
+            [this](const QString& header, Argb current, std::function<void(Argb)> chosen) {
+                m_selectionForm->openColors(
+                    16, header, current,
+                    [chosen = std::move(chosen)](Argb color, const QString&) { chosen(color); });
+            });
     m_message = new MessageOverlay(program, this);
     connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);
     connect(&program, &Program::textsChanged, this, &MainWindow::applyTexts);

@@ -38,9 +38,10 @@ QColor qcolor(Argb c) {
 
 } // namespace
 
-LayoutEditor::LayoutEditor(Program& program, Dashboard& dashboard, QWidget* panel, QWidget* header)
+LayoutEditor::LayoutEditor(Program& program, Dashboard& dashboard, QWidget* panel, QWidget* header,
+                           std::function<bool()> covered)
     : m_program(program), m_dash(dashboard), m_panel(panel), m_header(header),
-      m_edits(dashboard.pages().model()) {
+      m_covered(std::move(covered)), m_edits(dashboard.pages().model()) {
     Scheduler& s = program.scheduler();
     m_pageTimer = s.createTimer([this] { pageTick(); });
     m_gestureTimer = s.createTimer([this] { setDragMode(false); }, true);
@@ -240,7 +241,7 @@ void LayoutEditor::Editor_Close() {
 }
 
 bool LayoutEditor::keysFree() const {
-    return m_editing && !m_program.messages().visible() && !(covered && covered());
+    return m_editing && !m_program.messages().visible() && !(m_covered && m_covered());
 }
 
 void LayoutEditor::updateKeys() {
@@ -307,8 +308,7 @@ void LayoutEditor::Editor_TopButton(int n) {
                                m_program.color(Msg_Warning));
         break;
     case TopAdd:
-        if (openChooser)
-            openChooser();
+        emit chooserWanted();
         break;
     case TopGuide:
         m_program.STS.GEN_Guide = m_top->button(TopGuide)->isChecked();
@@ -335,8 +335,7 @@ void LayoutEditor::Editor_TopButton(int n) {
         undoRedo(false);
         break;
     case TopArrangement:
-        if (openPageMenu)
-            openPageMenu();
+        emit pageMenuWanted();
         break;
     default:
         break;
@@ -548,16 +547,16 @@ void LayoutEditor::elementTopButton(int n) {
     case TopSnap: {
         const ElementComposition& c = m_element->composition();
         const int n = c.selected();
-        if (n < 1 || !chooseColor)
+        if (n < 1)
             break;
         const ChannelTextContext ctx{m_program.lang(), false,
                                      m_program.Device.Config.Cut_Off_Flags};
         QPointer<ElementEditor> element = m_element.get();
-        chooseColor(GEN_LongCaption(c.channel(), ctx), c.frames()[size_t(n)].color,
-                    [element](Argb color) {
-                        if (element)
-                            element->setColor(color);
-                    });
+        emit colorWanted(GEN_LongCaption(c.channel(), ctx), c.frames()[size_t(n)].color,
+                         [element](Argb color) {
+                             if (element)
+                                 element->setColor(color);
+                         });
         break;
     }
     case TopEdit:

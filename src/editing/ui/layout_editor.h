@@ -59,21 +59,13 @@ public:
         MoveRight = 8,
     };
 
-    // panel: the window's content panel; header: the window header the top toolbar covers.
-    LayoutEditor(Program& program, Dashboard& dashboard, QWidget* panel, QWidget* header);
+    // panel: the window's content panel; header: the window header the top toolbar covers;
+    // covered: whether something of the window lies over the editor (the file dialog), whose
+    // keys they then are (the window calls updateKeys() when that changes).
+    LayoutEditor(Program& program, Dashboard& dashboard, QWidget* panel, QWidget* header,
+                 std::function<bool()> covered);
     ~LayoutEditor() override;
 
-    // What the editor's Add and Arrangement buttons open (the general-data chooser, the page
-    // menu); the window provides them.
-    std::function<void()> openChooser;
-    std::function<void()> openPageMenu;
-    // The colour choice for an element (the selection list in its element-colour role): a
-    // header, the colour now, and where the chosen colour goes.
-    std::function<void(const QString& header, Argb current, std::function<void(Argb)> chosen)>
-        chooseColor;
-    // Whether something of the window lies over the editor (the file dialog): the keys are then
-    // that one's. The window calls updateKeys() when that changes.
-    std::function<bool()> covered;
     void updateKeys();
 
     // A row of the general-data chooser was chosen: 0 opens the editor, or, with the editor
@@ -118,6 +110,12 @@ public:
 
 signals:
     void openedChanged(bool open);
+    // The Add and Arrangement buttons ask for the general-data chooser and the page menu.
+    void chooserWanted();
+    void pageMenuWanted();
+    // An element's colour is to be chosen (the selection list in its element-colour role): a
+    // header, the colour now, and where the chosen colour goes.
+    void colorWanted(const QString& header, Argb current, std::function<void(Argb)> chosen);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -156,6 +154,7 @@ private:
     Dashboard& m_dash;
     QWidget* m_panel;
     QWidget* m_header;
+    std::function<bool()> m_covered;
     LayoutEdits m_edits;
     bool m_editing = false;
     EditorToolbar* m_top = nullptr;
