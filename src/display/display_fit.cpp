@@ -113,12 +113,9 @@ void DisplayModel::adoptMadeFor(const LayoutMadeFor& madeFor) {
     // The boxes as the file has them are the reference, in the room the file names: a window of
     // another size (another screen, a window closed maximised) shows them scaled, as after a
     // resize, and later sizes scale from the same boxes.
+    storeReferenceSizes();
     m_refPage = QSizeF(madeFor.page);
     m_refStrip = QSizeF(madeFor.strip);
-    m_refBoxes.assign(m_boxes.size(), QRectF());
-    for (size_t i = 0; i < m_boxes.size(); ++i)
-        if (m_boxes[i])
-            m_refBoxes[i] = QRectF(m_boxes[i]->geometry);
     Align_Rescale();
     keepStripBoxesClear();
 }
