@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     app.exec();
     const double cpu = bench::cpuSeconds() - cpuAtStart;
     const double polled = (clock.nsecsElapsed() - pollingSinceNs) / 1e9;
-    const int boxes = window.dashboard()->pages().boxCount();
+    const int boxes = window.dashboard()->pages().model().boxCount();
     const long general = long(lifecycle.generalAnswers());
     lifecycle.Link_Stop();
     sim.terminate();

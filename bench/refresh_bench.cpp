@@ -28,7 +28,7 @@ void BM_RefreshDefaultLayout(benchmark::State& state) {
     QCoreApplication::processEvents();
     clock.advance(1000); // start-up: default layout written, loaded and fitted
     QCoreApplication::processEvents();
-    if (window.dashboard()->pages().boxCount() != 29) {
+    if (window.dashboard()->pages().model().boxCount() != 29) {
         state.SkipWithError("the default layout was not built");
         return;
     }
@@ -40,7 +40,7 @@ void BM_RefreshDefaultLayout(benchmark::State& state) {
         ++step;
         for (int c = 1; c <= kChannelCount; ++c)
             ch[c].Value = (ch[c].Max / 2 + (step * 37 + c * 11) % std::max(1, ch[c].Max / 4));
-        window.dashboard()->pages().RefreshValues();
+        window.dashboard()->pages().model().refresher().RefreshValues();
     }
     state.SetLabel("29 boxes");
 }

@@ -210,7 +210,7 @@ bool FileDialogModel::DLG_Save() {
         showNote(QStringLiteral("File_Exists"));
         return false;
     }
-    if (!m_layouts.SaveLayoutAs(path))
+    if (!m_layouts.layouts().SaveLayoutAs(path))
         return false; // the display model has said so ("Cannot save file !")
     m_program.MSG_Show(true, MsgKind::Saved, QStringLiteral("MSG_GEN_Saved_Location"),
                        m_program.color(Msg_Complite));
@@ -233,7 +233,7 @@ void FileDialogModel::DLG_Load() {
         return;
     }
     // The layout shown stays as it is unless the named one is read whole and made active.
-    switch (m_layouts.LoadNamedLayout(path)) {
+    switch (m_layouts.layouts().LoadNamedLayout(path)) {
     case NamedLoadProblem::None:
         queueClose();
         break;

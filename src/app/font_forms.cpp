@@ -47,7 +47,7 @@ void FontForms::Font_Apply() {
 }
 
 void FontForms::RefreshValues() {
-    m_window.dashboard()->pages().RefreshValues();
+    m_window.dashboard()->pages().model().refresher().RefreshValues();
 }
 
 void FontForms::Colors_Apply() {
@@ -57,7 +57,7 @@ void FontForms::Colors_Apply() {
 
 void FontForms::Colors_SetAll() {
     vodash::Colors_SetAll(m_program.STS, m_program.Colors);
-    m_window.dashboard()->pages().Texts_SetColor(m_program.STS.FNT_Color);
+    m_window.dashboard()->pages().model().refresher().Texts_SetColor(m_program.STS.FNT_Color);
     Colors_Apply();
 }
 

@@ -349,7 +349,7 @@ void MainWindow::reportSummary(LinkLifecycle& link) const {
     qCInfo(lcSummary).noquote() << "general-data answers decoded:" << link.generalAnswers();
     if (m_dashboard)
         qCInfo(lcSummary).noquote()
-            << "boxes shown:" << m_dashboard->pages().boxCount() << "on the pages and the strip";
+            << "boxes shown:" << m_dashboard->pages().model().boxCount() << "on the pages and the strip";
     // Texts from the controller may hold anything: control characters are shown as escapes, so
     // that they neither break the log's lines nor drive the terminal.
     auto printable = [](const QString& text) {

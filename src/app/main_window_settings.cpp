@@ -42,14 +42,14 @@ void MainWindow::buildSettingsForms() {
         m_configForm->open(ConfigForm::PageOptimal, channel);
     };
     // Closed, the list's ranges are on every range bar.
-    m_optimalForm->closedRanges = [this] { m_dashboard->pages().RefreshValues(); };
+    m_optimalForm->closedRanges = [this] { m_dashboard->pages().model().refresher().RefreshValues(); };
     m_configForm->optimalClosed = [this] {
         if (m_optimalForm->isVisible())
             m_optimalForm->refreshDetails();
     };
-    m_configForm->gasLevelCaptions = [this] { m_dashboard->pages().GLS_Captions(); };
+    m_configForm->gasLevelCaptions = [this] { m_dashboard->pages().model().refresher().GLS_Captions(); };
     m_forms->omrRefresh = [this] { m_configForm->OMR_DrawBar(); };
-    connect(&model, &DisplayModel::oscChannelsWanted, this, [this] {
+    connect(&model.oscilloscopes(), &OscilloscopeModel::channelsWanted, this, [this] {
         if (m_selectionForm)
             m_selectionForm->close();
         m_oscForm->open(OscForm::ModeChannels);

@@ -73,10 +73,10 @@ void OscForm::fill() {
     switch (m_mode) {
     case ModeChannels: {
         setHeader(text("GEN_Data") + dash + text("Show"));
-        const int current = m_model.OSC_Current;
-        const bool valid = current >= 0 && size_t(current) < m_model.OSC_Records.size();
+        const int current = m_model.oscilloscopes().current();
+        const bool valid = current >= 0 && size_t(current) < m_model.oscilloscopes().records().size();
         // An old recording holds fewer channels: only those it can show are offered.
-        const OSC_Record* osc = valid ? &m_model.OSC_Records[size_t(current)] : nullptr;
+        const OSC_Record* osc = valid ? &m_model.oscilloscopes().records()[size_t(current)] : nullptr;
         const bool old = osc && osc->file && osc->file->format() == OscFormat::Old;
         const int rows = old ? 14 : kChannelCount;
         // A recording shown can be written as CSV, whole or the window shown.
@@ -164,15 +164,15 @@ void OscForm::ListBoxItemClick(int row) {
             return;
         case RowGrid:
             s.OSC_Grid = !s.OSC_Grid;
-            m_model.OSC_GridChanged();
+            m_model.oscilloscopes().OSC_GridChanged();
             break;
         case RowMeter:
             s.OSC_Meter = !s.OSC_Meter;
-            m_model.OSC_MeterChanged();
+            m_model.oscilloscopes().OSC_MeterChanged();
             break;
         case RowScroll:
             s.OSC_Scroll = !s.OSC_Scroll;
-            m_model.OSC_ScrollChanged();
+            m_model.oscilloscopes().OSC_ScrollChanged();
             break;
         default:
             return;
@@ -184,7 +184,7 @@ void OscForm::ListBoxItemClick(int row) {
             exportCsv(row == m_channelRows);
             return;
         }
-        m_model.OSC_ToggleView(row + 1);
+        m_model.oscilloscopes().OSC_ToggleView(row + 1);
         fill();
         return;
     case ModeTraceColors:
@@ -203,9 +203,9 @@ void OscForm::ListBoxItemClick(int row) {
                                    if (isVisible())
                                        fill();
                                    if (trace)
-                                       m_model.OSC_RedrawAll();
+                                       m_model.oscilloscopes().OSC_RedrawAll();
                                    else
-                                       m_model.OSC_RedrawScales(row);
+                                       m_model.oscilloscopes().OSC_RedrawScales(row);
                                });
         return;
     }
@@ -215,10 +215,10 @@ void OscForm::ListBoxItemClick(int row) {
 }
 
 void OscForm::exportCsv(bool whole) {
-    const int i = m_model.OSC_Current;
-    if (i < 0 || size_t(i) >= m_model.OSC_Records.size() || !m_model.OSC_Records[size_t(i)].file)
+    const int i = m_model.oscilloscopes().current();
+    if (i < 0 || size_t(i) >= m_model.oscilloscopes().records().size() || !m_model.oscilloscopes().records()[size_t(i)].file)
         return;
-    const OSC_Record& osc = m_model.OSC_Records[size_t(i)];
+    const OSC_Record& osc = m_model.oscilloscopes().records()[size_t(i)];
     const QString source = osc.file->path();
     CsvExport options;
     QString target = OSC_CsvPathFor(source);

@@ -17,12 +17,12 @@ public:
           m_after(std::move(after)), m_nudge(nudge) {}
     void undo() override {
         for (const BoxPlacement& p : m_before)
-            m_model.place(p);
+            m_model.fitter().place(p);
     }
     void redo() override {
         if (m_done)
             for (const BoxPlacement& p : m_after)
-                m_model.place(p);
+                m_model.fitter().place(p);
         m_done = true;
     }
     int id() const override { return m_nudge ? kNudgeId : -1; }
@@ -50,10 +50,10 @@ public:
     RebuildChange(DisplayModel& model, QByteArray before, QByteArray after, const QString& text)
         : QUndoCommand(text), m_model(model), m_before(std::move(before)),
           m_after(std::move(after)) {}
-    void undo() override { m_model.restoreLayout(m_before); }
+    void undo() override { m_model.layouts().restoreLayout(m_before); }
     void redo() override {
         if (m_done)
-            m_model.restoreLayout(m_after);
+            m_model.layouts().restoreLayout(m_after);
         m_done = true;
     }
 
@@ -67,10 +67,10 @@ private:
 } // namespace
 
 bool LayoutEdits::rebuild(const QString& text, const std::function<bool()>& change) {
-    QByteArray before = m_model.layoutBytes();
+    QByteArray before = m_model.layouts().layoutBytes();
     if (!change())
         return false;
-    m_stack.push(new RebuildChange(m_model, std::move(before), m_model.layoutBytes(), text));
+    m_stack.push(new RebuildChange(m_model, std::move(before), m_model.layouts().layoutBytes(), text));
     return true;
 }
 
@@ -78,7 +78,7 @@ LayoutEdits::LayoutEdits(DisplayModel& model, QObject* parent) : QObject(parent)
     // Another layout in place of the one shown is one step back to the whole layout before it:
     // the changes made before it stay behind it, on the boxes they were made on.
     connect(&model, &DisplayModel::layoutReplaced, this, [this](const QByteArray& before) {
-        QByteArray after = m_model.layoutBytes();
+        QByteArray after = m_model.layouts().layoutBytes();
         if (after != before)
             m_stack.push(
                 new RebuildChange(m_model, before, std::move(after), tr("Another layout")));
@@ -89,7 +89,7 @@ LayoutEdits::Before LayoutEdits::beforeAll() const {
     Before all;
     for (const auto& b : m_model.boxes())
         if (b)
-            all.push_back(m_model.placement(b->number));
+            all.push_back(m_model.fitter().placement(b->number));
     return all;
 }
 
@@ -97,7 +97,7 @@ void LayoutEdits::commit(const Before& before, const QString& text, Kind kind) {
     Before was;
     std::vector<BoxPlacement> now;
     for (const BoxPlacement& p : before) {
-        const BoxPlacement after = m_model.placement(p.number);
+        const BoxPlacement after = m_model.fitter().placement(p.number);
         if (p.number < 0 || after.number < 0 || after == p)
             continue; // nothing changed here: nothing to undo
         was.push_back(p);
@@ -111,20 +111,20 @@ void LayoutEdits::commit(const Before& before, const QString& text, Kind kind) {
 
 void LayoutEdits::drop(int number, QPoint at) {
     const Before was = before(number);
-    m_model.dropBox(number, at);
+    m_model.fitter().dropBox(number, at);
     commit(was, tr("Move"));
 }
 
 void LayoutEdits::carry(int number, int page, QRect frame) {
     const Before was = before(number);
-    m_model.moveBoxToPage(number, page, frame);
-    m_model.SaveBox(number);
+    m_model.fitter().moveBoxToPage(number, page, frame);
+    m_model.layouts().SaveBox(number);
     commit(was, tr("Move to another page"));
 }
 
 void LayoutEdits::resize(int number, QSize size) {
     const Before was = before(number);
-    m_model.BoxRelayout(number, size);
+    m_model.fitter().BoxRelayout(number, size);
     commit(was, tr("Resize"));
 }
 

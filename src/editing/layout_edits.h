@@ -31,7 +31,7 @@ public:
     // command on a whole page): where the boxes stood before it, taken when it starts, and the
     // change recorded when it ends. Nudges of one box one after another are one change.
     using Before = std::vector<BoxPlacement>;
-    Before before(int number) const { return {m_model.placement(number)}; }
+    Before before(int number) const { return {m_model.fitter().placement(number)}; }
     Before beforeAll() const;
     enum class Kind { Once, Nudge };
     void commit(const Before& before, const QString& text, Kind kind = Kind::Once);

@@ -79,7 +79,7 @@ void expectNear(const std::vector<QRect>& a, const std::vector<QRect>& b, int to
 
 TEST_F(DashboardFixture, FirstStartWritesTheDefaultLayoutFitsItAndShowsIt) {
     start();
-    EXPECT_EQ(pages().boxCount(), 29);
+    EXPECT_EQ(pages().model().boxCount(), 29);
     EXPECT_TRUE(program->STS.Run_Loc[1]);
     EXPECT_EQ(window->TabControl->currentIndex(), 1);
     IniFile loc;
@@ -161,10 +161,10 @@ TEST_F(DashboardFixture, ADamagedLayoutFileLoadsWhatItCan) {
     const QByteArray junk(raw, sizeof(raw) - 1);
     writeLayout(junk);
     start();
-    EXPECT_EQ(pages().boxCount(), 3);
-    pages().RefreshValues();
+    EXPECT_EQ(pages().model().boxCount(), 3);
+    pages().model().refresher().RefreshValues();
     program->Flags.Link_Active = true;
-    pages().RefreshValues();
+    pages().model().refresher().RefreshValues();
 }
 
 // A picture box with as many picture elements as a file can name, each as large as its box: one
@@ -224,7 +224,7 @@ TEST_F(DashboardFixture, ValuesHoldsAndFuelTextsFollowTheDataFlow) {
     ch[19].Value = 100; // diesel on gas, divided by 10
     for (qint32 v : {2500, 3000, 1200}) {
         ch[1].Value = v;
-        pages().RefreshValues();
+        pages().model().refresher().RefreshValues();
     }
     EXPECT_EQ(text(rpm, 3)->text(), "1200");
     EXPECT_EQ(text(rpm, 4)->text(), "1200");
@@ -271,7 +271,7 @@ TEST_F(DashboardFixture, ResizingWithDataFlowingKeepsTheLivePictures) {
         EXPECT_TRUE(i->idleDrawing()) << "type " << i->type; // no link: idle pictures
     program->Flags.Link_Active = true;
     program->Device.Channels[1].Value = 2500;
-    pages().RefreshValues();
+    pages().model().refresher().RefreshValues();
     for (GenImage* i : images)
         EXPECT_FALSE(i->idleDrawing()) << "type " << i->type;
     window->resize(window->size() + QSize(40, 30));
@@ -576,11 +576,11 @@ TEST_F(DashboardFixture, MaximiseAndRestoreFiveTimesChangesNothing) {
 
 TEST_F(DashboardFixture, AFailedSaveSaysSoAndKeepsTheBoxes) {
     start();
-    const int before = pages().boxCount();
+    const int before = pages().model().boxCount();
     const QString path = program->paths().layoutFile;
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path + "/blocked")); // a folder where the file should be
-    EXPECT_FALSE(pages().SaveLayout());
+    EXPECT_FALSE(pages().model().layouts().SaveLayout());
     advance(10);
     EXPECT_TRUE(window->messageOverlay()->isVisible());
     EXPECT_EQ(window->messageOverlay()->label()->text(), "Cannot save file !");
@@ -589,12 +589,12 @@ TEST_F(DashboardFixture, AFailedSaveSaysSoAndKeepsTheBoxes) {
     EXPECT_EQ(program->messages().buttons(), std::vector<int>{MsgOK});
     advance(30000);
     EXPECT_EQ(program->messages().MSG_Kind(), MsgKind::Error);
-    EXPECT_EQ(pages().boxCount(), before);
+    EXPECT_EQ(pages().model().boxCount(), before);
 }
 
 TEST_F(DashboardFixture, OscilloscopeBoxesGetTheirRecordsAndKeepThemInTheFile) {
     start();
-    const std::vector<OSC_Record>& osc = pages().model().OSC_Records;
+    const std::vector<OSC_Record>& osc = pages().model().oscilloscopes().records();
     ASSERT_EQ(osc.size(), 2u);
     const OSC_Record& first = osc[0];
     EXPECT_EQ(first.Box, 19); // section 20
@@ -662,7 +662,7 @@ TEST_F(DashboardFixture, OnlyPicturesThatChangedArePaintedAndNothingOnHiddenPage
     program->Flags.Link_Active = true;
     auto answer = [&](qint32 rpm) {
         program->Device.Channels[1].Value = rpm;
-        pages().RefreshValues();
+        pages().model().refresher().RefreshValues();
         QCoreApplication::processEvents();
     };
     answer(2500);
@@ -684,10 +684,10 @@ TEST_F(DashboardFixture, ABoxTheModelCarriesOntoTheStripIsShownThere) {
     writeLayout("[GEN_1]\nTag=1\nPage=2\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=10\n"
                 "Obj=1\nObj1_Type=3\n");
     start();
-    ASSERT_EQ(pages().boxCount(), 1);
+    ASSERT_EQ(pages().model().boxCount(), 1);
     GenBox* box = pages().GEN_Boxes[0];
     ASSERT_NE(box->parentWidget(), window->Panel_Bottom);
-    pages().model().moveBoxToPage(0, 0, QRect(4, 2, 120, 40));
+    pages().model().fitter().moveBoxToPage(0, 0, QRect(4, 2, 120, 40));
     QCoreApplication::processEvents();
     EXPECT_EQ(box->parentWidget(), window->Panel_Bottom);
     EXPECT_EQ(box->geometry(), QRect(4, 2, 120, 40));

@@ -517,7 +517,7 @@ TEST_F(EditorFixture, ABoxThatCannotBeAddedIsSaidInTheProgramsWords) {
                      .arg(n)
                      .toUtf8();
     writeLayout(fifty);
-    model().ReloadLayout();
+    model().layouts().ReloadLayout();
     ASSERT_EQ(model().boxCount(), 50);
     auto said = [this](const char* key) {
         const MessageModel& m = program->messages();
@@ -570,7 +570,7 @@ TEST_P(ReplaceFixture, AnotherLayoutIsOneStepBackToTheWholeLayoutBeforeIt) {
     editor().Editor_Open();
     dragBoxZero(QPoint(30, 20));
     ASSERT_EQ(box(0)->pos(), QPoint(70, 60));
-    const QByteArray moved = model().layoutBytes();
+    const QByteArray moved = model().layouts().layoutBytes();
 
     arrangement(r.row);
     ASSERT_TRUE(window->messageOverlay()->isVisible());
@@ -582,13 +582,13 @@ TEST_P(ReplaceFixture, AnotherLayoutIsOneStepBackToTheWholeLayoutBeforeIt) {
         click(fileDialog()->actionButton());
     }
     advance(300);
-    const QByteArray replaced = model().layoutBytes();
+    const QByteArray replaced = model().layouts().layoutBytes();
     ASSERT_NE(replaced, moved);
     ASSERT_TRUE(editor().Editor_IsOpen());
 
     // Undo: the whole layout before, file and boxes; then the move made before it.
     click(top(LayoutEditor::TopUndo));
-    EXPECT_EQ(model().layoutBytes(), moved);
+    EXPECT_EQ(model().layouts().layoutBytes(), moved);
     ASSERT_EQ(model().boxCount(), 3);
     EXPECT_EQ(box(0)->pos(), QPoint(70, 60));
     click(top(LayoutEditor::TopUndo));
@@ -599,7 +599,7 @@ TEST_P(ReplaceFixture, AnotherLayoutIsOneStepBackToTheWholeLayoutBeforeIt) {
     // Redone, the other layout is back as it came.
     click(top(LayoutEditor::TopRedo));
     click(top(LayoutEditor::TopRedo));
-    EXPECT_EQ(model().layoutBytes(), replaced);
+    EXPECT_EQ(model().layouts().layoutBytes(), replaced);
     EXPECT_EQ(QFile::exists(paths().layoutFile), !replaced.isEmpty());
 }
 
@@ -632,7 +632,7 @@ struct ElementFixture : EditorFixture {
 
 TEST_F(ElementFixture, ANewBoxForChannelSevenIsComposedStoredShownAndUndone) {
     editor().Editor_Open();
-    const QByteArray before = model().layoutBytes();
+    const QByteArray before = model().layouts().layoutBytes();
     // Add opens the general-data chooser; its row 7 composes a box for channel 7.
     click(top(LayoutEditor::TopAdd));
     ASSERT_TRUE(window->chooser()->isVisible());
@@ -677,7 +677,7 @@ TEST_F(ElementFixture, ANewBoxForChannelSevenIsComposedStoredShownAndUndone) {
 
     click(top(LayoutEditor::TopUndo));
     EXPECT_EQ(model().boxCount(), 3);
-    EXPECT_EQ(model().layoutBytes(), before);
+    EXPECT_EQ(model().layouts().layoutBytes(), before);
     click(top(LayoutEditor::TopRedo));
     EXPECT_EQ(model().boxCount(), 4);
 }
@@ -717,7 +717,7 @@ TEST_F(ElementFixture, AnEditedBoxKeepsItsPlaceAndTakesItsNewElementsAndColours)
 
 TEST_F(ElementFixture, LeavingStoresNothingAndDelAsksFirst) {
     editor().Editor_Open();
-    const QByteArray before = model().layoutBytes();
+    const QByteArray before = model().layouts().layoutBytes();
     editor().Chooser_Choice(9);
     ASSERT_TRUE(editor().elementMode());
     click(element().paletteButton(1));
@@ -733,7 +733,7 @@ TEST_F(ElementFixture, LeavingStoresNothingAndDelAsksFirst) {
     click(top(LayoutEditor::TopExit));                      // leaves the element editor only
     EXPECT_FALSE(editor().elementMode());
     EXPECT_TRUE(editor().Editor_IsOpen());
-    EXPECT_EQ(model().layoutBytes(), before);
+    EXPECT_EQ(model().layouts().layoutBytes(), before);
     EXPECT_TRUE(window->TabControl->isVisible());
 }
 

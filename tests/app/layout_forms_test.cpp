@@ -66,7 +66,7 @@ struct LayoutFormsFixture : test::InstalledWindow {
         ASSERT_EQ(boxes(), 4);
     }
 
-    int boxes() { return window->dashboard()->pages().boxCount(); }
+    int boxes() { return window->dashboard()->pages().model().boxCount(); }
     QString location() const { return paths().locationFolder; }
     QString text(const char* key) { return program->lang().Lang_Text(QString::fromLatin1(key)); }
     FileDialogOverlay* dialog() { return window->layoutForms()->dialogOverlay(); }

@@ -35,7 +35,7 @@ struct LayoutStartup : test::InstalledWindow {
         return QDir(paths().userDataFolder)
             .entryList({"vodash.unreadable-*"}, QDir::Files, QDir::Name);
     }
-    int boxes() { return window->dashboard()->pages().boxCount(); }
+    int boxes() { return window->dashboard()->pages().model().boxCount(); }
     const MessageModel& message() { return program->messages(); }
 };
 

@@ -184,7 +184,7 @@ TEST_P(LooksFixture, ReadingsWithoutDataLookMutedAndTheHeaderSaysWhy) {
     for (GenText* t : valueTexts())
         EXPECT_TRUE(t->muted());
     program->Flags.Link_Active = true;
-    window->dashboard()->pages().RefreshValues();
+    window->dashboard()->pages().model().refresher().RefreshValues();
     for (GenText* t : valueTexts())
         EXPECT_FALSE(t->muted());
     program->Flags.Link_Active = false;

@@ -115,7 +115,7 @@ TEST_F(OscFixture, ARecordingKeptIsOnDiskAsItWasLiveAndOneDroppedIsGone) {
     for (int k = 0; k < 150; ++k)
         answer(k);
     // The diagrams draw the channels they show, the latest samples across.
-    const OSC_Record& osc = model().OSC_Records[0];
+    const OSC_Record& osc = model().oscilloscopes().records()[0];
     EXPECT_EQ(osc.window.samples(24), osc.Exp);
     const ElementItem& diagram = *model().registry(Registry::Images)[size_t(osc.Osc)];
     const auto* scene = std::get_if<OscDiagramScene>(&diagram.scene);
@@ -143,7 +143,7 @@ TEST_F(OscFixture, ARecordingKeptIsOnDiskAsItWasLiveAndOneDroppedIsGone) {
     for (size_t k = 0; k < loads.size(); ++k) {
         EXPECT_TRUE(loads[k]->isDown());
         EXPECT_EQ(starts[k]->text(), "Yardstick");
-        EXPECT_EQ(model().OSC_Records[k].Name, file.path());
+        EXPECT_EQ(model().oscilloscopes().records()[k].Name, file.path());
     }
 
     // A second recording, not kept, once the first is closed on both.
@@ -165,12 +165,12 @@ TEST_F(OscFixture, ExpandAndShrinkZoomWithinFiveAndAHundred) {
     ASSERT_FALSE(expand.empty());
     ASSERT_FALSE(shrink.empty());
     const int i = int(expand[0]->props.readInt(Prop::Counter));
-    const int before = model().OSC_Records[size_t(i)].Exp;
+    const int before = model().oscilloscopes().records()[size_t(i)].Exp;
     click(shrink[0]);
-    EXPECT_EQ(model().OSC_Records[size_t(i)].Exp, std::min(100, before + 5));
+    EXPECT_EQ(model().oscilloscopes().records()[size_t(i)].Exp, std::min(100, before + 5));
     for (int k = 0; k < 30; ++k)
         click(expand[0]);
-    EXPECT_EQ(model().OSC_Records[size_t(i)].Exp, 5);
+    EXPECT_EQ(model().oscilloscopes().records()[size_t(i)].Exp, 5);
 }
 
 // Close while recording, or after Stop while the save question is still open: the question is
@@ -246,7 +246,7 @@ TEST_F(OscFixture, StopOffersARecordingWithSamplesAndStoresItsOwnPeriod) {
         OscFile::open(program->paths().oscilloscopeFolder + '/' + recordings().front());
     EXPECT_EQ(file.sampleCount(), 20);
     EXPECT_EQ(file.OSC_Period(), 260);
-    EXPECT_EQ(model().OSC_Records[0].timeText, OSC_TimeText(20 * 260 / 1000));
+    EXPECT_EQ(model().oscilloscopes().records()[0].timeText, OSC_TimeText(20 * 260 / 1000));
 }
 
 TEST_F(OscFixture, ARecordingLongerThanADayShowsItsWholeTime) {
@@ -262,7 +262,7 @@ TEST_F(OscFixture, ARecordingLongerThanADayShowsItsWholeTime) {
     ASSERT_EQ(f.write(bytes), bytes.size());
     f.close();
     const int i = loadLastRecording();
-    const OSC_Record& osc = model().OSC_Records[size_t(i)];
+    const OSC_Record& osc = model().oscilloscopes().records()[size_t(i)];
     ASSERT_TRUE(osc.file);
     // Scrolled to its end, the time at the window's right edge counts the hours on.
     GenTrack* track = window->dashboard()->pages().GEN_TrackBars[size_t(osc.Track)];
@@ -335,7 +335,7 @@ TEST_F(OscFixture, AFileClosedDuringARecordingLeavesAStartThatStops) {
     EXPECT_TRUE(starts[1]->isEnabled());
     for (int k = 0; k < 10; ++k)
         answer(k);
-    EXPECT_EQ(model().OSC_Records[1].window.samples(24), 10); // it records too
+    EXPECT_EQ(model().oscilloscopes().records()[1].window.samples(24), 10); // it records too
     click(starts[1]);
     EXPECT_FALSE(program->oscRecording());
     EXPECT_EQ(window->messageOverlay()->label()->text(), "Save oscilloscope data to file");
@@ -372,7 +372,7 @@ TEST_F(OscFixture, ARecordingIsLoadedScrolledZoomedAndClosedAgain) {
     EXPECT_FALSE(dialog.isOpen());
 
     const int i = int(loads[0]->props.readInt(Prop::Counter));
-    const OSC_Record& osc = model().OSC_Records[size_t(i)];
+    const OSC_Record& osc = model().oscilloscopes().records()[size_t(i)];
     ASSERT_TRUE(osc.file);
     EXPECT_TRUE(loads[0]->isDown()); // held down while the file is shown
     EXPECT_TRUE(program->oscBusy());
@@ -394,7 +394,7 @@ TEST_F(OscFixture, ARecordingIsLoadedScrolledZoomedAndClosedAgain) {
     // A recording started on the other oscilloscope leaves the one showing the file alone.
     const size_t other = i == 0 ? 1 : 0;
     click(loads[other]); // it showed the recording kept, too
-    ASSERT_FALSE(model().OSC_Records[other].file);
+    ASSERT_FALSE(model().oscilloscopes().records()[other].file);
     click(starts[other]);
     EXPECT_TRUE(program->oscRecording());
     EXPECT_EQ(starts[size_t(i)]->text(), "Yardstick");
@@ -476,7 +476,7 @@ TEST_F(OscFixture, DamagedRecordingsAreSaidAndShowWhatCanBeRead) {
                                                       ? "The oscilloscope file is damaged"
                                                       : "The oscilloscope file could not be read"));
         EXPECT_TRUE(m->label()->text().contains(c.says));
-        const OSC_Record& osc = model().OSC_Records[size_t(i)];
+        const OSC_Record& osc = model().oscilloscopes().records()[size_t(i)];
         EXPECT_EQ(bool(osc.file), c.shown);
         if (c.shown) {
             EXPECT_EQ(osc.window.samples(24), 2);
@@ -511,7 +511,7 @@ TEST_F(OscFixture, AnOldRecordingDrawsEveryPositionOfAChannel) {
     dialog.setName("old");
     dialog.OnClick_DLG_Btn(FileDialogModel::BtnLoad);
     advance(300);
-    const OSC_Record& osc = model().OSC_Records[size_t(load->props.readInt(Prop::Counter))];
+    const OSC_Record& osc = model().oscilloscopes().records()[size_t(load->props.readInt(Prop::Counter))];
     ASSERT_TRUE(osc.file);
     ASSERT_TRUE(osc.View[2]);
     std::vector<qint16> firsts;
@@ -570,7 +570,7 @@ TEST_F(OscFixture, PointerToolsReadARecordingBack) {
     start();
     keepRecording(300);
     const int i = loadLastRecording();
-    const OSC_Record& osc = model().OSC_Records[size_t(i)];
+    const OSC_Record& osc = model().oscilloscopes().records()[size_t(i)];
     ASSERT_TRUE(osc.file);
     EXPECT_EQ(osc.file->OSC_Period(), 100);
     DisplayPages& pages = window->dashboard()->pages();
@@ -657,7 +657,7 @@ TEST_F(OscFixture, PointerToolsReadARecordingBack) {
 
 TEST_F(OscFixture, DraggingOnAScaleStepsItsRangeForEveryMove) {
     start();
-    const OSC_Record& osc = model().OSC_Records[0];
+    const OSC_Record& osc = model().oscilloscopes().records()[0];
     ASSERT_FALSE(osc.Img.empty());
     GenImage* scaleImage = window->dashboard()->pages().GEN_Images[size_t(osc.Img[0])];
     const int scale = osc.Num[0];
@@ -703,7 +703,7 @@ TEST_F(OscFixture, TheOscilloscopeFormSwitchesToolsChannelsAndColours) {
     test::clickRow(form->list(), OscForm::RowGrid);
     EXPECT_EQ(program->STS.OSC_Grid, !grid);
     EXPECT_EQ(rowDetail(form, OscForm::RowGrid), grid ? "Turned off" : "Turned on");
-    EXPECT_EQ(scene(model().OSC_Records[0]).grid, !grid);
+    EXPECT_EQ(scene(model().oscilloscopes().records()[0]).grid, !grid);
 
     // A trace colour through the colour list.
     test::clickRow(form->list(), OscForm::RowTraceColors);
@@ -731,9 +731,9 @@ TEST_F(OscFixture, TheOscilloscopeFormSwitchesToolsChannelsAndColours) {
     EXPECT_EQ(form->mode(), OscForm::ModeChannels);
     ASSERT_EQ(form->rowCount(), 24);
     const int i = int(show->props.readInt(Prop::Counter));
-    const bool shown = model().OSC_Records[size_t(i)].View[3];
+    const bool shown = model().oscilloscopes().records()[size_t(i)].View[3];
     test::clickRow(form->list(), 2);
-    EXPECT_EQ(model().OSC_Records[size_t(i)].View[3], !shown);
+    EXPECT_EQ(model().oscilloscopes().records()[size_t(i)].View[3], !shown);
     EXPECT_TRUE(rowDetail(form, 2).endsWith(shown ? "Turned off" : "Turned on"));
     form->close();
     EXPECT_EQ(form->mode(), OscForm::ModeMenu);
@@ -751,7 +751,7 @@ TEST_F(OscFixture, TheRecordingShownIsWrittenAsCsvWholeOrItsWindow) {
     start();
     keepRecording(300); // shown on every oscilloscope once kept
     const int i = int(buttons(ElementType::OscShow).front()->props.readInt(Prop::Counter));
-    const OSC_Record& osc = model().OSC_Records[size_t(i)];
+    const OSC_Record& osc = model().oscilloscopes().records()[size_t(i)];
     ASSERT_TRUE(osc.file);
     click(buttons(ElementType::OscShow).front());
     OscForm* form = window->oscForm();

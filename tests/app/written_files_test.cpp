@@ -43,7 +43,7 @@ struct WrittenFiles : test::InstalledWindow {
 TEST_F(WrittenFiles, AFirstRunAndARefitWriteTheKeptFiles) {
     // A first run: the default layout, fitted to the window.
     start();
-    ASSERT_EQ(window->dashboard()->pages().boxCount(), 29);
+    ASSERT_EQ(window->dashboard()->pages().model().boxCount(), 29);
     closeByButton();
     expectRecorded("first-run");
 

@@ -52,7 +52,7 @@ struct Model : test::ModelRoom {
         }
         layout.boxes.push_back(box);
         ASSERT_TRUE(Layout_Save(paths.layoutFile, layout));
-        model->LoadLayout();
+        model->layouts().LoadLayout();
         ASSERT_EQ(model->boxCount(), 1);
     }
     int changed(ElementType type) { return changes[{int(type), item(type).number}]; }
@@ -66,7 +66,7 @@ struct Model : test::ModelRoom {
 } // namespace
 
 TEST_F(Model, TheDefaultLayoutIsFittedIntoTheRoomAndWrittenBackAsItWasLoaded) {
-    model->Layout_Startup();
+    model->layouts().Layout_Startup();
     ASSERT_EQ(model->boxCount(), 29);
     for (const auto& b : model->boxes()) {
         SCOPED_TRACE(b->number);
@@ -80,33 +80,33 @@ TEST_F(Model, TheDefaultLayoutIsFittedIntoTheRoomAndWrittenBackAsItWasLoaded) {
     }
     EXPECT_EQ(tab, 1); // the first fit shows page 2
     const QByteArray written = layoutBytes();
-    ASSERT_TRUE(model->SaveLayout());
+    ASSERT_TRUE(model->layouts().SaveLayout());
     EXPECT_EQ(layoutBytes(), written);
 }
 
 TEST_F(Model, ARescaleToAnotherRoomAndBackReturnsEveryBox) {
-    model->Layout_Startup();
+    model->layouts().Layout_Startup();
     const std::vector<QRect> before = geometries();
     const DisplayAreas original = room;
     for (const QSize pages : {QSize(1600, 900), QSize(300, 200), QSize(1281, 701)}) {
         room.pages = pages;
         room.strip.setWidth(pages.width());
-        model->Align_Rescale();
+        model->fitter().Align_Rescale();
         EXPECT_NE(geometries(), before);
     }
     room = original;
-    model->Align_Rescale();
+    model->fitter().Align_Rescale();
     EXPECT_EQ(geometries(), before);
 }
 
 TEST_F(Model, ALayoutOpensScaledFromTheRoomItWasMadeForOnTheNextStart) {
-    model->Layout_Startup();
+    model->layouts().Layout_Startup();
     const std::vector<QRect> made = geometries();
-    ASSERT_TRUE(model->SaveLayout());
+    ASSERT_TRUE(model->layouts().SaveLayout());
     const DisplayAreas original = room;
     const DisplayAreas smaller{QSize(1000, 520), 30, QSize(1000, 56), 72, QSize(996, 484)};
     room = smaller;
-    model->Align_Rescale();
+    model->fitter().Align_Rescale();
     const std::vector<QRect> scaled = geometries();
 
     // The next start, in the smaller room: as a resize would have shown it.
@@ -118,16 +118,16 @@ TEST_F(Model, ALayoutOpensScaledFromTheRoomItWasMadeForOnTheNextStart) {
         model = std::make_unique<DisplayModel>(
             DisplayContext{clock, wall, paths, sts, colors, device, flags, *lang});
         model->setHost(this);
-        model->Layout_Startup();
+        model->layouts().Layout_Startup();
     };
     room = original;
-    model->Align_Rescale(); // back as it was made, and written so
+    model->fitter().Align_Rescale(); // back as it was made, and written so
     restart(smaller);
     EXPECT_EQ(geometries(), scaled);
 
     // Written at the smaller size, the layout opens in the first room again within a pixel of
     // where it was made.
-    ASSERT_TRUE(model->SaveLayout());
+    ASSERT_TRUE(model->layouts().SaveLayout());
     restart(original);
     const std::vector<QRect> back = geometries();
     ASSERT_EQ(back.size(), made.size());
@@ -144,14 +144,14 @@ TEST_F(Model, ARefreshShowsTheReadingsAndReportsOnlyWhatChanged) {
     loadOneBox({int(T::CurrentData), int(T::MinData), int(T::MaxData), int(T::BarHorizontal),
                 int(T::RectHorizontal)});
     // Without a link: the held values say what they are, the pictures are idle and muted.
-    model->RefreshValues();
+    model->refresher().RefreshValues();
     EXPECT_EQ(item(T::MinData).text, "Min");
     EXPECT_TRUE(item(T::RectHorizontal).idle);
     EXPECT_TRUE(item(T::CurrentData).muted);
 
     flags.Link_Active = true;
     device.Channels[1].Value = 2500;
-    model->RefreshValues();
+    model->refresher().RefreshValues();
     EXPECT_EQ(item(T::CurrentData).text, "2500");
     EXPECT_EQ(item(T::MaxData).text, "2500");
     EXPECT_EQ(item(T::BarHorizontal).barValue, 2500);
@@ -160,13 +160,13 @@ TEST_F(Model, ARefreshShowsTheReadingsAndReportsOnlyWhatChanged) {
 
     // The same reading again changes no text and no bar: nothing of them is drawn anew.
     changes.clear();
-    model->RefreshValues();
+    model->refresher().RefreshValues();
     for (const auto& [ref, what] : changes)
         EXPECT_EQ(what & (ChangedText | ChangedBar | ChangedLook), 0) << "type " << ref.first;
 
     device.Channels[1].Value = 1200;
     changes.clear();
-    model->RefreshValues();
+    model->refresher().RefreshValues();
     EXPECT_EQ(item(T::CurrentData).text, "1200");
     EXPECT_EQ(item(T::MinData).text, "1200");
     EXPECT_EQ(item(T::MaxData).text, "2500"); // held
@@ -176,7 +176,7 @@ TEST_F(Model, ARefreshShowsTheReadingsAndReportsOnlyWhatChanged) {
 
 TEST_F(Model, ARelayoutScalesTheElementsFromTheirStoredPlaceAndSavesTheBox) {
     loadOneBox({int(ElementType::LongName), int(ElementType::CurrentData)});
-    model->BoxRelayout(0, QSize(600, 400));
+    model->fitter().BoxRelayout(0, QSize(600, 400));
     const BoxItem& box = *model->boxes().front();
     EXPECT_EQ(box.geometry.size(), QSize(600, 400));
     EXPECT_EQ(item(ElementType::LongName).geometry.width(), 560);
@@ -223,11 +223,11 @@ TEST(NamedLayouts, ANameStaysAFileInTheLocationFolder) {
 }
 
 TEST_F(Model, ANamedLayoutIsSavedAndLoadedBackWholeOrNotAtAll) {
-    model->Layout_Startup();
-    ASSERT_TRUE(model->SaveLayout());
+    model->layouts().Layout_Startup();
+    ASSERT_TRUE(model->layouts().SaveLayout());
     const QByteArray defaultLayout = layoutBytes();
     const QString named = dir.path() + "/Winter.loc";
-    ASSERT_TRUE(model->SaveLayoutAs(named));
+    ASSERT_TRUE(model->layouts().SaveLayoutAs(named));
     QFile saved(named);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), defaultLayout);
@@ -238,7 +238,7 @@ TEST_F(Model, ANamedLayoutIsSavedAndLoadedBackWholeOrNotAtAll) {
     ASSERT_NE(layoutBytes(), defaultLayout);
     int readAgain = 0;
     QObject::connect(model.get(), &DisplayModel::configurationReadWanted, [&] { ++readAgain; });
-    EXPECT_EQ(model->LoadNamedLayout(named), NamedLoadProblem::None);
+    EXPECT_EQ(model->layouts().LoadNamedLayout(named), NamedLoadProblem::None);
     EXPECT_EQ(model->boxCount(), 29);
     EXPECT_EQ(layoutBytes(), defaultLayout);
     EXPECT_EQ(readAgain, 1);
@@ -249,8 +249,8 @@ TEST_F(Model, ANamedLayoutIsSavedAndLoadedBackWholeOrNotAtAll) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("\x8F\x03 not a layout =\n");
     bad.close();
-    EXPECT_EQ(model->LoadNamedLayout(damaged), NamedLoadProblem::Damaged);
-    EXPECT_EQ(model->LoadNamedLayout(dir.path() + "/None.loc"), NamedLoadProblem::Missing);
+    EXPECT_EQ(model->layouts().LoadNamedLayout(damaged), NamedLoadProblem::Damaged);
+    EXPECT_EQ(model->layouts().LoadNamedLayout(dir.path() + "/None.loc"), NamedLoadProblem::Missing);
     EXPECT_EQ(model->boxCount(), 29);
     EXPECT_EQ(layoutBytes(), defaultLayout);
 }
@@ -266,8 +266,8 @@ TEST_F(Model, ADroppedBoxSnapsKeepsToItsPlaceAndIsSaved) {
         layout.boxes.push_back(b);
     }
     ASSERT_TRUE(Layout_Save(paths.layoutFile, layout));
-    model->LoadLayout();
-    model->dropBox(1, QPoint(100, 100));
+    model->layouts().LoadLayout();
+    model->fitter().dropBox(1, QPoint(100, 100));
     EXPECT_EQ(model->box(1)->geometry, QRect(110, 111, 80, 50)); // 4 above, left edges lined up
     Layout onDisk;
     ASSERT_TRUE(Layout_Load(paths.layoutFile, &onDisk, sts.FNT_Color));
@@ -275,7 +275,7 @@ TEST_F(Model, ADroppedBoxSnapsKeepsToItsPlaceAndIsSaved) {
 
     // Past the page's right edge it is held inside; snapping off leaves it where it fell.
     sts.GEN_Snap = false;
-    model->dropBox(1, QPoint(room.pages.width() - 20, 300));
+    model->fitter().dropBox(1, QPoint(room.pages.width() - 20, 300));
     EXPECT_EQ(model->box(1)->geometry, QRect(room.pages.width() - 80, 300, 80, 50));
 }
 
@@ -284,14 +284,14 @@ TEST_F(Model, ABoxCarriedOntoTheStripChangesPlaceAndClearsItsSecondPosition) {
     std::vector<int> carried;
     QObject::connect(model.get(), &DisplayModel::boxPageChanged,
                      [&](int number) { carried.push_back(number); });
-    model->moveBoxToPage(0, 0, QRect(20, 0, 300, 60));
+    model->fitter().moveBoxToPage(0, 0, QRect(20, 0, 300, 60));
     const BoxItem& box = *model->boxes().front();
     EXPECT_EQ(box.page(), 0);
     EXPECT_EQ(box.geometry, QRect(20, 0, 300, 60));
     EXPECT_EQ(box.props.readInt(Prop::Set(2) + Prop::X), 0);
     EXPECT_EQ(box.props.readInt(Prop::Set(2) + Prop::Y), 0);
     EXPECT_EQ(carried, std::vector<int>{0});
-    ASSERT_TRUE(model->SaveLayout());
+    ASSERT_TRUE(model->layouts().SaveLayout());
     Layout onDisk;
     ASSERT_TRUE(Layout_Load(paths.layoutFile, &onDisk, sts.FNT_Color));
     EXPECT_EQ(onDisk.boxes.front().page, 0);
@@ -303,7 +303,7 @@ TEST_F(Model, ABoxDraggedPastAnEdgeIsHandedToThePlaceBeyondIt) {
     tab = 1;
     const int w = room.pages.width();
     // Past the right edge: page 3 is shown and the box is let go there, inside it, and saved.
-    EXPECT_EQ(model->pageHandOver(0, QRect(w - 250, 40, 300, 200)), HandOver::NextPage);
+    EXPECT_EQ(model->fitter().pageHandOver(0, QRect(w - 250, 40, 300, 200)), HandOver::NextPage);
     EXPECT_EQ(tab, 2);
     EXPECT_EQ(model->box(0)->page(), 3);
     EXPECT_LE(model->box(0)->geometry.right(), w - 1);
@@ -312,18 +312,18 @@ TEST_F(Model, ABoxDraggedPastAnEdgeIsHandedToThePlaceBeyondIt) {
     EXPECT_EQ(onDisk.boxes.front().page, 3);
 
     // Below the page: onto the strip, at its top. From the strip's top: back to the page shown.
-    EXPECT_EQ(model->pageHandOver(0, QRect(40, room.pages.height() - 20, 300, 60)),
+    EXPECT_EQ(model->fitter().pageHandOver(0, QRect(40, room.pages.height() - 20, 300, 60)),
               HandOver::ToStrip);
     EXPECT_EQ(model->box(0)->page(), 0);
     EXPECT_EQ(model->box(0)->geometry.top(), 0);
-    EXPECT_EQ(model->pageHandOver(0, QRect(40, -2, 300, 60)), HandOver::ToPage);
+    EXPECT_EQ(model->fitter().pageHandOver(0, QRect(40, -2, 300, 60)), HandOver::ToPage);
     EXPECT_EQ(model->box(0)->page(), 3);
     EXPECT_EQ(model->box(0)->geometry.top(), room.pages.height() - 60 - 4);
 
     // Before the first page there is nothing: the box stays where it was.
     tab = 0;
     model->box(0)->props.writeInt(Prop::Owner, 1);
-    EXPECT_EQ(model->pageHandOver(0, QRect(-5, 40, 300, 60)), HandOver::None);
+    EXPECT_EQ(model->fitter().pageHandOver(0, QRect(-5, 40, 300, 60)), HandOver::None);
     EXPECT_EQ(model->box(0)->page(), 1);
 }
 
@@ -331,15 +331,15 @@ TEST_F(Model, ABoxIsPutBackWhereItStoodPageSizeAndFileAlike) {
     loadOneBox({int(ElementType::LongName), int(ElementType::CurrentData)});
     Layout original;
     ASSERT_TRUE(Layout_Load(paths.layoutFile, &original, sts.FNT_Color));
-    const BoxPlacement before = model->placement(0);
+    const BoxPlacement before = model->fitter().placement(0);
     const QRect captionBefore = item(ElementType::LongName).geometry;
 
-    model->moveBoxToPage(0, 0, QRect(4, 0, 150, 60)); // onto the strip, smaller
-    model->dropBox(0, QPoint(8, 2));
-    ASSERT_NE(model->placement(0), before);
+    model->fitter().moveBoxToPage(0, 0, QRect(4, 0, 150, 60)); // onto the strip, smaller
+    model->fitter().dropBox(0, QPoint(8, 2));
+    ASSERT_NE(model->fitter().placement(0), before);
 
-    model->place(before);
-    EXPECT_EQ(model->placement(0), before);
+    model->fitter().place(before);
+    EXPECT_EQ(model->fitter().placement(0), before);
     EXPECT_EQ(item(ElementType::LongName).geometry, captionBefore);
     Layout onDisk;
     ASSERT_TRUE(Layout_Load(paths.layoutFile, &onDisk, sts.FNT_Color));
@@ -354,9 +354,9 @@ TEST_F(Model, TheLogoBoxIsAppendedAfterTheLastSectionAndNeverOverAnother) {
     f.write("[GEN_1]\nTag=1\nPage=2\nWidth_1=100\nHeight_1=50\nPos_X_1=200\nPos_Y_1=10\nObj=0\n"
             "[GEN_3]\nTag=5\nPage=2\nWidth_1=100\nHeight_1=50\nPos_X_1=200\nPos_Y_1=80\nObj=0\n");
     f.close();
-    model->LoadLayout();
+    model->layouts().LoadLayout();
     ASSERT_EQ(model->boxCount(), 2);
-    ASSERT_TRUE(model->AddLogoBox());
+    ASSERT_TRUE(model->layouts().AddLogoBox());
     ASSERT_EQ(model->boxCount(), 3);
     const BoxItem& logo = *model->boxes().back();
     EXPECT_EQ(logo.channel, 0);
@@ -379,10 +379,10 @@ TEST_F(Model, TheLogoBoxIsAppendedAfterTheLastSectionAndNeverOverAnother) {
     full.write(all.toUtf8());
     full.close();
     model->ClearLayout();
-    model->LoadLayout();
+    model->layouts().LoadLayout();
     const QByteArray before = layoutBytes();
     QString why;
-    EXPECT_FALSE(model->AddLogoBox(&why));
+    EXPECT_FALSE(model->layouts().AddLogoBox(&why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(layoutBytes(), before);
     EXPECT_EQ(model->boxCount(), 50);
@@ -398,8 +398,8 @@ TEST_F(Model, DeletingTheSecondOfThreeBoxesLeavesTwoSectionsInOrder) {
         layout.boxes.push_back(b);
     }
     ASSERT_TRUE(Layout_Save(paths.layoutFile, layout));
-    model->LoadLayout();
-    ASSERT_TRUE(model->DeleteSelectedBox(1));
+    model->layouts().LoadLayout();
+    ASSERT_TRUE(model->layouts().DeleteSelectedBox(1));
     const QByteArray bytes = layoutBytes();
     EXPECT_TRUE(bytes.contains("[GEN_1]"));
     EXPECT_TRUE(bytes.contains("[GEN_2]"));

@@ -62,7 +62,7 @@ struct Compose : test::ModelRoom {
         ASSERT_EQ(to.write(from.readAll()), from.size());
         to.close();
         model->ClearLayout();
-        model->LoadLayout();
+        model->layouts().LoadLayout();
         ASSERT_EQ(model->boxCount(), int(layout.boxes.size()));
     }
     ElementComposition edit(int number, QSize work, const ComposedScope& scope = {}) {
@@ -304,7 +304,7 @@ TEST_F(Compose, AnEditedBoxBringsItsElementsWithoutTheirTimers) {
     EXPECT_EQ(osc.frames()[2], (ComposedFrame{30, QRect(30, 2, 200, 150), colors::Lime, 0}));
 
     // A box the window's fit has scaled is composed as it is shown, its elements with it.
-    model->BoxRelayout(0, QSize(400, 240), false);
+    model->fitter().BoxRelayout(0, QSize(400, 240), false);
     const ElementComposition scaled = edit(0, QSize(500, 400));
     EXPECT_EQ(scaled.frames()[0].rect.size(), QSize(400, 240));
     EXPECT_EQ(scaled.frames()[1].rect, model->element(model->box(0)->elements[0])->geometry);
@@ -326,7 +326,7 @@ TEST_F(Compose, AnEditedBoxIsStoredLastInPlaceOfItsOldSectionAtMostNinetyPercent
     EXPECT_EQ(c.frames()[1].rect, QRect(4, 2, 225, 20));
     EXPECT_EQ(c.frames()[2].rect, QRect(225, 51, 220, 10));
 
-    ASSERT_TRUE(model->SaveComposition(c, QPoint(30, 40)));
+    ASSERT_TRUE(model->layouts().SaveComposition(c, QPoint(30, 40)));
     EXPECT_EQ(sectionTags(), (std::vector<int>{1, 5, 7}));
     EXPECT_FALSE(layoutBytes().contains("[GEN_4]"));
     ASSERT_EQ(model->boxCount(), 3);
@@ -348,7 +348,7 @@ TEST_F(Compose, ANewBoxIsStoredAfterTheLastSectionAndBuilt) {
     c.setRect(c.create(typeOf(ElementType::BarHorizontal), kFont), QRect(10, 45, 120, 12), kArea);
     c.setColor(1, colors::Yellow);
     c.align(kArea);
-    ASSERT_TRUE(model->SaveComposition(c, QPoint(20, 30)));
+    ASSERT_TRUE(model->layouts().SaveComposition(c, QPoint(20, 30)));
 
     EXPECT_TRUE(layoutBytes().contains("[GEN_3]"));
     EXPECT_EQ(sectionTags(), (std::vector<int>{1, 5, 7}));
@@ -374,13 +374,13 @@ TEST_F(Compose, WithNoRoomOrNoWriteTheFileAndTheBoxesStayAsTheyWere) {
     const QByteArray before = layoutBytes();
     const QStringList boxes = boxesAsTheyStand();
     QString why;
-    EXPECT_FALSE(model->SaveComposition(ElementComposition::forChannel(7, 1, kFont, kArea),
+    EXPECT_FALSE(model->layouts().SaveComposition(ElementComposition::forChannel(7, 1, kFont, kArea),
                                         QPoint(10, 10), &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(layoutBytes(), before);
     EXPECT_EQ(boxesAsTheyStand(), boxes);
 
-    ASSERT_TRUE(model->SaveComposition(edit(0, QSize(500, 400)), QPoint(10, 10)));
+    ASSERT_TRUE(model->layouts().SaveComposition(edit(0, QSize(500, 400)), QPoint(10, 10)));
     EXPECT_EQ(model->boxCount(), kMaxLayoutSections);
     EXPECT_EQ(sectionTags().back(), 1);
 
@@ -391,14 +391,14 @@ TEST_F(Compose, WithNoRoomOrNoWriteTheFileAndTheBoxesStayAsTheyWere) {
         {boxOf(1, 2, {100, 50, 10, 10}),
          boxOf(7, 2, {100, 50, 10, 80}, {elementOf(ElementType::CurrentData, {90, 20, 4, 4})})},
         {}});
-    model->BoxRelayout(0, QSize(150, 60), false); // shown unlike stored, as after a fit
+    model->fitter().BoxRelayout(0, QSize(150, 60), false); // shown unlike stored, as after a fit
     const QByteArray unwritable = layoutBytes();
     const QStringList standing = boxesAsTheyStand();
     for (const ElementComposition& c :
          {ElementComposition::forChannel(7, 2, kFont, kArea), edit(1, QSize(500, 400))}) {
         SCOPED_TRACE(c.editedBox());
         why.clear();
-        EXPECT_FALSE(model->SaveComposition(c, QPoint(10, 10), &why));
+        EXPECT_FALSE(model->layouts().SaveComposition(c, QPoint(10, 10), &why));
         EXPECT_FALSE(why.isEmpty());
         EXPECT_EQ(layoutBytes(), unwritable);
         EXPECT_EQ(boxesAsTheyStand(), standing);

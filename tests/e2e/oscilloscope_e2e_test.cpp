@@ -152,8 +152,8 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriodAfterItsFolder
     // The recording is shown on the oscilloscopes: its first window, the time label at its
     // right edge.
     DisplayModel& model = pages.model();
-    ASSERT_TRUE(runUntil([&] { return model.OSC_FileShown(); }, 2000));
-    for (const OSC_Record& osc : model.OSC_Records) {
+    ASSERT_TRUE(runUntil([&] { return model.oscilloscopes().OSC_FileShown(); }, 2000));
+    for (const OSC_Record& osc : model.oscilloscopes().records()) {
         ASSERT_TRUE(osc.file);
         EXPECT_EQ(osc.window.value(0, 0, 24), live[0][0]);
         EXPECT_EQ(osc.timeText, OSC_TimeText(qint64(osc.Exp) * osc.file->OSC_Period() / 1000));
@@ -174,7 +174,7 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriodAfterItsFolder
     // The measurer over the first oscilloscope's recording: its column feeds the boxes, which
     // read as data flowing again.
     program.STS.OSC_Meter = true;
-    const OSC_Record& fed = model.OSC_Records.front();
+    const OSC_Record& fed = model.oscilloscopes().records().front();
     QWidget* diagram = nullptr;
     for (const auto& e : model.registry(Registry::Images))
         if (e && isType(e->type, ElementType::OscDiagram) && e->props.readInt(Prop::Counter) == 0)
@@ -188,6 +188,6 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriodAfterItsFolder
     EXPECT_EQ(mutedReadings(), 0);
 
     // Closed, it feeds nothing: the values it left are muted.
-    model.OSC_CloseFile(0);
+    model.oscilloscopes().OSC_CloseFile(0);
     EXPECT_GT(mutedReadings(), 0);
 }

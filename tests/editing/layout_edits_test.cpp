@@ -33,29 +33,29 @@ struct Edits : test::ModelRoom {
         box.elements.push_back(value);
         layout.boxes.push_back(box);
         ASSERT_TRUE(Layout_Save(paths.layoutFile, layout));
-        model->LoadLayout();
+        model->layouts().LoadLayout();
     }
 };
 
 } // namespace
 
 TEST_F(Edits, EachChangeIsUndoneAndRedoneInTurnFileAndAll) {
-    const BoxPlacement start = model->placement(0);
+    const BoxPlacement start = model->fitter().placement(0);
     const QByteArray startFile = layoutBytes();
     edits->drop(0, QPoint(200, 150));
-    const BoxPlacement moved = model->placement(0);
+    const BoxPlacement moved = model->fitter().placement(0);
     edits->resize(0, QSize(600, 400));
-    const BoxPlacement grown = model->placement(0);
+    const BoxPlacement grown = model->fitter().placement(0);
     edits->carry(0, 0, QRect(4, 0, 200, 60));
-    ASSERT_EQ(model->placement(0).page, 0);
+    ASSERT_EQ(model->fitter().placement(0).page, 0);
     EXPECT_EQ(edits->stack().count(), 3);
 
     edits->undo();
-    EXPECT_EQ(model->placement(0), grown);
+    EXPECT_EQ(model->fitter().placement(0), grown);
     edits->undo();
-    EXPECT_EQ(model->placement(0), moved);
+    EXPECT_EQ(model->fitter().placement(0), moved);
     edits->undo();
-    EXPECT_EQ(model->placement(0), start);
+    EXPECT_EQ(model->fitter().placement(0), start);
     EXPECT_FALSE(edits->canUndo());
     // The box's section on disk is back too (the rest of the file was never touched).
     Layout now;
@@ -71,16 +71,16 @@ TEST_F(Edits, EachChangeIsUndoneAndRedoneInTurnFileAndAll) {
 
     edits->redo();
     edits->redo();
-    EXPECT_EQ(model->placement(0), grown);
+    EXPECT_EQ(model->fitter().placement(0), grown);
     EXPECT_TRUE(edits->canRedo());
 }
 
 TEST_F(Edits, AChangeThatChangesNothingLeavesNothingToUndoAndClosingForgetsTheRest) {
-    edits->drop(0, model->placement(0).geometry.topLeft());
+    edits->drop(0, model->fitter().placement(0).geometry.topLeft());
     EXPECT_FALSE(edits->canUndo());
     edits->drop(0, QPoint(40, 40));
     ASSERT_TRUE(edits->canUndo());
     edits->clear();
     EXPECT_FALSE(edits->canUndo());
-    EXPECT_EQ(model->placement(0).geometry.topLeft(), QPoint(40, 40));
+    EXPECT_EQ(model->fitter().placement(0).geometry.topLeft(), QPoint(40, 40));
 }

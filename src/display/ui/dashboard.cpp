@@ -75,24 +75,24 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     m_provision = program.Roles.layout.provide(*this);
     m_oscProvision = program.Roles.oscilloscope.provide(*this);
     DisplayModel& model = m_pages.model();
-    connect(&model, &DisplayModel::oscSaveQuestion, this, [this] {
+    connect(&model.oscilloscopes(), &OscilloscopeModel::saveQuestion, this, [this] {
         m_program.MSG_Show(true, MsgKind::OscilloscopeSave, QStringLiteral("MSG_OSC_Save"),
                            m_program.color(Msg_Warning));
     });
-    connect(&model, &DisplayModel::oscOpenWanted, this, [this] {
+    connect(&model.oscilloscopes(), &OscilloscopeModel::openWanted, this, [this] {
         m_program.use(m_program.Roles.forms,
                       [](FormsRole& f) { f.DLG_Open(DialogMode::LoadOscilloscope); });
     });
-    connect(&model, &DisplayModel::oscNothingRecorded, this, [this] {
+    connect(&model.oscilloscopes(), &OscilloscopeModel::nothingRecorded, this, [this] {
         m_program.MSG_Show(true, MsgKind::Notice, QStringLiteral("MSG_OSC_Nothing_Recorded"),
                            m_program.color(Msg_Complite));
     });
-    connect(&model, &DisplayModel::oscProblem, this,
+    connect(&model.oscilloscopes(), &OscilloscopeModel::problem, this,
             [this](const QString& why) { oscError("MSG_Cannot_Save_File", why); });
     connect(&program, &Program::textsChanged, this, [this] {
-        m_pages.SetCaptions();
-        m_pages.GLS_Captions();
-        m_pages.FCC_Captions();
+        m_pages.model().refresher().SetCaptions();
+        m_pages.model().refresher().GLS_Captions();
+        m_pages.model().refresher().FCC_Captions();
         m_pages.FitFonts();
         m_band.Lang_Changed();
     });
@@ -110,33 +110,33 @@ Dashboard::~Dashboard() {
 }
 
 void Dashboard::Layout_Startup() {
-    m_pages.Layout_Startup();
+    m_pages.model().layouts().Layout_Startup();
 }
 
 void Dashboard::Align_Rescale() {
-    m_pages.Align_Rescale();
+    m_pages.model().fitter().Align_Rescale();
 }
 
 void Dashboard::Align_Refit() {
-    m_pages.Align_Refit();
+    m_pages.model().fitter().Align_Refit();
 }
 
 void Dashboard::Align_FitBoth() {
-    m_pages.Align_FitBoth();
+    m_pages.model().fitter().Align_FitBoth();
 }
 
 void Dashboard::ClearLayoutFile() {
-    m_pages.ClearLayoutFile();
+    m_pages.model().layouts().ClearLayoutFile();
 }
 
 void Dashboard::ResetToDefault() {
-    m_pages.ResetToDefault();
+    m_pages.model().layouts().ResetToDefault();
 }
 
 bool Dashboard::SaveLayout() {
     // Only a layout that was loaded is written back: a window closed before start-up finished
     // would otherwise leave an empty file in place of the user's layout.
-    return !m_pages.layoutLoaded() || m_pages.SaveLayout();
+    return !m_pages.model().layouts().layoutLoaded() || m_pages.model().layouts().SaveLayout();
 }
 
 double Dashboard::RC_CurrentWidth() const {
@@ -150,7 +150,7 @@ void Dashboard::RC_Idle() {
 
 void Dashboard::General_Decoded(quint8 statusByte) {
     m_lamps.RC_Update();
-    m_pages.RefreshValues();
+    m_pages.model().refresher().RefreshValues();
     if (m_program.Flags.Link_Active)
         m_band.IND_Status(statusByte);
 }
@@ -164,17 +164,17 @@ void Dashboard::IND_Identity() {
 void Dashboard::Link_Reset() {
     m_band.IND_LinkReset(m_program.Flags.Program_Running);
     // The last readings are no longer live, unless a recording shown is what they show.
-    m_pages.setLive(m_pages.model().dataFlow());
+    m_pages.model().refresher().setLive(m_pages.model().refresher().dataFlow());
     RC_Idle();
 }
 
 void Dashboard::Config_Changed() {
-    m_pages.GLS_Captions();
-    m_pages.FCC_Captions();
+    m_pages.model().refresher().GLS_Captions();
+    m_pages.model().refresher().FCC_Captions();
 }
 
 void Dashboard::FuelMix_Reset() {
-    m_pages.FuelMix_Reset();
+    m_pages.model().refresher().FuelMix_Reset();
 }
 
 int Dashboard::stripWidth() const {
@@ -205,14 +205,14 @@ void Dashboard::RC_Build(int width) {
     m_program.Flags.RC_Strip_Built = true;
     m_lamps.RC_Lights({true, true, true, true, true, true, true});
     settleLayouts();
-    m_pages.storeReferenceSizes();
+    m_pages.model().fitter().storeReferenceSizes();
 }
 
 void Dashboard::Colors_Changed() {
     if (m_strip)
         m_strip->setLampColours(m_program.color(RC_Petrol), m_program.color(RC_Gas),
                                 m_program.color(RC_LowLevel), m_program.color(RC_Led_Off));
-    m_pages.RefreshValues();
+    m_pages.model().refresher().RefreshValues();
 }
 
 int Dashboard::stripHeight(double width) {
@@ -231,7 +231,7 @@ void Dashboard::restyle() {
     const QString style = m_program.STS.Style;
     if (m_strip)
         m_strip->setColours(Style_Fill_Color(style), Style_Line_Color(style));
-    m_pages.model().restyle();
+    m_pages.model().refresher().restyle();
     showBand();
 }
 
@@ -245,10 +245,10 @@ void Dashboard::placeStrip() {
 }
 
 void Dashboard::Panel_BottomMouseDown() {
-    if (!m_pages.layoutLoaded() || m_program.editorOpen() || m_splitter || !m_strip)
+    if (!m_pages.model().layouts().layoutLoaded() || m_program.editorOpen() || m_splitter || !m_strip)
         return;
     m_splitter = new RcSplitter(m_places.bottom);
-    m_stripExtents = m_pages.stripExtents();
+    m_stripExtents = m_pages.model().fitter().stripExtents();
     m_splitter->onDown = [this] { m_lamps.setResizing(true); };
     m_splitter->onMove = [this](bool narrower) {
         m_tabTimer->stop();
@@ -277,7 +277,7 @@ void Dashboard::applyStripWidth(double w) {
     m_strip->resize(int(w), m_strip->height());
     settleLayouts();
     placeStrip();
-    m_pages.storeReferenceSizes();
+    m_pages.model().fitter().storeReferenceSizes();
 }
 
 void Dashboard::RC_FreeSplitter() {
@@ -419,12 +419,12 @@ void Dashboard::OSC_SaveFile() {
     QString why;
     DisplayModel& model = m_pages.model();
     const bool closing = !m_program.Flags.Program_Running;
-    if (!model.OSC_Unsaved()) {
+    if (!model.oscilloscopes().OSC_Unsaved()) {
         if (closing)
             m_program.Event_Add(Stage::ProgramCloses, 100);
         return;
     }
-    if (!model.OSC_SaveFile(&why)) {
+    if (!model.oscilloscopes().OSC_SaveFile(&why)) {
         // Nothing is lost: the recording stays in memory and the question comes again, with
         // the reason, so the user can mend the folder and try once more (or drop it).
         m_program.MSG_Show(false, MsgKind::OscilloscopeSave,
@@ -436,7 +436,7 @@ void Dashboard::OSC_SaveFile() {
     }
     m_program.MSG_Show(false, MsgKind::Notice,
                        m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Saved")) +
-                           QLatin1Char(' ') + model.OSC_File_Name(),
+                           QLatin1Char(' ') + model.oscilloscopes().OSC_File_Name(),
                        m_program.color(Msg_Complite));
     // Kept while the program was closing: it closes now.
     if (closing)
@@ -445,47 +445,47 @@ void Dashboard::OSC_SaveFile() {
 
 void Dashboard::OSC_KeepOnClose() {
     DisplayModel& model = m_pages.model();
-    if (!model.OSC_Unsaved())
+    if (!model.oscilloscopes().OSC_Unsaved())
         return;
     // Nobody answered the save question: the recording is kept rather than lost, and the
     // terminal that ended the program is told where it is.
     QString why;
-    if (model.OSC_SaveFile(&why))
+    if (model.oscilloscopes().OSC_SaveFile(&why))
         std::fprintf(stderr, "vodash: the oscilloscope recording is kept in %s\n",
-                     qPrintable(model.OSC_File_Name()));
+                     qPrintable(model.oscilloscopes().OSC_File_Name()));
     else
         std::fprintf(stderr, "vodash: the oscilloscope recording could not be written: %s\n",
                      qPrintable(why));
 }
 
 bool Dashboard::OSC_Unsaved() const {
-    return m_pages.model().OSC_Unsaved();
+    return m_pages.model().oscilloscopes().OSC_Unsaved();
 }
 
 void Dashboard::OSC_DeleteFile() {
-    m_pages.model().OSC_DeleteFile();
+    m_pages.model().oscilloscopes().OSC_DeleteFile();
 }
 
 void Dashboard::OSC_EnableButtons() {
-    m_pages.model().OSC_EnableButtons();
+    m_pages.model().oscilloscopes().OSC_EnableButtons();
 }
 
 bool Dashboard::OSC_Busy() const {
-    return m_pages.model().OSC_Busy();
+    return m_pages.model().oscilloscopes().OSC_Busy();
 }
 
 bool Dashboard::OSC_Recording() const {
-    return m_pages.model().OSC_Recording();
+    return m_pages.model().oscilloscopes().OSC_Recording();
 }
 
 void Dashboard::OSC_Sample() {
-    m_pages.model().OSC_Sample();
+    m_pages.model().oscilloscopes().OSC_Sample();
 }
 
 void Dashboard::OSC_LoadFile(const QString& path) {
     QString why;
     QString damage;
-    if (!m_pages.model().OSC_LoadFile(path, &why, &damage))
+    if (!m_pages.model().oscilloscopes().OSC_LoadFile(path, &why, &damage))
         oscError("MSG_OSC_Not_Loaded", why);
     else if (!damage.isEmpty())
         oscError("MSG_OSC_Damaged", damage);

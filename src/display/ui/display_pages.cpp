@@ -156,10 +156,10 @@ QWidget* DisplayPages::buildElement(GenBox* box, ElementItem& e) {
         const ElementRef ref = e.ref();
         connect(image, &GenImage::wheeled, this, [this, ref](bool up) { m_model->wheel(ref, up); });
         connect(image, &GenImage::pointerPressed, this,
-                [this, ref](QPointF at) { m_model->OSC_MouseDown(ref, at); });
+                [this, ref](QPointF at) { m_model->oscilloscopes().OSC_MouseDown(ref, at); });
         connect(image, &GenImage::pointerMoved, this,
-                [this, ref](QPointF at, bool held) { m_model->OSC_MouseMove(ref, at, held); });
-        connect(image, &GenImage::pointerReleased, this, [this] { m_model->OSC_MouseUp(); });
+                [this, ref](QPointF at, bool held) { m_model->oscilloscopes().OSC_MouseMove(ref, at, held); });
+        connect(image, &GenImage::pointerReleased, this, [this] { m_model->oscilloscopes().OSC_MouseUp(); });
         image->resize(e.geometry.size());
         image->sceneChanged();
         return image;
@@ -332,7 +332,7 @@ void DisplayPages::showBoxPage(int number) {
 void DisplayPages::showPageHeights() {
     // The scroll boxes scroll down to their lowest box.
     for (int p = 1; p <= 5; ++p)
-        container(p)->setMinimumHeight(m_model->pageBottom(p));
+        container(p)->setMinimumHeight(m_model->fitter().pageBottom(p));
 }
 
 // ---------------------------------------------------------------------------------------------

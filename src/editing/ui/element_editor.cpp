@@ -282,7 +282,7 @@ void ElementEditor::openBox(int number) {
         if (const ElementItem* e = model.element(r))
             elements.push_back(e);
     ComposedScope scope;
-    for (const OSC_Record& osc : model.OSC_Records)
+    for (const OSC_Record& osc : model.oscilloscopes().records())
         if (osc.Box == number) {
             scope.expand = osc.Exp;
             scope.view = osc.View;
@@ -447,7 +447,7 @@ bool ElementEditor::save(QString* why) {
     QPoint at = m_c->frames().front().rect.topLeft();
     if (const BoxItem* b = model.box(m_c->editedBox()))
         at = b->geometry.topLeft();
-    return model.SaveComposition(*m_c, at, why);
+    return model.layouts().SaveComposition(*m_c, at, why);
 }
 
 bool ElementEditor::eventFilter(QObject* watched, QEvent* e) {

@@ -267,7 +267,7 @@ void LayoutEditor::Chooser_Choice(int row) {
     }
     QString why;
     const bool added = m_edits.rebuild(tr("Add the picture box"),
-                                       [&] { return m_dash.pages().model().AddLogoBox(&why); });
+                                       [&] { return m_dash.pages().model().layouts().AddLogoBox(&why); });
     if (!added)
         m_program.MSG_Show(false, MsgKind::Error, why, m_program.color(Msg_Error));
 }
@@ -297,7 +297,7 @@ void LayoutEditor::Editor_TopButton(int n) {
     case TopLineUp: {
         DragDrop_Release();
         const LayoutEdits::Before before = m_edits.beforeAll();
-        model.Align_Command(n == TopCenter ? 0 : 1);
+        model.fitter().Align_Command(n == TopCenter ? 0 : 1);
         m_edits.commit(before, n == TopCenter ? tr("Center") : tr("Line up"));
         break;
     }
@@ -325,7 +325,7 @@ void LayoutEditor::Editor_TopButton(int n) {
             ElementEdit_Open(-1);
         break;
     case TopExit:
-        model.SaveLayout();
+        model.layouts().SaveLayout();
         m_program.Event_Add(Stage::EditorDeferred, 100);
         break;
     case TopUndo:
@@ -393,15 +393,15 @@ void LayoutEditor::nudge(int n) {
         return;
     }
     if (n >= MoveUp) {
-        r = model.clampFrame(number, r, false);
+        r = model.fitter().clampFrame(number, r, false);
         // Pushed past the page's edge, the box starts on its way to the next place.
-        if (model.frameLeftPlace(number, r.translated(n == MoveRight ? 1 : 0, 0)) &&
+        if (model.fitter().frameLeftPlace(number, r.translated(n == MoveRight ? 1 : 0, 0)) &&
             !m_pageTimer->isActive())
             m_pageTimer->start(1000);
     }
     if (m_nudged >= 0 && m_nudged != number)
         saveNudged();
-    model.moveBoxToPage(number, item->page(), r);
+    model.fitter().moveBoxToPage(number, item->page(), r);
     m_nudged = number;
     m_edits.commit(before, tr("Nudge"), LayoutEdits::Kind::Nudge);
     // A later change (the page timer handing the box over) starts from here.
@@ -420,7 +420,7 @@ void LayoutEditor::saveNudged() {
     m_nudgeSave->stop();
     const int number = std::exchange(m_nudged, -1);
     if (number >= 0)
-        m_dash.pages().model().SaveBox(number);
+        m_dash.pages().model().layouts().SaveBox(number);
 }
 
 void LayoutEditor::Editor_SelectNext() {
@@ -460,7 +460,7 @@ void LayoutEditor::Editor_Delete() {
     const int number = m_frame->number();
     DragDrop_Release();
     // The sections close up and the pages are built anew.
-    m_edits.rebuild(tr("Delete"), [&] { return m_dash.pages().model().DeleteSelectedBox(number); });
+    m_edits.rebuild(tr("Delete"), [&] { return m_dash.pages().model().layouts().DeleteSelectedBox(number); });
 }
 
 void LayoutEditor::undoRedo(bool undo) {
@@ -656,9 +656,9 @@ void LayoutEditor::DragDrop_Move(QPoint global) {
     m_moved = true;
     QRect r = m_frame->geometry();
     r.translate(m_frame->mapFromGlobal(global) - m_origin);
-    if (model.frameLeftPlace(number, r) && !m_pageTimer->isActive())
+    if (model.fitter().frameLeftPlace(number, r) && !m_pageTimer->isActive())
         m_pageTimer->start(1000);
-    r = model.clampFrame(number, r, m_pageTimer->isActive());
+    r = model.fitter().clampFrame(number, r, m_pageTimer->isActive());
     m_frame->setGeometry(r);
     if (GenBox* box = boxWidget(number))
         box->setGeometry(r);
@@ -676,7 +676,7 @@ void LayoutEditor::DragDrop_Drop() {
         return;
     }
     const int number = m_frame->number();
-    m_dash.pages().model().dropBox(number, m_frame->pos());
+    m_dash.pages().model().fitter().dropBox(number, m_frame->pos());
     m_edits.commit(m_before, tr("Move"));
     m_before = m_edits.before(number);
     followBox(); // the model's place, also when the drop put it back where it was
@@ -700,7 +700,7 @@ void LayoutEditor::pageTick() {
     }
     const int number = m_frame->number();
     DisplayModel& model = m_dash.pages().model();
-    const HandOver::Kind kind = model.pageHandOver(number, m_frame->geometry());
+    const HandOver::Kind kind = model.fitter().pageHandOver(number, m_frame->geometry());
     switch (kind) {
     case HandOver::None:
         return;
@@ -761,8 +761,8 @@ void LayoutEditor::resizeTo(QPoint global) {
     if (!item)
         return;
     QRect r = SelectionFrame::resized(m_gripStart, m_grip, global - m_gripPress, kMinimumBox);
-    r = model.clampFrame(number, r, false);
-    model.moveBoxToPage(number, item->page(), r);
+    r = model.fitter().clampFrame(number, r, false);
+    model.fitter().moveBoxToPage(number, item->page(), r);
 }
 
 void LayoutEditor::finishResize() {
@@ -771,7 +771,7 @@ void LayoutEditor::finishResize() {
     if (!m_frame)
         return;
     const int number = m_frame->number();
-    m_dash.pages().model().SaveBox(number);
+    m_dash.pages().model().layouts().SaveBox(number);
     m_edits.commit(m_before, tr("Resize"));
     m_before = m_edits.before(number);
 }

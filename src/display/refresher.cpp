@@ -1,5 +1,7 @@
 // The captions and the refresh of the boxes: what each element shows after a general-data
 // answer, a language change or a configuration change.
+#include "display/refresher.h"
+
 #include "display/display_model.h"
 
 #include "features/fuel_calculator.h"
@@ -10,6 +12,16 @@
 #include <array>
 
 namespace vodash {
+
+Refresher::Refresher(DisplayModel& model) : m_model(model) {}
+
+const DisplayContext& Refresher::ctx() const {
+    return m_model.context();
+}
+
+Argb Refresher::color(ColItem item) const {
+    return ctx().colors.COL_Colors[item];
+}
 
 namespace {
 
@@ -41,8 +53,8 @@ bool isCaption(int type) {
 // ---------------------------------------------------------------------------------------------
 // Captions
 
-void DisplayModel::cacheTexts() {
-    Language& lang = m_ctx.lang;
+void Refresher::cacheTexts() {
+    Language& lang = ctx().lang;
     const LangOpen open(lang);
     m_texts.diesel = lang.Lang_Text(QStringLiteral("Diesel"));
     m_texts.gas = lang.Lang_Text(QStringLiteral("Gas"));
@@ -51,38 +63,28 @@ void DisplayModel::cacheTexts() {
                          lang.Lang_Text(QStringLiteral("Averaging_Short"))};
 }
 
-void DisplayModel::setText(ElementItem& e, const QString& text, int extra) {
-    int changes = extra;
-    if (text != e.text) {
-        e.text = text;
-        changes |= ChangedText;
-    }
-    if (changes)
-        emit elementChanged(e.ref(), changes);
-}
-
-void DisplayModel::setCaption(ElementItem& e, const QString& text, int fit) {
+void Refresher::setCaption(ElementItem& e, const QString& text, int fit) {
     // A caption is fitted whenever it is set: the font or the language may have changed.
-    setText(e, text, fit);
+    m_model.setText(e, text, fit);
 }
 
-void DisplayModel::SetCaptions() {
-    Language& lang = m_ctx.lang;
+void Refresher::SetCaptions() {
+    Language& lang = ctx().lang;
     const LangOpen open(lang);
     cacheTexts();
-    const ChannelTextContext ctx{lang, m_ctx.flags.Link_Active, m_ctx.device.Config.Cut_Off_Flags};
-    for (const auto& box : m_boxes) {
+    const ChannelTextContext names{lang, ctx().flags.Link_Active, ctx().device.Config.Cut_Off_Flags};
+    for (const auto& box : m_model.boxes()) {
         if (!box)
             continue;
         const int c = box->channel;
         for (const ElementRef& r : box->elements) {
-            ElementItem* e = element(r);
+            ElementItem* e = m_model.element(r);
             if (!e)
                 continue;
             const ElementKind& kind = elementKind(r.type);
             if (isCaption(r.type)) {
-                setText(*e, isType(r.type, ElementType::LongName) ? GEN_LongCaption(c, ctx)
-                                                                  : GEN_ShortCaption(c, ctx));
+                m_model.setText(*e, isType(r.type, ElementType::LongName) ? GEN_LongCaption(c, names)
+                                                                  : GEN_ShortCaption(c, names));
             } else if (kind.registry == Registry::Buttons) {
                 QString caption = e->text;
                 if (kind.captionKey)
@@ -95,98 +97,94 @@ void DisplayModel::SetCaptions() {
     }
 }
 
-void DisplayModel::captionsWithSuffix(int first, int last, const QString& suffix) {
-    const ChannelTextContext ctx{m_ctx.lang, m_ctx.flags.Link_Active,
-                                 m_ctx.device.Config.Cut_Off_Flags};
-    for (const auto& box : m_boxes) {
+void Refresher::captionsWithSuffix(int first, int last, const QString& suffix) {
+    const ChannelTextContext names{ctx().lang, ctx().flags.Link_Active,
+                                 ctx().device.Config.Cut_Off_Flags};
+    for (const auto& box : m_model.boxes()) {
         if (!box || box->channel < first || box->channel > last)
             continue;
         const int c = box->channel;
         for (const ElementRef& r : box->elements)
             if (isCaption(r.type))
-                if (ElementItem* e = element(r)) {
+                if (ElementItem* e = m_model.element(r)) {
                     const QString name = isType(r.type, ElementType::LongName)
-                                             ? GEN_LongName(c, ctx)
-                                             : GEN_ShortName(c, ctx);
+                                             ? GEN_LongName(c, names)
+                                             : GEN_ShortName(c, names);
                     setCaption(*e, name + suffix, FitTextWanted);
                 }
     }
 }
 
-void DisplayModel::GLS_Captions() {
-    Language& lang = m_ctx.lang;
+void Refresher::GLS_Captions() {
+    Language& lang = ctx().lang;
     const LangOpen open(lang);
     captionsWithSuffix(15, 15,
-                       GLS_CaptionSuffix(m_ctx.device.Config.GLS_Type, m_ctx.sts.GLS_Dim,
+                       GLS_CaptionSuffix(ctx().device.Config.GLS_Type, ctx().sts.GLS_Dim,
                                          lang.Lang_Text(QStringLiteral("DIM_Bar"))));
     // The level's bars follow its full scale, which the sensor's setting decides.
-    const qint32 max = m_ctx.device.Channels[15].Max;
+    const qint32 max = ctx().device.Channels[15].Max;
     const qint32 range = max > 0 ? max : 1;
-    for (const auto& box : m_boxes) {
+    for (const auto& box : m_model.boxes()) {
         if (!box || box->channel != 15)
             continue;
         for (const ElementRef& r : box->elements) {
-            ElementItem* e = element(r);
+            ElementItem* e = m_model.element(r);
             if (!e || elementKind(r.type).registry != Registry::Bars || range == e->barMax)
                 continue;
             e->barMax = range;
             e->barValue = std::clamp(e->barValue, 0, range);
-            emit elementChanged(r, ChangedBar);
+            emit m_model.elementChanged(r, ChangedBar);
         }
     }
 }
 
-void DisplayModel::FCC_Captions() {
-    Language& lang = m_ctx.lang;
+void Refresher::FCC_Captions() {
+    Language& lang = ctx().lang;
     const LangOpen open(lang);
     const QString unit =
-        lang.Lang_Text((m_ctx.device.Config.Cut_Off_Flags & 32) ? QStringLiteral("DIM_L_m3_100km")
+        lang.Lang_Text((ctx().device.Config.Cut_Off_Flags & 32) ? QStringLiteral("DIM_L_m3_100km")
                                                                 : QStringLiteral("DIM_L_m3_H"));
     captionsWithSuffix(17, 19, QStringLiteral(", ") + unit);
 }
 
-void DisplayModel::FuelMix_Reset() {
-    for (const auto& box : m_boxes) {
+void Refresher::FuelMix_Reset() {
+    for (const auto& box : m_model.boxes()) {
         if (!box || box->channel != 16)
             continue;
         for (const ElementRef& r : box->elements)
             if (isType(r.type, ElementType::FuelPicture))
-                if (ElementItem* e = element(r))
+                if (ElementItem* e = m_model.element(r))
                     e->props.writeInt(Prop::Counter, 0);
     }
-}
-
-void DisplayModel::setChecked(const ElementRef& ref, bool checked) {
-    ElementItem* e = element(ref);
-    if (!e)
-        return;
-    e->checked = checked;
-    if (isType(e->type, ElementType::OscStart))
-        OSC_Start(int(e->props.readInt(Prop::Counter)), checked);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Live or muted
 
-bool DisplayModel::dataFlow() const {
+bool Refresher::dataFlow() const {
     // A recording whose values stand in the live table flows like the link. One only shown (on
     // this page or another) feeds nothing: what the boxes hold then is the last live answer.
-    return m_ctx.flags.Link_Active || OSC_FeedsBoxes();
+    return ctx().flags.Link_Active || m_model.oscilloscopes().OSC_FeedsBoxes();
 }
 
-void DisplayModel::setLive(bool live) {
+void Refresher::setLive(bool live) {
     if (live == m_live)
         return;
     m_live = live;
     markLive();
 }
 
-void DisplayModel::markLive() {
+void Refresher::followFlow() {
+    m_live = dataFlow();
+    markLive();
+}
+
+void Refresher::markLive() {
     // Readings without data flowing (before the first answer, after a lost line) are drawn
     // muted so that nobody takes them for live values; captions and buttons stay as they are.
-    const Argb mutedColor = Style_Muted(m_ctx.sts.Style);
+    const Argb mutedColor = Style_Muted(ctx().sts.Style);
     for (const Registry reg : {Registry::Texts, Registry::Bars, Registry::Images})
-        for (const auto& e : m_registries[size_t(reg)]) {
+        for (const auto& e : m_model.registry(reg)) {
             if (!e)
                 continue;
             const bool muted = !m_live && elementKind(e->type).mutedWhenIdle;
@@ -194,26 +192,18 @@ void DisplayModel::markLive() {
                 continue;
             e->muted = muted;
             e->mutedColor = mutedColor;
-            emit elementChanged(e->ref(), ChangedLook);
+            emit m_model.elementChanged(e->ref(), ChangedLook);
         }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pictures
 
-void DisplayModel::setScene(ElementItem& image, Scene scene, bool idle) {
-    if (scene == image.scene && idle == image.idle)
-        return;
-    image.scene = std::move(scene);
-    image.idle = idle;
-    emit elementChanged(image.ref(), ChangedScene);
-}
-
-void DisplayModel::drawRangeBar(ElementItem& i, qint32 v, bool flow) {
+void Refresher::drawRangeBar(ElementItem& i, qint32 v, bool flow) {
     const int c = i.channel;
     const bool inTable = c >= 1 && c <= 14;
-    const STS_Record& s = m_ctx.sts;
-    const qint32 max = GEN_Channels::valid(c) ? m_ctx.device.Channels[c].Max : 0;
+    const STS_Record& s = ctx().sts;
+    const qint32 max = GEN_Channels::valid(c) ? ctx().device.Channels[c].Max : 0;
     RangeScene scene;
     scene.bar = RangeBar_Layout(c, v, max, inTable ? s.OMR_Min[size_t(c)] : 0,
                                 inTable ? s.OMR_Max[size_t(c)] : 0, i.geometry.size(), flow);
@@ -222,30 +212,30 @@ void DisplayModel::drawRangeBar(ElementItem& i, qint32 v, bool flow) {
     scene.currentOptimal = color(OMR_CurrOptim);
     scene.currentOver = color(OMR_CurrOver);
     scene.accent = Style_Accent(s.Style);
-    setScene(i, scene, !flow);
+    m_model.setScene(i, scene, !flow);
 }
 
-void DisplayModel::drawIdle(ElementItem& i) {
-    const Argb accent = Style_Accent(m_ctx.sts.Style);
+void Refresher::drawIdle(ElementItem& i) {
+    const Argb accent = Style_Accent(ctx().sts.Style);
     switch (elementKind(i.type).idle) {
     case IdleDrawing::PeakBar: {
         PropertyList scratch;
         const bool horizontal = isType(i.type, ElementType::RectHorizontal);
         const int size = horizontal ? i.geometry.width() : i.geometry.height();
-        setScene(
+        m_model.setScene(
             i, PeakScene{i.type, i.color(), PeakBar_Step(scratch, 50, 100, size, false), 0, accent},
             true);
         break;
     }
     case IdleDrawing::Trend:
-        setScene(i, TrendScene{std::nullopt, i.color(), accent}, true);
+        m_model.setScene(i, TrendScene{std::nullopt, i.color(), accent}, true);
         break;
     case IdleDrawing::RangeBar:
         drawRangeBar(i, 0, false);
         break;
     case IdleDrawing::FuelMix: {
         PropertyList scratch;
-        setScene(i,
+        m_model.setScene(i,
                  FuelScene{Fuel_Picture(scratch, FuelFigures{}, i.geometry.size()),
                            color(RC_Petrol), color(RC_Gas), accent},
                  true);
@@ -255,9 +245,9 @@ void DisplayModel::drawIdle(ElementItem& i) {
         // The scale pointer is a fixed ruler; the other oscilloscope parts are drawn by the
         // oscilloscope, and stay empty until then.
         if (isType(i.type, ElementType::OscLine))
-            setScene(i, OscPointerScene{i.color()}, false);
+            m_model.setScene(i, OscPointerScene{i.color()}, false);
         else
-            setScene(i, std::monostate{}, false);
+            m_model.setScene(i, std::monostate{}, false);
         break;
     }
 }
@@ -265,26 +255,26 @@ void DisplayModel::drawIdle(ElementItem& i) {
 // ---------------------------------------------------------------------------------------------
 // Refresh
 
-void DisplayModel::RefreshValues() {
-    if (m_ctx.flags.Link_Active)
-        m_oscFeed = -1; // the answers' values stand in the table again
+void Refresher::RefreshValues() {
+    if (ctx().flags.Link_Active)
+        m_model.oscilloscopes().stopFeeding(); // the answers' values stand in the table again
     setLive(dataFlow());
-    for (const auto& box : m_boxes)
+    for (const auto& box : m_model.boxes())
         if (box)
             refreshBox(*box);
 }
 
-void DisplayModel::Texts_SetColor(Argb color) {
-    const Argb shown = readableOn(color, Style_Background(m_ctx.sts.Style));
-    for (const auto& e : m_registries[size_t(Registry::Texts)])
+void Refresher::Texts_SetColor(Argb color) {
+    const Argb shown = readableOn(color, Style_Background(ctx().sts.Style));
+    for (const auto& e : m_model.registry(Registry::Texts))
         if (e && e->textColor != shown) {
             e->textColor = shown;
-            emit elementChanged(e->ref(), ChangedLook);
+            emit m_model.elementChanged(e->ref(), ChangedLook);
         }
 }
 
 // What every element of one box is refreshed from: the box's channel and the readings.
-struct DisplayModel::RefreshFrame {
+struct Refresher::RefreshFrame {
     BoxItem& box;
     size_t position = 0; // the element's place in the box's list
     int channel = 0;
@@ -298,18 +288,18 @@ struct DisplayModel::RefreshFrame {
     FuelSource source = FuelSource::None;
 };
 
-ElementItem* DisplayModel::firstOf(const BoxItem& box, ElementType type) const {
+ElementItem* Refresher::firstOf(const BoxItem& box, ElementType type) const {
     const int at = findElement(box.elements, int(type));
-    return at >= 0 ? element({int(type), at}) : nullptr;
+    return at >= 0 ? m_model.element({int(type), at}) : nullptr;
 }
 
-QString DisplayModel::valueText(const RefreshFrame& f, qint32 raw) {
+QString Refresher::valueText(const RefreshFrame& f, qint32 raw) {
     return ValueText(f.channel, raw, f.usable,
-                     f.usable ? QString() : SWL_StateText(m_ctx.device, m_ctx.lang));
+                     f.usable ? QString() : SWL_StateText(ctx().device, ctx().lang));
 }
 
-FuelFigures DisplayModel::fuelFigures(const RefreshFrame& f) const {
-    const GEN_Channels& ch = m_ctx.device.Channels;
+FuelFigures Refresher::fuelFigures(const RefreshFrame& f) const {
+    const GEN_Channels& ch = ctx().device.Channels;
     FuelFigures figures =
         Fuel_Figures(f.source, f.gasMode, ch[16].Value, ch[17].Value, ch[18].Value, ch[19].Value);
     if (f.source == FuelSource::Link) {
@@ -320,23 +310,23 @@ FuelFigures DisplayModel::fuelFigures(const RefreshFrame& f) const {
     return figures;
 }
 
-void DisplayModel::refreshBox(BoxItem& box) {
+void Refresher::refreshBox(BoxItem& box) {
     // One step for each refresh rule of the element kinds' table.
-    using Step = void (DisplayModel::*)(RefreshFrame&, ElementItem&);
+    using Step = void (Refresher::*)(RefreshFrame&, ElementItem&);
     static const std::array<Step, 10> steps{
         nullptr,
-        &DisplayModel::refreshValue,
-        &DisplayModel::refreshHeld,
-        &DisplayModel::refreshBar,
-        &DisplayModel::refreshPeakBar,
-        &DisplayModel::refreshTrend,
-        &DisplayModel::refreshRangeBar,
-        &DisplayModel::refreshFuelText,
-        &DisplayModel::refreshFuelPicture,
-        &DisplayModel::refreshFuelAveraging,
+        &Refresher::refreshValue,
+        &Refresher::refreshHeld,
+        &Refresher::refreshBar,
+        &Refresher::refreshPeakBar,
+        &Refresher::refreshTrend,
+        &Refresher::refreshRangeBar,
+        &Refresher::refreshFuelText,
+        &Refresher::refreshFuelPicture,
+        &Refresher::refreshFuelAveraging,
     };
     static_assert(int(RefreshRule::FuelAveraging) == 9, "one step per rule");
-    const DeviceState& dev = m_ctx.device;
+    const DeviceState& dev = ctx().device;
     RefreshFrame f{box};
     f.channel = box.channel;
     const bool valid = GEN_Channels::valid(f.channel);
@@ -346,12 +336,12 @@ void DisplayModel::refreshBox(BoxItem& box) {
     f.level = f.channel == 15;
     f.usable = !f.level || GLS_Usable(dev);
     f.gasMode = (dev.ECU_Mode & 4) != 0;
-    f.accent = Style_Accent(m_ctx.sts.Style);
-    f.source = m_ctx.flags.Link_Active ? FuelSource::Link
-               : OSC_FeedsBoxes()      ? FuelSource::RecordedFile
+    f.accent = Style_Accent(ctx().sts.Style);
+    f.source = ctx().flags.Link_Active ? FuelSource::Link
+               : m_model.oscilloscopes().OSC_FeedsBoxes()      ? FuelSource::RecordedFile
                                        : FuelSource::None;
     for (f.position = 0; f.position < box.elements.size(); ++f.position) {
-        ElementItem* e = element(box.elements[f.position]);
+        ElementItem* e = m_model.element(box.elements[f.position]);
         if (!e)
             continue;
         if (const Step step = steps[size_t(elementKind(e->type).refresh)])
@@ -359,12 +349,12 @@ void DisplayModel::refreshBox(BoxItem& box) {
     }
 }
 
-void DisplayModel::refreshValue(RefreshFrame& f, ElementItem& e) {
+void Refresher::refreshValue(RefreshFrame& f, ElementItem& e) {
     qint32 shown = f.v;
     if (ElementItem* avg = firstOf(f.box, ElementType::Averaging))
         shown = Average_Step(avg->hintList, avg->checked, f.flow, f.v);
     if (!f.level) {
-        setText(e, valueText(f, shown));
+        m_model.setText(e, valueText(f, shown));
         return;
     }
     // The level's state texts are longer than a number: wrapped, and fitted each time.
@@ -378,34 +368,34 @@ void DisplayModel::refreshValue(RefreshFrame& f, ElementItem& e) {
         e.text = text;
         changes |= ChangedText;
     }
-    emit elementChanged(e.ref(), changes);
+    emit m_model.elementChanged(e.ref(), changes);
 }
 
-void DisplayModel::refreshHeld(RefreshFrame& f, ElementItem& e) {
+void Refresher::refreshHeld(RefreshFrame& f, ElementItem& e) {
     const bool isMin = isType(e.type, ElementType::MinData);
     if (!f.flow) {
-        setText(e, isMin ? QStringLiteral("Min") : QStringLiteral("Max"));
+        m_model.setText(e, isMin ? QStringLiteral("Min") : QStringLiteral("Max"));
         return;
     }
     if (f.level && e.visible != f.usable) {
         e.visible = f.usable;
-        emit elementChanged(e.ref(), ChangedText);
+        emit m_model.elementChanged(e.ref(), ChangedText);
     }
     if (f.level && !f.usable)
         return;
     const qint32 shown = isMin ? Min_Step(e.props, f.v) : Max_Step(e.props, f.v);
-    setText(e, valueText(f, shown));
+    m_model.setText(e, valueText(f, shown));
 }
 
-void DisplayModel::refreshBar(RefreshFrame& f, ElementItem& e) {
+void Refresher::refreshBar(RefreshFrame& f, ElementItem& e) {
     const qint32 position = std::clamp(f.v, 0, e.barMax);
     if (position == e.barValue)
         return;
     e.barValue = position;
-    emit elementChanged(e.ref(), ChangedBar);
+    emit m_model.elementChanged(e.ref(), ChangedBar);
 }
 
-void DisplayModel::refreshPeakBar(RefreshFrame& f, ElementItem& e) {
+void Refresher::refreshPeakBar(RefreshFrame& f, ElementItem& e) {
     if (!f.flow) {
         drawIdle(e);
         return;
@@ -413,40 +403,40 @@ void DisplayModel::refreshPeakBar(RefreshFrame& f, ElementItem& e) {
     const bool horizontal = isType(e.type, ElementType::RectHorizontal);
     const int size = horizontal ? e.geometry.width() : e.geometry.height();
     const PeakBar bar = PeakBar_Step(e.props, f.v, f.max, size, f.usable);
-    setScene(e, PeakScene{e.type, e.color(), bar, color(Max_CurrData), f.accent}, false);
+    m_model.setScene(e, PeakScene{e.type, e.color(), bar, color(Max_CurrData), f.accent}, false);
 }
 
-void DisplayModel::refreshTrend(RefreshFrame& f, ElementItem& e) {
+void Refresher::refreshTrend(RefreshFrame& f, ElementItem& e) {
     if (!f.flow) {
         drawIdle(e);
         return;
     }
     Trend_Step(e.hint, f.channel, f.v, f.max);
-    setScene(e, TrendScene{Trend_Parse(e.hint), e.color(), f.accent}, false);
+    m_model.setScene(e, TrendScene{Trend_Parse(e.hint), e.color(), f.accent}, false);
 }
 
-void DisplayModel::refreshRangeBar(RefreshFrame& f, ElementItem& e) {
+void Refresher::refreshRangeBar(RefreshFrame& f, ElementItem& e) {
     drawRangeBar(e, f.v, f.flow);
 }
 
-void DisplayModel::refreshFuelText(RefreshFrame& f, ElementItem& e) {
-    const qint32 ch16 = m_ctx.device.Channels[16].Value;
+void Refresher::refreshFuelText(RefreshFrame& f, ElementItem& e) {
+    const qint32 ch16 = ctx().device.Channels[16].Value;
     const FuelFigures figures = fuelFigures(f);
     if (isType(e.type, ElementType::FuelTitle))
-        setText(e, Fuel_Title(f.source, f.gasMode, ch16, m_texts.diesel, m_texts.gas));
+        m_model.setText(e, Fuel_Title(f.source, f.gasMode, ch16, m_texts.diesel, m_texts.gas));
     else if (isType(e.type, ElementType::FuelShares))
-        setText(e, Fuel_Shares(f.source, f.gasMode, ch16, figures));
+        m_model.setText(e, Fuel_Shares(f.source, f.gasMode, ch16, figures));
     else
-        setText(e, Fuel_Consumption(f.source, f.gasMode, ch16, figures, m_texts.litre));
+        m_model.setText(e, Fuel_Consumption(f.source, f.gasMode, ch16, figures, m_texts.litre));
 }
 
-void DisplayModel::refreshFuelPicture(RefreshFrame& f, ElementItem& e) {
+void Refresher::refreshFuelPicture(RefreshFrame& f, ElementItem& e) {
     const FuelColumns cols = Fuel_Picture(e.props, fuelFigures(f), e.geometry.size());
-    setScene(e, FuelScene{cols, color(RC_Petrol), color(RC_Gas), f.accent}, false);
+    m_model.setScene(e, FuelScene{cols, color(RC_Petrol), color(RC_Gas), f.accent}, false);
 }
 
-void DisplayModel::refreshFuelAveraging(RefreshFrame& f, ElementItem& e) {
-    if (!m_ctx.flags.Link_Active)
+void Refresher::refreshFuelAveraging(RefreshFrame& f, ElementItem& e) {
+    if (!ctx().flags.Link_Active)
         return;
     // Only the first averaging button of the box counts, with the timer built for it.
     const std::vector<ElementRef>& list = f.box.elements;
@@ -457,9 +447,9 @@ void DisplayModel::refreshFuelAveraging(RefreshFrame& f, ElementItem& e) {
         return;
     ElementItem* timer = nullptr;
     if (f.position + 1 < list.size() && isType(list[f.position + 1].type, ElementType::FuelTimer))
-        timer = element(list[f.position + 1]);
+        timer = m_model.element(list[f.position + 1]);
     const bool fresh = e.hintList.toText().isEmpty();
-    const GEN_Channels& ch = m_ctx.device.Channels;
+    const GEN_Channels& ch = ctx().device.Channels;
     const QString caption =
         FCC_AveragingStep(e.hintList, e.checked, f.gasMode, ch[17].Value, ch[18].Value,
                           ch[19].Value, timer ? timer->tag : 0, m_texts.averaging);
@@ -472,27 +462,24 @@ void DisplayModel::refreshFuelAveraging(RefreshFrame& f, ElementItem& e) {
         }
     }
     if (caption != e.text)
-        setText(e, caption, FitButtonWanted);
+        m_model.setText(e, caption, FitButtonWanted);
 }
 
-void DisplayModel::restyle() {
-    const Argb background = Style_Background(m_ctx.sts.Style);
+void Refresher::restyle() {
+    const Argb background = Style_Background(ctx().sts.Style);
     for (Registry r : {Registry::Texts, Registry::Buttons})
-        for (const auto& e : m_registries[size_t(r)]) {
+        for (const auto& e : m_model.registry(r)) {
             if (!e)
                 continue;
             const Argb c = readableOn(Argb(e->props.readInt(Prop::Colour)), background);
             if (c == e->textColor)
                 continue;
             e->textColor = c;
-            emit elementChanged(e->ref(), ChangedLook);
+            emit m_model.elementChanged(e->ref(), ChangedLook);
         }
     RefreshValues(); // the muted colour is the style's too
     // The oscilloscopes' numbers and texts are kept readable on the new background.
-    for (size_t i = 0; i < OSC_Records.size(); ++i) {
-        OSC_DrawScales(int(i));
-        OSC_Draw(int(i));
-    }
+    m_model.oscilloscopes().drawAll();
 }
 
 } // namespace vodash

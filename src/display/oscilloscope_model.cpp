@@ -2,6 +2,8 @@
 // file, the save question, zoom, scales and their ranges, and the pictures of diagrams and
 // scales.
 
+#include "display/oscilloscope_model.h"
+
 #include "display/display_model.h"
 #include "display/display_osc_parts.h"
 
@@ -22,23 +24,116 @@ namespace vodash {
 using osc_parts::itemAt;
 using osc_parts::kChannels;
 
-bool DisplayModel::OSC_Busy() const {
-    const auto& buttons = m_registries[size_t(Registry::Buttons)];
-    for (const OSC_Record& osc : OSC_Records)
+OscilloscopeModel::OscilloscopeModel(DisplayModel& model) : m_model(model) {}
+
+OscilloscopeModel::~OscilloscopeModel() = default;
+
+const DisplayContext& OscilloscopeModel::ctx() const {
+    return m_model.context();
+}
+
+ElementItem* OscilloscopeModel::itemOf(Registry registry, int index) const {
+    return itemAt(m_model.registry(registry), index);
+}
+
+void OscilloscopeModel::followFlow() {
+    Refresher& refresher = m_model.refresher();
+    refresher.setLive(refresher.dataFlow());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void OscilloscopeModel::addBox(int box, const LayoutBox& lb) {
+    OSC_Record osc;
+    osc.Exp = lb.expand;
+    osc.Box = box;
+    osc.View = lb.view;
+    osc.Range = lb.range;
+    m_records.push_back(osc);
+}
+
+void OscilloscopeModel::bindElement(int type, const LayoutElement& le, ElementItem& e) {
+    if (m_records.empty())
+        return;
+    OSC_Record& osc = m_records.back();
+    // Buttons, pictures and the scroll bar of an oscilloscope box know their oscilloscope.
+    const Registry reg = elementKind(type).registry;
+    if (reg != Registry::Buttons && reg != Registry::Images && reg != Registry::TrackBars)
+        return;
+    e.props.writeInt(Prop::Counter, qint64(m_records.size()) - 1);
+    const int index = e.number;
+    switch (ElementType(type)) {
+    case ElementType::OscDiagram:
+        osc.Osc = index;
+        break;
+    case ElementType::OscScale:
+        osc.Img.push_back(index);
+        osc.Num.push_back(le.scale);
+        e.props.writeInt(Prop::Second, qint64(osc.Img.size()) - 1);
+        break;
+    case ElementType::OscScaleButton:
+        osc.Btn.push_back(index);
+        e.props.writeInt(Prop::Second, qint64(osc.Btn.size()) - 1);
+        break;
+    case ElementType::OscTrack:
+        osc.Track = index;
+        break;
+    case ElementType::OscStart:
+        osc.Start = index;
+        break;
+    case ElementType::OscLoad:
+        osc.Load = index;
+        break;
+    case ElementType::OscShow:
+        osc.Show = index;
+        break;
+    default:
+        break;
+    }
+}
+
+void OscilloscopeModel::clear() {
+    m_records.clear();
+    m_feed = -1;
+}
+
+const OSC_Record* OscilloscopeModel::recordOfBox(int box) const {
+    // The last record of the box, as the layout file has always kept it.
+    const OSC_Record* found = nullptr;
+    for (const OSC_Record& o : m_records)
+        if (o.Box == box)
+            found = &o;
+    return found;
+}
+
+void OscilloscopeModel::drawAll() {
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        OSC_DrawScales(int(i));
+        OSC_Draw(int(i));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recording
+
+bool OscilloscopeModel::OSC_Busy() const {
+    const auto& buttons = m_model.registry(Registry::Buttons);
+    for (const OSC_Record& osc : m_records)
         for (int index : {osc.Start, osc.Load})
             if (const ElementItem* b = itemAt(buttons, index); b && b->checked)
                 return true;
     return false;
 }
 
-QString DisplayModel::OSC_File_Name() const {
-    return m_oscFile ? m_oscFile->OSC_File_Name() : m_lastRecording;
+QString OscilloscopeModel::OSC_File_Name() const {
+    return m_file ? m_file->OSC_File_Name() : m_lastRecording;
 }
 
-void DisplayModel::OSC_Start(int i, bool on) {
+void OscilloscopeModel::OSC_Start(int i, bool on) {
     // On an oscilloscope showing a recording, Start is the yardstick's switch.
-    if (i >= 0 && size_t(i) < OSC_Records.size() && OSC_Records[size_t(i)].file) {
-        OSC_Record& osc = OSC_Records[size_t(i)];
+    if (i >= 0 && size_t(i) < m_records.size() && m_records[size_t(i)].file) {
+        OSC_Record& osc = m_records[size_t(i)];
         if (!on)
             clearYardstick(osc);
         OSC_Draw(i);
@@ -46,55 +141,55 @@ void DisplayModel::OSC_Start(int i, bool on) {
     }
     // A click that changes nothing (or would start while the last recording still waits for
     // its answer) leaves every Start showing what the next click does.
-    if (on == m_oscRecording || (on && m_oscFile)) {
+    if (on == m_recording || (on && m_file)) {
         syncStartButtons(false);
         return;
     }
-    m_oscRecording = on;
+    m_recording = on;
     syncStartButtons(on);
     if (on) {
-        Config_Record& identity = m_ctx.device.Config;
+        Config_Record& identity = ctx().device.Config;
         if (identity.CAR_Numder.isEmpty())
             identity.CAR_Numder = QStringLiteral("Noname");
         // A recording started within the same second as an earlier one never takes its file.
         const QString named =
-            OSC_FileName(m_ctx.paths.oscilloscopeFolder, identity.CAR_Numder, m_ctx.clock.now());
+            OSC_FileName(ctx().paths.oscilloscopeFolder, identity.CAR_Numder, ctx().clock.now());
         QString path = named;
         for (int n = 2; QFileInfo::exists(path); ++n)
             path = named.left(named.size() - 4) + QStringLiteral("-%1.osc").arg(n);
-        m_oscFile = std::make_unique<OscRecordingFile>(path, m_ctx.clock, identity);
-        for (size_t i = 0; i < OSC_Records.size(); ++i)
+        m_file = std::make_unique<OscRecordingFile>(path, ctx().clock, identity);
+        for (size_t i = 0; i < m_records.size(); ++i)
             OSC_Draw(int(i));
         return;
     }
-    if (!m_oscFile)
+    if (!m_file)
         return;
-    m_oscFile->OSC_Stop();
+    m_file->OSC_Stop();
     // A recording that took no sample has nothing to show or keep: it is not offered.
-    if (m_oscFile->samplesTaken() == 0) {
-        m_oscFile->discard();
-        m_oscFile.reset();
+    if (m_file->samplesTaken() == 0) {
+        m_file->discard();
+        m_file.reset();
         syncStartButtons(false);
-        emit oscNothingRecorded();
+        emit nothingRecorded();
         return;
     }
-    emit oscSaveQuestion();
+    emit saveQuestion();
 }
 
-void DisplayModel::syncStartButtons(bool started) {
+void OscilloscopeModel::syncStartButtons(bool started) {
     const QString caption =
-        m_ctx.lang.Lang_Text(m_oscRecording ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    auto& buttons = m_registries[size_t(Registry::Buttons)];
-    for (OSC_Record& osc : OSC_Records) {
+        ctx().lang.Lang_Text(m_recording ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    auto& buttons = m_model.registry(Registry::Buttons);
+    for (OSC_Record& osc : m_records) {
         ElementItem* item = itemAt(buttons, osc.Start);
         // An oscilloscope showing a recording keeps it, and its Start stays the yardstick's.
         if (!item || osc.file)
             continue;
         ElementItem& start = *item;
-        start.checked = m_oscRecording;
+        start.checked = m_recording;
         start.text = caption;
         // Until the save question is answered, no new recording starts.
-        start.enabled = m_oscRecording || !m_oscFile;
+        start.enabled = m_recording || !m_file;
         if (started) {
             osc.window.clear();
             osc.Meter = -1;
@@ -102,22 +197,22 @@ void DisplayModel::syncStartButtons(bool started) {
             osc.hoverName.clear();
             osc.hoverValue.clear();
         }
-        emit elementChanged(start.ref(), ChangedText | ChangedLook | FitButtonWanted);
+        emit m_model.elementChanged(start.ref(), ChangedText | ChangedLook | FitButtonWanted);
     }
 }
 
-void DisplayModel::OSC_Sample() {
-    if (!m_oscRecording)
+void OscilloscopeModel::OSC_Sample() {
+    if (!m_recording)
         return;
-    const OscSample sample = OSC_TakeSample(m_ctx.device.Channels);
-    if (m_oscFile && !m_oscFile->stopped()) {
-        if (const auto problem = m_oscFile->OSC_Sample(sample)) {
-            qCWarning(lcOsc) << "recording not written:" << problem->detail;
-            emit oscProblem(problem->detail);
+    const OscSample sample = OSC_TakeSample(ctx().device.Channels);
+    if (m_file && !m_file->stopped()) {
+        if (const auto fault = m_file->OSC_Sample(sample)) {
+            qCWarning(lcOsc) << "recording not written:" << fault->detail;
+            emit problem(fault->detail);
         }
     }
-    for (size_t i = 0; i < OSC_Records.size(); ++i) {
-        OSC_Record& osc = OSC_Records[i];
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        OSC_Record& osc = m_records[i];
         if (osc.Start < 0 || osc.Osc < 0 || osc.file)
             continue;
         osc.window.push(sample.data(), kChannels, osc.Exp);
@@ -125,54 +220,54 @@ void DisplayModel::OSC_Sample() {
     }
 }
 
-bool DisplayModel::OSC_Unsaved() const {
-    return m_oscFile && m_oscFile->samplesTaken() > 0;
+bool OscilloscopeModel::OSC_Unsaved() const {
+    return m_file && m_file->samplesTaken() > 0;
 }
 
-bool DisplayModel::OSC_SaveFile(QString* why) {
-    if (!m_oscFile)
+bool OscilloscopeModel::OSC_SaveFile(QString* why) {
+    if (!m_file)
         return false;
     // The answer ends a recording the program's closing interrupted, too.
-    if (m_oscRecording) {
-        m_oscFile->OSC_Stop();
-        m_oscRecording = false;
+    if (m_recording) {
+        m_file->OSC_Stop();
+        m_recording = false;
         syncStartButtons(false);
     }
     // A write that fails keeps every sample for the next try; the file is reported kept only
     // when it holds the whole recording.
-    if (const auto problem = m_oscFile->OSC_Flush()) {
+    if (const auto problem = m_file->OSC_Flush()) {
         qCWarning(lcOsc) << "recording not kept:" << problem->detail;
         if (why)
             *why = problem->detail;
         return false;
     }
-    m_lastRecording = m_oscFile->OSC_File_Name();
-    m_oscFile.reset();
+    m_lastRecording = m_file->OSC_File_Name();
+    m_file.reset();
     syncStartButtons(false);
     // The recording just kept is shown at once on every oscilloscope that can load one.
-    for (size_t j = 0; j < OSC_Records.size(); ++j) {
-        OSC_Current = int(j);
+    for (size_t j = 0; j < m_records.size(); ++j) {
+        m_current = int(j);
         OSC_LoadFile(m_lastRecording, nullptr);
     }
     return true;
 }
 
-void DisplayModel::OSC_DeleteFile() {
-    m_oscRecording = false;
-    if (m_oscFile)
-        m_oscFile->discard();
-    m_oscFile.reset();
+void OscilloscopeModel::OSC_DeleteFile() {
+    m_recording = false;
+    if (m_file)
+        m_file->discard();
+    m_file.reset();
     syncStartButtons(false);
 }
 
-void DisplayModel::OSC_EnableButtons() {
+void OscilloscopeModel::OSC_EnableButtons() {
     syncStartButtons(false);
 }
 
-void DisplayModel::OSC_ZoomBy(int i, int d) {
-    if (i < 0 || size_t(i) >= OSC_Records.size())
+void OscilloscopeModel::OSC_ZoomBy(int i, int d) {
+    if (i < 0 || size_t(i) >= m_records.size())
         return;
-    OSC_Record& osc = OSC_Records[size_t(i)];
+    OSC_Record& osc = m_records[size_t(i)];
     osc.Exp = OSC_Zoom(osc.Exp, d);
     if (!osc.file) {
         OSC_Draw(i);
@@ -182,72 +277,72 @@ void DisplayModel::OSC_ZoomBy(int i, int d) {
     OSC_ShowWindow(i, osc.first);
 }
 
-void DisplayModel::OSC_SwitchScale(int i, int position) {
-    if (i < 0 || size_t(i) >= OSC_Records.size() || position < 0)
+void OscilloscopeModel::OSC_SwitchScale(int i, int position) {
+    if (i < 0 || size_t(i) >= m_records.size() || position < 0)
         return;
-    OSC_Record& osc = OSC_Records[size_t(i)];
+    OSC_Record& osc = m_records[size_t(i)];
     if (size_t(position) >= osc.Num.size())
         return;
     const int next = OSC_NextScale(osc.Num[size_t(position)]);
     osc.Num[size_t(position)] = next;
-    auto& buttons = m_registries[size_t(Registry::Buttons)];
+    auto& buttons = m_model.registry(Registry::Buttons);
     if (size_t(position) < osc.Btn.size()) {
         if (ElementItem* item = itemAt(buttons, osc.Btn[size_t(position)])) {
             ElementItem& button = *item;
             button.props.writeInt(Prop::Held, next);
             const OscScale* s = OSC_Scale(next);
-            button.text = s->unitIsKey ? m_ctx.lang.Lang_Text(QString::fromUtf8(s->unit))
+            button.text = s->unitIsKey ? ctx().lang.Lang_Text(QString::fromUtf8(s->unit))
                                        : QString::fromUtf8(s->unit);
-            emit elementChanged(button.ref(), ChangedText | FitButtonWanted);
+            emit m_model.elementChanged(button.ref(), ChangedText | FitButtonWanted);
         }
     }
-    auto& images = m_registries[size_t(Registry::Images)];
+    auto& images = m_model.registry(Registry::Images);
     if (ElementItem* image = itemAt(images, osc.Img[size_t(position)]))
         image->props.writeInt(Prop::Held, next);
     OSC_DrawScales(i);
     OSC_Draw(i);
 }
 
-void DisplayModel::OSC_RangeStep(int i, int scale, bool up) {
-    if (i < 0 || size_t(i) >= OSC_Records.size() || !OSC_Scale(scale))
+void OscilloscopeModel::OSC_RangeStep(int i, int scale, bool up) {
+    if (i < 0 || size_t(i) >= m_records.size() || !OSC_Scale(scale))
         return;
-    OSC_Record& osc = OSC_Records[size_t(i)];
+    OSC_Record& osc = m_records[size_t(i)];
     osc.Range[size_t(scale)] = OSC_StepRange(scale, osc.Range[size_t(scale)], up);
     OSC_DrawScales(i);
     OSC_Draw(i);
 }
 
-void DisplayModel::OSC_Draw(int i) {
-    if (i < 0 || size_t(i) >= OSC_Records.size())
+void OscilloscopeModel::OSC_Draw(int i) {
+    if (i < 0 || size_t(i) >= m_records.size())
         return;
     ElementItem* diagram =
-        itemAt(m_registries[size_t(Registry::Images)], OSC_Records[size_t(i)].Osc);
+        itemAt(m_model.registry(Registry::Images), m_records[size_t(i)].Osc);
     if (diagram)
-        setScene(*diagram, oscScene(i), false);
+        m_model.setScene(*diagram, oscScene(i), false);
 }
 
-OscDiagramScene DisplayModel::oscScene(int i) const {
-    const OSC_Record& osc = OSC_Records[size_t(i)];
-    const STS_Record& s = m_ctx.sts;
+OscDiagramScene OscilloscopeModel::oscScene(int i) const {
+    const OSC_Record& osc = m_records[size_t(i)];
+    const STS_Record& s = ctx().sts;
     OscDiagramScene scene;
     scene.samplesAcross = std::max(1, osc.Exp);
     scene.grid = s.OSC_Grid;
-    scene.gridColor = m_ctx.colors.OSC_Scale_Colors[0];
-    scene.lineColor = m_ctx.colors.OSC_Colors[0];
+    scene.gridColor = ctx().colors.OSC_Scale_Colors[0];
+    scene.lineColor = ctx().colors.OSC_Colors[0];
     scene.meter = s.OSC_Meter ? osc.Meter : -1;
     // The diagram's texts stand on the page: kept readable on the style's background.
     scene.textColor = readableOn(s.FNT_Color, Style_Background(s.Style));
     if (osc.file) {
         // The yardstick is drawn while it is switched on (Start held down on a recording).
-        const ElementItem* start = itemAt(m_registries[size_t(Registry::Buttons)], osc.Start);
+        const ElementItem* start = itemAt(m_model.registry(Registry::Buttons), osc.Start);
         if (start && start->checked) {
             scene.line1 = osc.Line_1;
             scene.line2 = osc.Line_2;
             scene.lineText = osc.lineText;
         }
         scene.timeText = osc.timeText;
-        const ElementItem* diagram = itemAt(m_registries[size_t(Registry::Images)], osc.Osc);
-        const ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track);
+        const ElementItem* diagram = itemAt(m_model.registry(Registry::Images), osc.Osc);
+        const ElementItem* track = itemAt(m_model.registry(Registry::TrackBars), osc.Track);
         const auto top = [](const QRect& r) { return QRect(r.topLeft(), QSize(r.width(), 40)); };
         if (diagram && track && track->visible &&
             track->geometry.intersects(top(diagram->geometry)))
@@ -271,7 +366,7 @@ OscDiagramScene DisplayModel::oscScene(int i) const {
             const int scale = OSC_ChannelScale(ch);
             OscTrace t;
             t.channel = ch;
-            t.color = m_ctx.colors.OSC_Colors[size_t(ch)];
+            t.color = ctx().colors.OSC_Colors[size_t(ch)];
             t.perUnit =
                 OSC_ChannelFactor(ch) / double(OSC_UsableRange(scale, osc.Range[size_t(scale)]));
             t.values.reserve(size_t(n));
@@ -282,11 +377,11 @@ OscDiagramScene DisplayModel::oscScene(int i) const {
     return scene;
 }
 
-void DisplayModel::OSC_DrawScales(int i) {
-    if (i < 0 || size_t(i) >= OSC_Records.size())
+void OscilloscopeModel::OSC_DrawScales(int i) {
+    if (i < 0 || size_t(i) >= m_records.size())
         return;
-    const OSC_Record& osc = OSC_Records[size_t(i)];
-    auto& images = m_registries[size_t(Registry::Images)];
+    const OSC_Record& osc = m_records[size_t(i)];
+    auto& images = m_model.registry(Registry::Images);
     for (size_t k = 0; k < osc.Img.size(); ++k) {
         ElementItem* image = itemAt(images, osc.Img[k]);
         if (!image)
@@ -296,17 +391,17 @@ void DisplayModel::OSC_DrawScales(int i) {
             continue;
         OscScaleScene scene;
         // The user's colour, darkened or lightened just enough to read on the style's page.
-        scene.color = readableOn(m_ctx.colors.OSC_Scale_Colors[size_t(scale)],
-                                 Style_Background(m_ctx.sts.Style));
+        scene.color = readableOn(ctx().colors.OSC_Scale_Colors[size_t(scale)],
+                                 Style_Background(ctx().sts.Style));
         const qint32 range = OSC_UsableRange(scale, osc.Range[size_t(scale)]);
         for (int d = 1; d <= 9; ++d)
             scene.texts.push_back(OSC_ScaleText(scale, (range / 10) * d));
-        setScene(*image, std::move(scene), false);
+        m_model.setScene(*image, std::move(scene), false);
     }
 }
 
-void DisplayModel::clicked(const ElementRef& ref) {
-    ElementItem* e = element(ref);
+void OscilloscopeModel::clicked(const ElementRef& ref) {
+    ElementItem* e = m_model.element(ref);
     if (!e || !elementKind(e->type).oscilloscopePart)
         return;
     const int i = int(e->props.readInt(Prop::Counter));
@@ -321,15 +416,15 @@ void DisplayModel::clicked(const ElementRef& ref) {
         OSC_ZoomBy(i, +5);
         break;
     case ElementType::OscShow:
-        OSC_Current = i;
-        emit oscChannelsWanted();
+        m_current = i;
+        emit channelsWanted();
         break;
     case ElementType::OscLoad:
-        if (i >= 0 && size_t(i) < OSC_Records.size() && OSC_Records[size_t(i)].file) {
+        if (i >= 0 && size_t(i) < m_records.size() && m_records[size_t(i)].file) {
             OSC_CloseFile(i);
-        } else if (!m_oscRecording) {
-            OSC_Current = i;
-            emit oscOpenWanted();
+        } else if (!m_recording) {
+            m_current = i;
+            emit openWanted();
         }
         break;
     default:
@@ -337,8 +432,8 @@ void DisplayModel::clicked(const ElementRef& ref) {
     }
 }
 
-void DisplayModel::wheel(const ElementRef& ref, bool up) {
-    ElementItem* e = element(ref);
+void OscilloscopeModel::wheel(const ElementRef& ref, bool up) {
+    ElementItem* e = m_model.element(ref);
     if (!e || !elementKind(e->type).oscilloscopePart)
         return;
     const int i = int(e->props.readInt(Prop::Counter));
@@ -351,23 +446,23 @@ void DisplayModel::wheel(const ElementRef& ref, bool up) {
 // ---------------------------------------------------------------------------------------------
 // Recordings shown
 
-bool DisplayModel::OSC_FileShown() const {
-    for (const OSC_Record& osc : OSC_Records)
+bool OscilloscopeModel::OSC_FileShown() const {
+    for (const OSC_Record& osc : m_records)
         if (osc.file)
             return true;
     return false;
 }
 
-bool DisplayModel::OSC_FeedsBoxes() const {
-    return OSC_Shows(m_oscFeed);
+bool OscilloscopeModel::OSC_FeedsBoxes() const {
+    return OSC_Shows(m_feed);
 }
 
-bool DisplayModel::OSC_LoadFile(const QString& path, QString* why, QString* damage) {
-    const int i = OSC_Current;
-    if (i < 0 || size_t(i) >= OSC_Records.size())
+bool OscilloscopeModel::OSC_LoadFile(const QString& path, QString* why, QString* damage) {
+    const int i = m_current;
+    if (i < 0 || size_t(i) >= m_records.size())
         return false;
-    OSC_Record& osc = OSC_Records[size_t(i)];
-    auto& buttons = m_registries[size_t(Registry::Buttons)];
+    OSC_Record& osc = m_records[size_t(i)];
+    auto& buttons = m_model.registry(Registry::Buttons);
     ElementItem* load = itemAt(buttons, osc.Load);
     if (!load)
         return false;
@@ -376,7 +471,7 @@ bool DisplayModel::OSC_LoadFile(const QString& path, QString* why, QString* dama
     // be read as samples over time.
     if (file->readable() && file->format() == OscFormat::New && file->OSC_Period() <= 0) {
         if (why)
-            *why = m_ctx.lang.Lang_Text(QStringLiteral("MSG_OSC_Not_Recording")) +
+            *why = ctx().lang.Lang_Text(QStringLiteral("MSG_OSC_Not_Recording")) +
                    QLatin1Char('\n') + path;
         return false;
     }
@@ -391,29 +486,29 @@ bool DisplayModel::OSC_LoadFile(const QString& path, QString* why, QString* dama
     osc.Name = path;
     clearYardstick(osc);
     load->checked = true; // shows pressed while the file is shown
-    emit elementChanged(load->ref(), ChangedLook);
+    emit m_model.elementChanged(load->ref(), ChangedLook);
     if (ElementItem* start = itemAt(buttons, osc.Start)) {
-        start->text = m_ctx.lang.Lang_Text(QStringLiteral("Yardstick"));
+        start->text = ctx().lang.Lang_Text(QStringLiteral("Yardstick"));
         start->checked = false;
-        emit elementChanged(start->ref(), ChangedText | ChangedLook | FitButtonWanted);
+        emit m_model.elementChanged(start->ref(), ChangedText | ChangedLook | FitButtonWanted);
     }
     OSC_ShowWindow(i, 0);
-    if (m_oscFeed == i) {
+    if (m_feed == i) {
         // What the boxes hold came from the file this one replaces: nothing feeds them until
         // the measurer is on the new one.
-        m_oscFeed = -1;
-        setLive(dataFlow());
+        m_feed = -1;
+        followFlow();
     }
     return true;
 }
 
-void DisplayModel::OSC_CloseFile(int i) {
-    if (i < 0 || size_t(i) >= OSC_Records.size())
+void OscilloscopeModel::OSC_CloseFile(int i) {
+    if (i < 0 || size_t(i) >= m_records.size())
         return;
-    OSC_Record& osc = OSC_Records[size_t(i)];
+    OSC_Record& osc = m_records[size_t(i)];
     osc.file.reset();
-    if (m_oscFeed == i)
-        m_oscFeed = -1; // its values stay in the table, but nothing feeds them now
+    if (m_feed == i)
+        m_feed = -1; // its values stay in the table, but nothing feeds them now
     osc.Name.clear();
     osc.window.clear();
     osc.positions.clear();
@@ -422,41 +517,41 @@ void DisplayModel::OSC_CloseFile(int i) {
     osc.hoverName.clear();
     osc.hoverValue.clear();
     osc.Meter = -1;
-    auto& buttons = m_registries[size_t(Registry::Buttons)];
+    auto& buttons = m_model.registry(Registry::Buttons);
     if (ElementItem* load = itemAt(buttons, osc.Load)) {
         load->checked = false;
-        emit elementChanged(load->ref(), ChangedLook);
+        emit m_model.elementChanged(load->ref(), ChangedLook);
     }
     // Its Start shows what a click now does: it stops a recording that runs meanwhile.
     syncStartButtons(false);
-    if (ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track)) {
-        if (m_ctx.sts.OSC_Scroll)
+    if (ElementItem* track = itemAt(m_model.registry(Registry::TrackBars), osc.Track)) {
+        if (ctx().sts.OSC_Scroll)
             track->visible = false;
-        emit elementChanged(track->ref(), ChangedText);
+        emit m_model.elementChanged(track->ref(), ChangedText);
     }
-    if (OSC_Current == i)
-        OSC_Current = -1;
+    if (m_current == i)
+        m_current = -1;
     OSC_Draw(i);
-    setLive(dataFlow());
-    RefreshValues();
+    followFlow();
+    m_model.refresher().RefreshValues();
 }
 
-void DisplayModel::OSC_ShowWindow(int i, qint64 first) {
-    if (i < 0 || size_t(i) >= OSC_Records.size())
+void OscilloscopeModel::OSC_ShowWindow(int i, qint64 first) {
+    if (i < 0 || size_t(i) >= m_records.size())
         return;
-    OSC_Record& osc = OSC_Records[size_t(i)];
+    OSC_Record& osc = m_records[size_t(i)];
     if (!osc.file)
         return;
     const auto window = osc.file->readWindow(first, osc.Exp);
     osc.first = window.first;
     // The scroll bar goes from the first to the last full window; a file shorter than one
     // window has nothing to scroll.
-    if (ElementItem* track = itemAt(m_registries[size_t(Registry::TrackBars)], osc.Track)) {
-        track->visible = m_ctx.sts.OSC_Scroll && osc.file->sampleCount() >= osc.Exp;
+    if (ElementItem* track = itemAt(m_model.registry(Registry::TrackBars), osc.Track)) {
+        track->visible = ctx().sts.OSC_Scroll && osc.file->sampleCount() >= osc.Exp;
         track->barMax =
             int(std::min<qint64>(INT_MAX, std::max<qint64>(0, osc.file->sampleCount() - osc.Exp)));
         track->barValue = int(std::min<qint64>(window.first, track->barMax));
-        emit elementChanged(track->ref(), ChangedText | ChangedBar);
+        emit m_model.elementChanged(track->ref(), ChangedText | ChangedBar);
     }
     // The time at the window's right edge; every oscilloscope showing a recording has its own.
     osc.timeText = OSC_TimeText(osc.file->elapsedSeconds(window.first + window.count()));
@@ -481,19 +576,19 @@ void DisplayModel::OSC_ShowWindow(int i, qint64 first) {
     OSC_Draw(i);
 }
 
-void DisplayModel::trackMoved(const ElementRef& ref, int value) {
-    ElementItem* e = element(ref);
+void OscilloscopeModel::trackMoved(const ElementRef& ref, int value) {
+    ElementItem* e = m_model.element(ref);
     if (!e || !isType(e->type, ElementType::OscTrack))
         return;
     e->barValue = value;
     const int i = int(e->props.readInt(Prop::Counter));
     OSC_ShowWindow(i, value);
     // The measurer stays where it was and shows the column now under it.
-    if (OSC_Shows(i) && OSC_Records[size_t(i)].Meter >= 0)
-        moveMeterTo(i, OSC_Records[size_t(i)].meterColumn);
+    if (OSC_Shows(i) && m_records[size_t(i)].Meter >= 0)
+        moveMeterTo(i, m_records[size_t(i)].meterColumn);
 }
 
-void DisplayModel::clearYardstick(OSC_Record& osc) {
+void OscilloscopeModel::clearYardstick(OSC_Record& osc) {
     osc.Line_1 = -1;
     osc.Line_2 = -1;
     osc.lineText.clear();

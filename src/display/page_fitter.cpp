@@ -1,5 +1,7 @@
 // Fitting the boxes to the room the window gives: the one-time fit of a layout, the refit and
 // the rescale after size changes, and the relayout of one box's elements.
+#include "display/page_fitter.h"
+
 #include "display/display_model.h"
 
 #include "align/align.h"
@@ -30,22 +32,28 @@ PlaceBounds placeBounds(const DisplayAreas& a, bool onStrip) {
 
 } // namespace
 
-void DisplayModel::moveBox(BoxItem& box, QPoint to) {
+PageFitter::PageFitter(DisplayModel& model) : m_model(model) {}
+
+const DisplayContext& PageFitter::ctx() const {
+    return m_model.context();
+}
+
+void PageFitter::moveBox(BoxItem& box, QPoint to) {
     if (box.geometry.topLeft() == to)
         return;
     box.geometry.moveTopLeft(to);
-    emit boxGeometryChanged(box.number, false);
+    emit m_model.boxGeometryChanged(box.number, false);
 }
 
-void DisplayModel::BoxRelayout(int number, QSize size, bool save) {
-    BoxItem* b = box(number);
+void PageFitter::BoxRelayout(int number, QSize size, bool save) {
+    BoxItem* b = m_model.box(number);
     if (!b)
         return;
     const QRect stored = setRect(b->props, 1);
     std::vector<ElementItem*> items;
     std::vector<QRect> storedElements;
     for (const ElementRef& r : b->elements) {
-        ElementItem* e = element(r);
+        ElementItem* e = m_model.element(r);
         if (!e || e->timer)
             continue; // a timer has no place
         items.push_back(e);
@@ -57,26 +65,26 @@ void DisplayModel::BoxRelayout(int number, QSize size, bool save) {
     b->geometry.setSize(size);
     for (ElementItem* e : items)
         if (elementKind(e->type).registry == Registry::Images &&
-            !isType(e->type, ElementType::Picture) && !dataFlow())
-            drawIdle(*e); // with data flowing the live picture stays: it scales with the element
+            !isType(e->type, ElementType::Picture) && !m_model.refresher().dataFlow())
+            m_model.refresher().drawIdle(*e); // with data flowing the live picture stays: it scales with the element
                           // until the next answer draws it anew
-    emit boxGeometryChanged(number, true);
+    emit m_model.boxGeometryChanged(number, true);
     if (save)
-        SaveBox(number);
+        m_model.layouts().SaveBox(number);
 }
 
-QSizeF DisplayModel::stripSize() const {
-    const DisplayAreas a = areas();
+QSizeF PageFitter::stripSize() const {
+    const DisplayAreas a = m_model.areas();
     return QSizeF(a.strip.width() - a.rcStripWidth, a.strip.height());
 }
 
-void DisplayModel::keepStripBoxesClear() {
+void PageFitter::keepStripBoxesClear() {
     // A layout fitted for a wider window would put strip boxes under the switch unit, where
     // they would cover it: they move left of it, and shrink only when they must.
     const int room = int(stripSize().width());
     if (room <= 0)
         return;
-    for (const auto& b : m_boxes) {
+    for (const auto& b : m_model.boxes()) {
         if (!b || b->page() != 0 || b->geometry.right() < room)
             continue;
         const int width = std::min(b->geometry.width(), room);
@@ -86,23 +94,23 @@ void DisplayModel::keepStripBoxesClear() {
     }
 }
 
-void DisplayModel::storeReferenceSizes() {
-    m_refPage = QSizeF(areas().pages);
+void PageFitter::storeReferenceSizes() {
+    m_refPage = QSizeF(m_model.areas().pages);
     m_refStrip = stripSize();
-    m_refBoxes.assign(m_boxes.size(), QRectF());
-    for (size_t i = 0; i < m_boxes.size(); ++i)
-        if (m_boxes[i])
-            m_refBoxes[i] = QRectF(m_boxes[i]->geometry);
+    m_refBoxes.assign(m_model.boxes().size(), QRectF());
+    for (size_t i = 0; i < m_model.boxes().size(); ++i)
+        if (m_model.boxes()[i])
+            m_refBoxes[i] = QRectF(m_model.boxes()[i]->geometry);
 }
 
-LayoutMadeFor DisplayModel::madeForNow() const {
+LayoutMadeFor PageFitter::madeForNow() const {
     LayoutMadeFor m;
-    m.page = areas().pages;
+    m.page = m_model.areas().pages;
     m.strip = stripSize().toSize();
     return m.valid() ? m : LayoutMadeFor{};
 }
 
-void DisplayModel::adoptMadeFor(const LayoutMadeFor& madeFor) {
+void PageFitter::adoptMadeFor(const LayoutMadeFor& madeFor) {
     if (!madeFor.valid()) {
         // Nobody measured the room these boxes were written for: they are taken as made for
         // this one.
@@ -120,13 +128,13 @@ void DisplayModel::adoptMadeFor(const LayoutMadeFor& madeFor) {
     keepStripBoxesClear();
 }
 
-void DisplayModel::Align_Rescale() {
-    if (m_boxes.empty() || m_refPage.isEmpty() || m_refStrip.isEmpty() ||
-        m_refBoxes.size() != m_boxes.size()) {
+void PageFitter::Align_Rescale() {
+    if (m_model.boxes().empty() || m_refPage.isEmpty() || m_refStrip.isEmpty() ||
+        m_refBoxes.size() != m_model.boxes().size()) {
         storeReferenceSizes();
         return;
     }
-    const QSizeF page(areas().pages);
+    const QSizeF page(m_model.areas().pages);
     const QSizeF strip = stripSize();
     if (page.isEmpty() || strip.isEmpty())
         return; // nothing to scale to (a window being built or hidden)
@@ -135,8 +143,8 @@ void DisplayModel::Align_Rescale() {
     const double sxS = strip.width() / m_refStrip.width();
     const double syS = strip.height() / m_refStrip.height();
     std::vector<BoxItem*> changed;
-    for (size_t i = 0; i < m_boxes.size(); ++i) {
-        BoxItem* b = m_boxes[i].get();
+    for (size_t i = 0; i < m_model.boxes().size(); ++i) {
+        BoxItem* b = m_model.boxes()[i].get();
         if (!b)
             continue;
         const bool onStrip = b->page() == 0;
@@ -150,13 +158,13 @@ void DisplayModel::Align_Rescale() {
         BoxRelayout(b->number, target.size(), false);
         changed.push_back(b);
     }
-    saveBoxes(changed);
+    m_model.layouts().saveBoxes(changed);
     updatePageHeights();
 }
 
-void DisplayModel::Align_CenterOne() {
-    const DisplayAreas a = areas();
-    for (const auto& b : m_boxes)
+void PageFitter::Align_CenterOne() {
+    const DisplayAreas a = m_model.areas();
+    for (const auto& b : m_model.boxes())
         if (b) {
             const QRectF r =
                 vodash::Align_CenterOne(QRectF(b->geometry), a.pages.width(), a.pages.height(), 44);
@@ -165,18 +173,18 @@ void DisplayModel::Align_CenterOne() {
         }
 }
 
-void DisplayModel::Align_Command(int command) {
-    const int count = boxCount();
+void PageFitter::Align_Command(int command) {
+    const int count = m_model.boxCount();
     if (count == 0)
         return;
-    const DisplayAreas a = areas();
+    const DisplayAreas a = m_model.areas();
     if (count == 1) {
         Align_CenterOne();
     } else {
-        const int page = (m_host ? m_host->shownPage() : 0) + 1;
+        const int page = (m_model.host() ? m_model.host()->shownPage() : 0) + 1;
         std::vector<BoxItem*> group;
         std::vector<QRectF> rects;
-        for (const auto& b : m_boxes)
+        for (const auto& b : m_model.boxes())
             if (b && b->page() == page) {
                 group.push_back(b.get());
                 rects.push_back(QRectF(b->geometry));
@@ -187,19 +195,19 @@ void DisplayModel::Align_Command(int command) {
         if (command == 0)
             Align_Center(rects, H, W);
         else
-            Align_LineUp(rects, H, W, Align_Gap(m_ctx.sts.GEN_Offset, m_ctx.sts.GEN_OffsetD));
+            Align_LineUp(rects, H, W, Align_Gap(ctx().sts.GEN_Offset, ctx().sts.GEN_OffsetD));
         for (size_t k = 0; k < group.size(); ++k)
             moveBox(*group[k], rects[k].topLeft().toPoint());
     }
     Align_FitPage(0);
     updatePageHeights();
     storeReferenceSizes();
-    SaveLayout();
+    m_model.layouts().SaveLayout();
 }
 
-void DisplayModel::Align_FitPage(int page) {
+void PageFitter::Align_FitPage(int page) {
     std::vector<BoxItem*> group;
-    for (const auto& b : m_boxes)
+    for (const auto& b : m_model.boxes())
         if (b && b->page() == page)
             group.push_back(b.get());
     if (group.empty())
@@ -207,9 +215,9 @@ void DisplayModel::Align_FitPage(int page) {
     std::vector<QRectF> rects;
     for (BoxItem* b : group)
         rects.push_back(QRectF(b->geometry));
-    const STS_Record& s = m_ctx.sts;
+    const STS_Record& s = ctx().sts;
     const int gap = Align_Gap(s.GEN_Offset, s.GEN_OffsetD);
-    const DisplayAreas a = areas();
+    const DisplayAreas a = m_model.areas();
     const QSizeF area =
         page == 0
             ? Align_StripArea(a.strip.width(), a.rcStripWidth, a.strip.height())
@@ -245,46 +253,45 @@ void DisplayModel::Align_FitPage(int page) {
     }
 }
 
-void DisplayModel::Align_FitBoth() {
-    Align_FitPage((m_host ? m_host->shownPage() : 0) + 1);
+void PageFitter::Align_FitBoth() {
+    Align_FitPage((m_model.host() ? m_model.host()->shownPage() : 0) + 1);
     Align_FitPage(0);
     storeReferenceSizes();
 }
 
-void DisplayModel::Align_FitAll(bool keepPage) {
+void PageFitter::Align_FitAll(bool keepPage) {
     fitEveryPage(keepPage);
-    SaveLayout();
-    ClearLayout();
-    LoadLayout();
+    m_model.layouts().SaveLayout();
+    m_model.layouts().rebuild();
 }
 
-void DisplayModel::fitEveryPage(bool keepPage) {
-    m_ctx.sts.Run_Loc[1] = true;
-    const int count = boxCount();
+void PageFitter::fitEveryPage(bool keepPage) {
+    ctx().sts.Run_Loc[1] = true;
+    const int count = m_model.boxCount();
     if (count == 1) {
         Align_CenterOne();
     } else if (count > 1) {
-        const int shown = m_host ? m_host->shownPage() : 0;
+        const int shown = m_model.host() ? m_model.host()->shownPage() : 0;
         for (int tab = 0; tab < 5; ++tab) {
-            if (m_host)
-                m_host->showPage(tab, true);
+            if (m_model.host())
+                m_model.host()->showPage(tab, true);
             Align_FitPage(tab + 1);
         }
         const int page = keepPage && shown >= 0 ? shown : 1;
-        if (m_host)
-            m_host->showPage(page, false);
-        m_ctx.sts.Page_Index = page;
+        if (m_model.host())
+            m_model.host()->showPage(page, false);
+        ctx().sts.Page_Index = page;
     }
     if (count > 0)
         Align_FitPage(0);
 }
 
-void DisplayModel::Align_Refit() {
-    if (m_boxes.empty())
+void PageFitter::Align_Refit() {
+    if (m_model.boxes().empty())
         return;
     // Back at the size the boxes were made for, they already stand where they were (the
     // rescale put them there): a fit would only drift them a little further each time.
-    const QSizeF page(areas().pages);
+    const QSizeF page(m_model.areas().pages);
     const QSizeF strip = stripSize();
     auto same = [](QSizeF a, QSizeF b) {
         return std::abs(a.width() - b.width()) < 0.5 && std::abs(a.height() - b.height()) < 0.5;
@@ -298,15 +305,15 @@ void DisplayModel::Align_Refit() {
     // would make coarse for good.)
     fitEveryPage(true);
     std::vector<BoxItem*> all;
-    for (const auto& b : m_boxes)
+    for (const auto& b : m_model.boxes())
         if (b)
             all.push_back(b.get());
-    saveBoxes(all);
+    m_model.layouts().saveBoxes(all);
     updatePageHeights();
 }
 
-void DisplayModel::moveBoxToPage(int number, int page, QRect frame) {
-    BoxItem* b = box(number);
+void PageFitter::moveBoxToPage(int number, int page, QRect frame) {
+    BoxItem* b = m_model.box(number);
     if (!b || page < 0 || page > 5)
         return;
     if (b->page() != page) {
@@ -317,7 +324,7 @@ void DisplayModel::moveBoxToPage(int number, int page, QRect frame) {
             b->props.writeInt(Prop::Set(2) + Prop::Y, 0);
         }
         b->geometry.moveTopLeft(frame.topLeft());
-        emit boxPageChanged(number);
+        emit m_model.boxPageChanged(number);
     }
     moveBox(*b, frame.topLeft());
     if (frame.size() != b->geometry.size())
@@ -327,41 +334,41 @@ void DisplayModel::moveBoxToPage(int number, int page, QRect frame) {
     storeReferenceSizes();
 }
 
-void DisplayModel::dropBox(int number, QPoint at) {
-    BoxItem* b = box(number);
+void PageFitter::dropBox(int number, QPoint at) {
+    BoxItem* b = m_model.box(number);
     if (!b)
         return;
     QRectF frame(QPointF(at), QSizeF(b->geometry.size()));
-    const STS_Record& s = m_ctx.sts;
+    const STS_Record& s = ctx().sts;
     const bool onStrip = b->page() == 0;
     if (s.GEN_Snap && !onStrip) {
         std::vector<QRectF> others;
-        for (const auto& o : m_boxes)
+        for (const auto& o : m_model.boxes())
             if (o && o.get() != b && o->page() == b->page())
                 others.push_back(QRectF(o->geometry));
         frame = Align_Snap(frame, others, s.GEN_SnapG, Align_Gap(s.GEN_Offset, s.GEN_OffsetD));
     }
-    const DisplayAreas a = areas();
+    const DisplayAreas a = m_model.areas();
     moveBox(*b, BoxClamp(frame.toRect(), placeBounds(a, onStrip)).topLeft());
     updatePageHeights();
     storeReferenceSizes(); // what the user placed is what later window sizes scale from
-    SaveBox(number);
+    m_model.layouts().SaveBox(number);
 }
 
-QRect DisplayModel::clampFrame(int number, QRect frame, bool pageTimerRunning) const {
-    const BoxItem* b = box(number);
+QRect PageFitter::clampFrame(int number, QRect frame, bool pageTimerRunning) const {
+    const BoxItem* b = m_model.box(number);
     if (!b)
         return frame;
-    PlaceBounds bounds = placeBounds(areas(), b->page() == 0);
+    PlaceBounds bounds = placeBounds(m_model.areas(), b->page() == 0);
     bounds.pageTimerRunning = pageTimerRunning;
     return BoxClamp(frame, bounds);
 }
 
-bool DisplayModel::frameLeftPlace(int number, QRect frame) const {
-    const BoxItem* b = box(number);
+bool PageFitter::frameLeftPlace(int number, QRect frame) const {
+    const BoxItem* b = m_model.box(number);
     if (!b)
         return false;
-    const DisplayAreas a = areas();
+    const DisplayAreas a = m_model.areas();
     return BoxLeftPlace(frame, b->page() == 0, a.pages.width(), a.pages.height());
 }
 
@@ -391,45 +398,45 @@ bool restoreSets(PropertyList& props, const BoxPlacement::StoredSets& s) {
 
 } // namespace
 
-BoxPlacement DisplayModel::placement(int number) const {
+BoxPlacement PageFitter::placement(int number) const {
     BoxPlacement p;
-    if (const BoxItem* b = box(number)) {
+    if (const BoxItem* b = m_model.box(number)) {
         p.number = number;
         p.page = b->page();
         p.geometry = b->geometry;
         p.stored = storedSets(b->props);
         for (const ElementRef& r : b->elements) {
-            const ElementItem* e = element(r);
+            const ElementItem* e = m_model.element(r);
             p.elementSets.push_back(e ? storedSets(e->props) : BoxPlacement::StoredSets{});
         }
     }
     return p;
 }
 
-void DisplayModel::place(const BoxPlacement& p) {
-    BoxItem* b = box(p.number);
+void PageFitter::place(const BoxPlacement& p) {
+    BoxItem* b = m_model.box(p.number);
     if (!b)
         return;
     moveBoxToPage(p.number, p.page, p.geometry);
     bool sets = restoreSets(b->props, p.stored);
     for (size_t i = 0; i < b->elements.size() && i < p.elementSets.size(); ++i)
-        if (ElementItem* e = element(b->elements[i]))
+        if (ElementItem* e = m_model.element(b->elements[i]))
             sets = restoreSets(e->props, p.elementSets[i]) || sets;
     if (sets)
         BoxRelayout(p.number, p.geometry.size(), false); // the elements from their sets again
-    SaveBox(p.number);
+    m_model.layouts().SaveBox(p.number);
 }
 
-HandOver::Kind DisplayModel::pageHandOver(int number, QRect frame) {
-    BoxItem* b = box(number);
+HandOver::Kind PageFitter::pageHandOver(int number, QRect frame) {
+    BoxItem* b = m_model.box(number);
     if (!b)
         return HandOver::None;
-    const DisplayAreas a = areas();
+    const DisplayAreas a = m_model.areas();
     const bool onStrip = b->page() == 0;
     const qint64 setTwoWidth = b->props.readInt(Prop::Set(2) + Prop::Width);
     const HandOver h = PageHandOver(frame, onStrip, a.pages.width(), a.pages.height(),
                                     a.strip.height(), int(std::max<qint64>(0, setTwoWidth)));
-    const int shown = m_host ? m_host->shownPage() : 0;
+    const int shown = m_model.host() ? m_model.host()->shownPage() : 0;
     int tab = shown;
     switch (h.kind) {
     case HandOver::NextPage:
@@ -450,8 +457,8 @@ HandOver::Kind DisplayModel::pageHandOver(int number, QRect frame) {
     }
     if (tab < 0 || tab > 4)
         return HandOver::None; // no page beyond the first or the last: the box stays
-    if (tab != shown && m_host)
-        m_host->showPage(tab, false);
+    if (tab != shown && m_model.host())
+        m_model.host()->showPage(tab, false);
     moveBoxToPage(number, tab + 1, h.frame);
     if (h.setTwoX >= 0)
         b->props.writeInt(Prop::Set(2) + Prop::X, h.setTwoX);
@@ -459,10 +466,10 @@ HandOver::Kind DisplayModel::pageHandOver(int number, QRect frame) {
     return h.kind;
 }
 
-QPoint DisplayModel::stripExtents() const {
+QPoint PageFitter::stripExtents() const {
     int right = 0;
     int bottom = 0;
-    for (const auto& b : m_boxes)
+    for (const auto& b : m_model.boxes())
         if (b && b->page() == 0) {
             right = std::max(right, b->geometry.right() + 1);
             bottom = std::max(bottom, b->geometry.bottom() + 1);
@@ -470,16 +477,16 @@ QPoint DisplayModel::stripExtents() const {
     return QPoint(right, bottom);
 }
 
-int DisplayModel::pageBottom(int page) const {
+int PageFitter::pageBottom(int page) const {
     int bottom = 0;
-    for (const auto& b : m_boxes)
+    for (const auto& b : m_model.boxes())
         if (b && b->page() == page)
             bottom = std::max(bottom, b->geometry.bottom() + 5);
     return bottom;
 }
 
-void DisplayModel::updatePageHeights() {
-    emit pageHeightsChanged();
+void PageFitter::updatePageHeights() {
+    emit m_model.pageHeightsChanged();
 }
 
 } // namespace vodash
