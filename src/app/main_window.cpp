@@ -348,8 +348,8 @@ void MainWindow::reportSummary(LinkLifecycle& link) const {
     const GEN_Channels& ch = m_program.Device.Channels;
     qCInfo(lcSummary).noquote() << "general-data answers decoded:" << link.generalAnswers();
     if (m_dashboard)
-        qCInfo(lcSummary).noquote()
-            << "boxes shown:" << m_dashboard->pages().model().boxCount() << "on the pages and the strip";
+        qCInfo(lcSummary).noquote() << "boxes shown:" << m_dashboard->pages().model().boxCount()
+                                    << "on the pages and the strip";
     // Texts from the controller may hold anything: control characters are shown as escapes, so
     // that they neither break the log's lines nor drive the terminal.
     auto printable = [](const QString& text) {

@@ -42,12 +42,16 @@ void MainWindow::buildSettingsForms() {
         m_configForm->open(ConfigForm::PageOptimal, channel);
     };
     // Closed, the list's ranges are on every range bar.
-    m_optimalForm->closedRanges = [this] { m_dashboard->pages().model().refresher().RefreshValues(); };
+    m_optimalForm->closedRanges = [this] {
+        m_dashboard->pages().model().refresher().RefreshValues();
+    };
     m_configForm->optimalClosed = [this] {
         if (m_optimalForm->isVisible())
             m_optimalForm->refreshDetails();
     };
-    m_configForm->gasLevelCaptions = [this] { m_dashboard->pages().model().refresher().GLS_Captions(); };
+    m_configForm->gasLevelCaptions = [this] {
+        m_dashboard->pages().model().refresher().GLS_Captions();
+    };
     m_forms->omrRefresh = [this] { m_configForm->OMR_DrawBar(); };
     connect(&model.oscilloscopes(), &OscilloscopeModel::channelsWanted, this, [this] {
         if (m_selectionForm)

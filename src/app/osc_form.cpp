@@ -74,9 +74,11 @@ void OscForm::fill() {
     case ModeChannels: {
         setHeader(text("GEN_Data") + dash + text("Show"));
         const int current = m_model.oscilloscopes().current();
-        const bool valid = current >= 0 && size_t(current) < m_model.oscilloscopes().records().size();
+        const bool valid =
+            current >= 0 && size_t(current) < m_model.oscilloscopes().records().size();
         // An old recording holds fewer channels: only those it can show are offered.
-        const OSC_Record* osc = valid ? &m_model.oscilloscopes().records()[size_t(current)] : nullptr;
+        const OSC_Record* osc =
+            valid ? &m_model.oscilloscopes().records()[size_t(current)] : nullptr;
         const bool old = osc && osc->file && osc->file->format() == OscFormat::Old;
         const int rows = old ? 14 : kChannelCount;
         // A recording shown can be written as CSV, whole or the window shown.
@@ -216,7 +218,8 @@ void OscForm::ListBoxItemClick(int row) {
 
 void OscForm::exportCsv(bool whole) {
     const int i = m_model.oscilloscopes().current();
-    if (i < 0 || size_t(i) >= m_model.oscilloscopes().records().size() || !m_model.oscilloscopes().records()[size_t(i)].file)
+    if (i < 0 || size_t(i) >= m_model.oscilloscopes().records().size() ||
+        !m_model.oscilloscopes().records()[size_t(i)].file)
         return;
     const OSC_Record& osc = m_model.oscilloscopes().records()[size_t(i)];
     const QString source = osc.file->path();

@@ -37,7 +37,8 @@ private:
     // Says how a CSV export ended under the form's header, where the user clicked it: a
     // message in the main window would stand behind the form.
     void tell(const QString& text, Argb colour);
-    // The recording shown on the current oscilloscope written as CSV beside it: whole, or the window shown.
+    // The recording shown on the current oscilloscope written as CSV beside it: whole, or the
+    // window shown.
     void exportCsv(bool whole);
     QString onOff(bool on) const;
 

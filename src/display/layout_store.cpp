@@ -243,7 +243,8 @@ bool LayoutStore::SaveComposition(const ElementComposition& composition, QPoint 
         layout.madeFor = m_model.fitter().madeForNow();
         saved = Layout_Save(ctx().paths.layoutFile, layout, &error);
     } else {
-        saved = Layout_AppendBox(ctx().paths.layoutFile, composed, &error, m_model.fitter().madeForNow());
+        saved = Layout_AppendBox(ctx().paths.layoutFile, composed, &error,
+                                 m_model.fitter().madeForNow());
     }
     if (!saved) {
         qCWarning(lcDisplay) << "composed box not saved:" << error;

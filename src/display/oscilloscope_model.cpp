@@ -315,8 +315,7 @@ void OscilloscopeModel::OSC_RangeStep(int i, int scale, bool up) {
 void OscilloscopeModel::OSC_Draw(int i) {
     if (i < 0 || size_t(i) >= m_records.size())
         return;
-    ElementItem* diagram =
-        itemAt(m_model.registry(Registry::Images), m_records[size_t(i)].Osc);
+    ElementItem* diagram = itemAt(m_model.registry(Registry::Images), m_records[size_t(i)].Osc);
     if (diagram)
         m_model.setScene(*diagram, oscScene(i), false);
 }

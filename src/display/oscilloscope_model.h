@@ -1,8 +1,8 @@
 #pragma once
 
 #include "display/display_items.h"
-#include "display/osc_record.h"
 #include "display/layout_file.h"
+#include "display/osc_record.h"
 #include "oscilloscope/osc_recording_file.h"
 
 #include <QObject>

@@ -150,7 +150,7 @@ void OscilloscopeModel::OSC_MouseMove(const ElementRef& ref, QPointF at, bool he
         osc.hoverValue.clear();
     } else {
         const ChannelTextContext names{ctx().lang, ctx().flags.Link_Active,
-                                     ctx().device.Config.Cut_Off_Flags};
+                                       ctx().device.Config.Cut_Off_Flags};
         const qint32 v =
             OSC_ReadBack(c, osc.Range[size_t(OSC_ChannelScale(c))], size.height(), at.y());
         const QString unit = GEN_UnitText(c, names);
@@ -206,8 +206,7 @@ void OscilloscopeModel::OSC_ScrollChanged() {
 }
 
 void OscilloscopeModel::OSC_ToggleView(int channel) {
-    if (m_current < 0 || size_t(m_current) >= m_records.size() ||
-        !GEN_Channels::valid(channel))
+    if (m_current < 0 || size_t(m_current) >= m_records.size() || !GEN_Channels::valid(channel))
         return;
     OSC_Record& osc = m_records[size_t(m_current)];
     osc.View[size_t(channel)] = !osc.View[size_t(channel)];

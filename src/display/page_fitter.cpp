@@ -66,8 +66,9 @@ void PageFitter::BoxRelayout(int number, QSize size, bool save) {
     for (ElementItem* e : items)
         if (elementKind(e->type).registry == Registry::Images &&
             !isType(e->type, ElementType::Picture) && !m_model.refresher().dataFlow())
-            m_model.refresher().drawIdle(*e); // with data flowing the live picture stays: it scales with the element
-                          // until the next answer draws it anew
+            m_model.refresher().drawIdle(
+                *e); // with data flowing the live picture stays: it scales with the element
+                     // until the next answer draws it anew
     emit m_model.boxGeometryChanged(number, true);
     if (save)
         m_model.layouts().SaveBox(number);

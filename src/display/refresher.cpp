@@ -72,7 +72,8 @@ void Refresher::SetCaptions() {
     Language& lang = ctx().lang;
     const LangOpen open(lang);
     cacheTexts();
-    const ChannelTextContext names{lang, ctx().flags.Link_Active, ctx().device.Config.Cut_Off_Flags};
+    const ChannelTextContext names{lang, ctx().flags.Link_Active,
+                                   ctx().device.Config.Cut_Off_Flags};
     for (const auto& box : m_model.boxes()) {
         if (!box)
             continue;
@@ -83,8 +84,9 @@ void Refresher::SetCaptions() {
                 continue;
             const ElementKind& kind = elementKind(r.type);
             if (isCaption(r.type)) {
-                m_model.setText(*e, isType(r.type, ElementType::LongName) ? GEN_LongCaption(c, names)
-                                                                  : GEN_ShortCaption(c, names));
+                m_model.setText(*e, isType(r.type, ElementType::LongName)
+                                        ? GEN_LongCaption(c, names)
+                                        : GEN_ShortCaption(c, names));
             } else if (kind.registry == Registry::Buttons) {
                 QString caption = e->text;
                 if (kind.captionKey)
@@ -99,7 +101,7 @@ void Refresher::SetCaptions() {
 
 void Refresher::captionsWithSuffix(int first, int last, const QString& suffix) {
     const ChannelTextContext names{ctx().lang, ctx().flags.Link_Active,
-                                 ctx().device.Config.Cut_Off_Flags};
+                                   ctx().device.Config.Cut_Off_Flags};
     for (const auto& box : m_model.boxes()) {
         if (!box || box->channel < first || box->channel > last)
             continue;
@@ -236,9 +238,9 @@ void Refresher::drawIdle(ElementItem& i) {
     case IdleDrawing::FuelMix: {
         PropertyList scratch;
         m_model.setScene(i,
-                 FuelScene{Fuel_Picture(scratch, FuelFigures{}, i.geometry.size()),
-                           color(RC_Petrol), color(RC_Gas), accent},
-                 true);
+                         FuelScene{Fuel_Picture(scratch, FuelFigures{}, i.geometry.size()),
+                                   color(RC_Petrol), color(RC_Gas), accent},
+                         true);
         break;
     }
     case IdleDrawing::None:
@@ -337,9 +339,9 @@ void Refresher::refreshBox(BoxItem& box) {
     f.usable = !f.level || GLS_Usable(dev);
     f.gasMode = (dev.ECU_Mode & 4) != 0;
     f.accent = Style_Accent(ctx().sts.Style);
-    f.source = ctx().flags.Link_Active ? FuelSource::Link
-               : m_model.oscilloscopes().OSC_FeedsBoxes()      ? FuelSource::RecordedFile
-                                       : FuelSource::None;
+    f.source = ctx().flags.Link_Active                    ? FuelSource::Link
+               : m_model.oscilloscopes().OSC_FeedsBoxes() ? FuelSource::RecordedFile
+                                                          : FuelSource::None;
     for (f.position = 0; f.position < box.elements.size(); ++f.position) {
         ElementItem* e = m_model.element(box.elements[f.position]);
         if (!e)

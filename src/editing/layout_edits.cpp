@@ -70,7 +70,8 @@ bool LayoutEdits::rebuild(const QString& text, const std::function<bool()>& chan
     QByteArray before = m_model.layouts().layoutBytes();
     if (!change())
         return false;
-    m_stack.push(new RebuildChange(m_model, std::move(before), m_model.layouts().layoutBytes(), text));
+    m_stack.push(
+        new RebuildChange(m_model, std::move(before), m_model.layouts().layoutBytes(), text));
     return true;
 }
 

@@ -511,7 +511,8 @@ TEST_F(OscFixture, AnOldRecordingDrawsEveryPositionOfAChannel) {
     dialog.setName("old");
     dialog.OnClick_DLG_Btn(FileDialogModel::BtnLoad);
     advance(300);
-    const OSC_Record& osc = model().oscilloscopes().records()[size_t(load->props.readInt(Prop::Counter))];
+    const OSC_Record& osc =
+        model().oscilloscopes().records()[size_t(load->props.readInt(Prop::Counter))];
     ASSERT_TRUE(osc.file);
     ASSERT_TRUE(osc.View[2]);
     std::vector<qint16> firsts;

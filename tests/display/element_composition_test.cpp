@@ -374,8 +374,8 @@ TEST_F(Compose, WithNoRoomOrNoWriteTheFileAndTheBoxesStayAsTheyWere) {
     const QByteArray before = layoutBytes();
     const QStringList boxes = boxesAsTheyStand();
     QString why;
-    EXPECT_FALSE(model->layouts().SaveComposition(ElementComposition::forChannel(7, 1, kFont, kArea),
-                                        QPoint(10, 10), &why));
+    EXPECT_FALSE(model->layouts().SaveComposition(
+        ElementComposition::forChannel(7, 1, kFont, kArea), QPoint(10, 10), &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(layoutBytes(), before);
     EXPECT_EQ(boxesAsTheyStand(), boxes);

@@ -5,6 +5,7 @@
 
 #include "core/manual_scheduler.h"
 #include "display/display_model.h"
+#include "display/layout_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vodash::test {
 
@@ -45,6 +49,51 @@ struct ModelRoom : ::testing::Test, DisplayHost {
     QByteArray layoutBytes() const {
         QFile f(paths.layoutFile);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// A model with one box to look at, and what its elements told their views.
+struct Model : ModelRoom {
+    std::map<std::pair<int, int>, int> changes; // (type, index) -> what changed, or-ed
+
+    void SetUp() override {
+        ModelRoom::SetUp();
+        QObject::connect(model.get(), &DisplayModel::elementChanged, [this](ElementRef r, int c) {
+            changes[{r.type, r.index}] |= c;
+        });
+    }
+    std::vector<QRect> geometries() const {
+        std::vector<QRect> out;
+        for (const auto& b : model->boxes())
+            if (b)
+                out.push_back(b->geometry);
+        return out;
+    }
+    // One box on channel 1 (engine speed) on page 1 with the given element types.
+    void loadOneBox(const std::vector<int>& types) {
+        Layout layout;
+        LayoutBox box;
+        box.channel = 1;
+        box.page = 1;
+        box.set[1] = {300, 200, 10, 10};
+        int y = 2;
+        for (int type : types) {
+            LayoutElement e;
+            e.type = type;
+            e.set[1] = {280, 30, 4, y};
+            y += 32;
+            box.elements.push_back(e);
+        }
+        layout.boxes.push_back(box);
+        ASSERT_TRUE(Layout_Save(paths.layoutFile, layout));
+        model->layouts().LoadLayout();
+        ASSERT_EQ(model->boxCount(), 1);
+    }
+    int changed(ElementType type) { return changes[{int(type), item(type).number}]; }
+    ElementItem& item(ElementType type) {
+        const BoxItem& box = *model->boxes().front();
+        const int at = findElement(box.elements, int(type));
+        return *model->element({int(type), at});
     }
 };
 

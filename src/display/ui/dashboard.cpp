@@ -245,7 +245,8 @@ void Dashboard::placeStrip() {
 }
 
 void Dashboard::Panel_BottomMouseDown() {
-    if (!m_pages.model().layouts().layoutLoaded() || m_program.editorOpen() || m_splitter || !m_strip)
+    if (!m_pages.model().layouts().layoutLoaded() || m_program.editorOpen() || m_splitter ||
+        !m_strip)
         return;
     m_splitter = new RcSplitter(m_places.bottom);
     m_stripExtents = m_pages.model().fitter().stripExtents();

@@ -157,9 +157,11 @@ QWidget* DisplayPages::buildElement(GenBox* box, ElementItem& e) {
         connect(image, &GenImage::wheeled, this, [this, ref](bool up) { m_model->wheel(ref, up); });
         connect(image, &GenImage::pointerPressed, this,
                 [this, ref](QPointF at) { m_model->oscilloscopes().OSC_MouseDown(ref, at); });
-        connect(image, &GenImage::pointerMoved, this,
-                [this, ref](QPointF at, bool held) { m_model->oscilloscopes().OSC_MouseMove(ref, at, held); });
-        connect(image, &GenImage::pointerReleased, this, [this] { m_model->oscilloscopes().OSC_MouseUp(); });
+        connect(image, &GenImage::pointerMoved, this, [this, ref](QPointF at, bool held) {
+            m_model->oscilloscopes().OSC_MouseMove(ref, at, held);
+        });
+        connect(image, &GenImage::pointerReleased, this,
+                [this] { m_model->oscilloscopes().OSC_MouseUp(); });
         image->resize(e.geometry.size());
         image->sceneChanged();
         return image;

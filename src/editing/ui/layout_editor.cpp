@@ -266,8 +266,9 @@ void LayoutEditor::Chooser_Choice(int row) {
         return;
     }
     QString why;
-    const bool added = m_edits.rebuild(tr("Add the picture box"),
-                                       [&] { return m_dash.pages().model().layouts().AddLogoBox(&why); });
+    const bool added = m_edits.rebuild(tr("Add the picture box"), [&] {
+        return m_dash.pages().model().layouts().AddLogoBox(&why);
+    });
     if (!added)
         m_program.MSG_Show(false, MsgKind::Error, why, m_program.color(Msg_Error));
 }
@@ -460,7 +461,8 @@ void LayoutEditor::Editor_Delete() {
     const int number = m_frame->number();
     DragDrop_Release();
     // The sections close up and the pages are built anew.
-    m_edits.rebuild(tr("Delete"), [&] { return m_dash.pages().model().layouts().DeleteSelectedBox(number); });
+    m_edits.rebuild(tr("Delete"),
+                    [&] { return m_dash.pages().model().layouts().DeleteSelectedBox(number); });
 }
 
 void LayoutEditor::undoRedo(bool undo) {
