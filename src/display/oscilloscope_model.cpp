@@ -224,7 +224,21 @@ bool OscilloscopeModel::OSC_Unsaved() const {
     return m_file && m_file->samplesTaken() > 0;
 }
 
-bool OscilloscopeModel::OSC_SaveFile(QString* why) {
+void OscilloscopeModel::OSC_SaveFile() {
+    if (!OSC_Unsaved()) {
+        emit saveSettled();
+        return;
+    }
+    QString why;
+    if (!saveRecording(&why)) {
+        emit notSaved(why);
+        return;
+    }
+    emit saved(OSC_File_Name());
+    emit saveSettled();
+}
+
+bool OscilloscopeModel::saveRecording(QString* why) {
     if (!m_file)
         return false;
     // The answer ends a recording the program's closing interrupted, too.
@@ -247,7 +261,7 @@ bool OscilloscopeModel::OSC_SaveFile(QString* why) {
     // The recording just kept is shown at once on every oscilloscope that can load one.
     for (size_t j = 0; j < m_records.size(); ++j) {
         m_current = int(j);
-        OSC_LoadFile(m_lastRecording, nullptr);
+        loadRecording(m_lastRecording, nullptr);
     }
     return true;
 }
@@ -456,7 +470,16 @@ bool OscilloscopeModel::OSC_FeedsBoxes() const {
     return OSC_Shows(m_feed);
 }
 
-bool OscilloscopeModel::OSC_LoadFile(const QString& path, QString* why, QString* damage) {
+void OscilloscopeModel::OSC_LoadFile(const QString& path) {
+    QString why;
+    QString damage;
+    if (!loadRecording(path, &why, &damage))
+        emit loadProblem(QStringLiteral("MSG_OSC_Not_Loaded"), why);
+    else if (!damage.isEmpty())
+        emit loadProblem(QStringLiteral("MSG_OSC_Damaged"), damage);
+}
+
+bool OscilloscopeModel::loadRecording(const QString& path, QString* why, QString* damage) {
     const int i = m_current;
     if (i < 0 || size_t(i) >= m_records.size())
         return false;

@@ -4,6 +4,7 @@
 #include "display/layout_file.h"
 #include "display/osc_record.h"
 #include "oscilloscope/osc_recording_file.h"
+#include "oscilloscope/oscilloscope_role.h"
 
 #include <QObject>
 #include <QPointF>
@@ -21,7 +22,9 @@ struct DisplayContext;
 // question, showing recordings (zoom, scroll, scales and their ranges), the pointer tools (the
 // measurer, the yardstick, the value readout) and the pictures of diagrams and scales. It works
 // on the elements of the display model that holds it, and shows through that model's signals.
-class OscilloscopeModel : public QObject {
+// It plays the oscilloscope's role for the shell; what the user is to be told it says through
+// its own signals.
+class OscilloscopeModel : public QObject, public OscilloscopeRole {
     Q_OBJECT
 public:
     explicit OscilloscopeModel(DisplayModel& model);
@@ -43,22 +46,26 @@ public:
 
     // Recording is one state for all of them: a Start pressed on one starts it in all, each
     // keeps its window of the latest samples, and the samples go to one file.
-    bool OSC_Recording() const { return m_recording; }
+    bool OSC_Recording() const override { return m_recording; }
     // Some oscilloscope has its Start or its Load pressed (the editor does not open).
-    bool OSC_Busy() const;
+    bool OSC_Busy() const override;
     void OSC_Start(int osc, bool on);
     // One sample of the live channels, after each general-data answer while recording.
-    void OSC_Sample();
+    void OSC_Sample() override;
     // A recording with samples not yet kept or dropped: running, or waiting for its answer.
-    bool OSC_Unsaved() const;
-    // The user kept the recording: what is buffered is written. False, with why, when the file
-    // could not be written whole; the samples are then kept for another try.
-    bool OSC_SaveFile(QString* why);
+    bool OSC_Unsaved() const override;
+    // The save question answered Yes: the recording is kept (saved()) or, when it cannot be
+    // written whole, kept in memory for another try (notSaved()); saveSettled() once nothing
+    // is left to keep.
+    void OSC_SaveFile() override;
+    // What is buffered written. False, with why, when the file could not be written whole; the
+    // samples are then kept for another try.
+    bool saveRecording(QString* why);
     // The user did not keep it: the file goes.
-    void OSC_DeleteFile();
+    void OSC_DeleteFile() override;
     // The save question is answered: the Start buttons work again (once the recording is
     // kept or dropped).
-    void OSC_EnableButtons();
+    void OSC_EnableButtons() override;
     QString OSC_File_Name() const;
     void OSC_ZoomBy(int osc, int d);
     void OSC_SwitchScale(int osc, int position);
@@ -71,9 +78,11 @@ public:
     bool OSC_FeedsBoxes() const;
     // Live answers stand in the table again: no recording feeds the boxes.
     void stopFeeding() { m_feed = -1; }
+    // The file dialog chose a recording: shown on the current oscilloscope, or loadProblem().
+    void OSC_LoadFile(const QString& path) override;
     // The recording at `path` shown on the current oscilloscope; false, with why, when it
     // cannot be read. A damaged file shows what can be read, and `damage` says what is wrong.
-    bool OSC_LoadFile(const QString& path, QString* why, QString* damage = nullptr);
+    bool loadRecording(const QString& path, QString* why, QString* damage = nullptr);
     void OSC_CloseFile(int osc);
     // Whether oscilloscope `osc` shows a recording.
     bool OSC_Shows(int osc) const;
@@ -127,6 +136,14 @@ signals:
     // The recording file could not be written: said once until a write succeeds again; the
     // samples stay in memory and recording goes on.
     void problem(const QString& text);
+    // The recording was kept in `file`; it could not be written whole (`why`: the question
+    // comes again); nothing is left to keep (a closing program goes on).
+    void saved(const QString& file);
+    void notSaved(const QString& why);
+    void saveSettled();
+    // A recording chosen could not be shown, or only in part: the message's language key and
+    // what is wrong.
+    void loadProblem(const QString& key, const QString& why);
 
 private:
     OscDiagramScene oscScene(int osc) const;

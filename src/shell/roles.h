@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/stages.h"
+#include "oscilloscope/oscilloscope_role.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,22 +53,6 @@ public:
     virtual void Editor_Deferred() = 0; // stage 12
     virtual void Editor_Answer() = 0;   // the editor's question answered Yes
     virtual bool Editor_IsOpen() const = 0;
-};
-
-// The oscilloscope.
-class OscilloscopeRole {
-public:
-    virtual ~OscilloscopeRole() = default;
-    virtual void OSC_SaveFile() = 0; // stage 19
-    virtual void OSC_DeleteFile() = 0;
-    virtual void OSC_EnableButtons() = 0;
-    virtual bool OSC_Recording() const = 0;
-    // A recording not yet kept or dropped (running, or its save question open): Close asks
-    // first, and a close nobody answered keeps it.
-    virtual bool OSC_Unsaved() const = 0;
-    virtual bool OSC_Busy() const = 0; // recording or showing a file: no layout editor
-    virtual void OSC_Sample() = 0;     // a recording takes a sample after general data
-    virtual void OSC_LoadFile(const QString& path) = 0; // the file dialog chose a recording
 };
 
 // The settings and feature forms.

@@ -78,7 +78,7 @@ TEST_F(Oscilloscope, ARecordingKeptIsWrittenWholeAndShownAtOnce) {
     EXPECT_TRUE(osc().OSC_Unsaved());
     EXPECT_FALSE(osc().OSC_Recording());
     QString why;
-    ASSERT_TRUE(osc().OSC_SaveFile(&why)) << why.toStdString();
+    ASSERT_TRUE(osc().saveRecording(&why)) << why.toStdString();
     EXPECT_FALSE(osc().OSC_Unsaved());
     ASSERT_EQ(recordings().size(), 1);
     const OSC_Record& shown = osc().records().front();
@@ -108,7 +108,7 @@ TEST_F(Oscilloscope, ARecordingDroppedOrEmptyLeavesNoFile) {
 TEST_F(Oscilloscope, TheMeasurerFeedsTheBoxesUntilItsRecordingIsClosed) {
     record(5);
     QString why;
-    ASSERT_TRUE(osc().OSC_SaveFile(&why));
+    ASSERT_TRUE(osc().saveRecording(&why));
     device.Channels[1].Value = 0;
     EXPECT_FALSE(model->refresher().dataFlow());
 
@@ -126,7 +126,7 @@ TEST_F(Oscilloscope, TheMeasurerFeedsTheBoxesUntilItsRecordingIsClosed) {
 
     // With the link up the measurer does not move: live answers win.
     osc().setCurrent(0);
-    ASSERT_TRUE(osc().OSC_LoadFile(paths.oscilloscopeFolder + "/" + recordings().front(), &why));
+    ASSERT_TRUE(osc().loadRecording(paths.oscilloscopeFolder + "/" + recordings().front(), &why));
     flags.Link_Active = true;
     EXPECT_FALSE(osc().OSC_MoveMeter(0, 1));
 }

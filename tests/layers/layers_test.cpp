@@ -33,7 +33,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"link", {"core"}},
         {"transport", {"core"}},
         {"protocol", {"link", "features", "data", "settings", "core"}},
-        {"shell", {"features", "data", "settings", "core"}},
+        {"shell", {"oscilloscope", "features", "data", "settings", "core"}},
         {"session",
          {"shell", "protocol", "link", "transport", "features", "data", "settings", "core"}},
         {"display/ui",

@@ -73,22 +73,44 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     });
 
     m_provision = program.Roles.layout.provide(*this);
-    m_oscProvision = program.Roles.oscilloscope.provide(*this);
     DisplayModel& model = m_pages.model();
-    connect(&model.oscilloscopes(), &OscilloscopeModel::saveQuestion, this, [this] {
+    OscilloscopeModel& oscilloscopes = model.oscilloscopes();
+    m_oscProvision = program.Roles.oscilloscope.provide(oscilloscopes);
+    connect(&oscilloscopes, &OscilloscopeModel::saveQuestion, this, [this] {
         m_program.MSG_Show(true, MsgKind::OscilloscopeSave, QStringLiteral("MSG_OSC_Save"),
                            m_program.color(Msg_Warning));
     });
-    connect(&model.oscilloscopes(), &OscilloscopeModel::openWanted, this, [this] {
+    connect(&oscilloscopes, &OscilloscopeModel::openWanted, this, [this] {
         m_program.use(m_program.Roles.forms,
                       [](FormsRole& f) { f.DLG_Open(DialogMode::LoadOscilloscope); });
     });
-    connect(&model.oscilloscopes(), &OscilloscopeModel::nothingRecorded, this, [this] {
+    connect(&oscilloscopes, &OscilloscopeModel::nothingRecorded, this, [this] {
         m_program.MSG_Show(true, MsgKind::Notice, QStringLiteral("MSG_OSC_Nothing_Recorded"),
                            m_program.color(Msg_Complite));
     });
-    connect(&model.oscilloscopes(), &OscilloscopeModel::problem, this,
-            [this](const QString& why) { oscError("MSG_Cannot_Save_File", why); });
+    connect(&oscilloscopes, &OscilloscopeModel::problem, this,
+            [this](const QString& why) { oscError(QStringLiteral("MSG_Cannot_Save_File"), why); });
+    connect(&oscilloscopes, &OscilloscopeModel::notSaved, this, [this](const QString& why) {
+        // Nothing is lost: the recording stays in memory and the question comes again, with
+        // the reason, so the user can mend the folder and try once more (or drop it).
+        m_program.MSG_Show(false, MsgKind::OscilloscopeSave,
+                           m_program.lang().Lang_Text(QStringLiteral("MSG_Cannot_Save_File")) +
+                               QLatin1Char('\n') + why + QLatin1Char('\n') +
+                               m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Save")),
+                           m_program.color(Msg_Error));
+    });
+    connect(&oscilloscopes, &OscilloscopeModel::saved, this, [this](const QString& file) {
+        m_program.MSG_Show(false, MsgKind::Notice,
+                           m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Saved")) +
+                               QLatin1Char(' ') + file,
+                           m_program.color(Msg_Complite));
+    });
+    connect(&oscilloscopes, &OscilloscopeModel::saveSettled, this, [this] {
+        // Kept (or nothing to keep) while the program was closing: it closes now.
+        if (!m_program.Flags.Program_Running)
+            m_program.Event_Add(Stage::ProgramCloses, 100);
+    });
+    connect(&oscilloscopes, &OscilloscopeModel::loadProblem, this, &Dashboard::oscError);
     connect(&program, &Program::textsChanged, this, [this] {
         m_pages.model().refresher().SetCaptions();
         m_pages.model().refresher().GLS_Captions();
@@ -416,34 +438,6 @@ bool Dashboard::eventFilter(QObject* watched, QEvent* e) {
 // ---------------------------------------------------------------------------------------------
 // The oscilloscopes
 
-void Dashboard::OSC_SaveFile() {
-    QString why;
-    DisplayModel& model = m_pages.model();
-    const bool closing = !m_program.Flags.Program_Running;
-    if (!model.oscilloscopes().OSC_Unsaved()) {
-        if (closing)
-            m_program.Event_Add(Stage::ProgramCloses, 100);
-        return;
-    }
-    if (!model.oscilloscopes().OSC_SaveFile(&why)) {
-        // Nothing is lost: the recording stays in memory and the question comes again, with
-        // the reason, so the user can mend the folder and try once more (or drop it).
-        m_program.MSG_Show(false, MsgKind::OscilloscopeSave,
-                           m_program.lang().Lang_Text(QStringLiteral("MSG_Cannot_Save_File")) +
-                               QLatin1Char('\n') + why + QLatin1Char('\n') +
-                               m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Save")),
-                           m_program.color(Msg_Error));
-        return;
-    }
-    m_program.MSG_Show(false, MsgKind::Notice,
-                       m_program.lang().Lang_Text(QStringLiteral("MSG_OSC_Saved")) +
-                           QLatin1Char(' ') + model.oscilloscopes().OSC_File_Name(),
-                       m_program.color(Msg_Complite));
-    // Kept while the program was closing: it closes now.
-    if (closing)
-        m_program.Event_Add(Stage::ProgramCloses, 100);
-}
-
 void Dashboard::OSC_KeepOnClose() {
     DisplayModel& model = m_pages.model();
     if (!model.oscilloscopes().OSC_Unsaved())
@@ -451,7 +445,7 @@ void Dashboard::OSC_KeepOnClose() {
     // Nobody answered the save question: the recording is kept rather than lost, and the
     // terminal that ended the program is told where it is.
     QString why;
-    if (model.oscilloscopes().OSC_SaveFile(&why))
+    if (model.oscilloscopes().saveRecording(&why))
         std::fprintf(stderr, "vodash: the oscilloscope recording is kept in %s\n",
                      qPrintable(model.oscilloscopes().OSC_File_Name()));
     else
@@ -459,42 +453,9 @@ void Dashboard::OSC_KeepOnClose() {
                      qPrintable(why));
 }
 
-bool Dashboard::OSC_Unsaved() const {
-    return m_pages.model().oscilloscopes().OSC_Unsaved();
-}
-
-void Dashboard::OSC_DeleteFile() {
-    m_pages.model().oscilloscopes().OSC_DeleteFile();
-}
-
-void Dashboard::OSC_EnableButtons() {
-    m_pages.model().oscilloscopes().OSC_EnableButtons();
-}
-
-bool Dashboard::OSC_Busy() const {
-    return m_pages.model().oscilloscopes().OSC_Busy();
-}
-
-bool Dashboard::OSC_Recording() const {
-    return m_pages.model().oscilloscopes().OSC_Recording();
-}
-
-void Dashboard::OSC_Sample() {
-    m_pages.model().oscilloscopes().OSC_Sample();
-}
-
-void Dashboard::OSC_LoadFile(const QString& path) {
-    QString why;
-    QString damage;
-    if (!m_pages.model().oscilloscopes().OSC_LoadFile(path, &why, &damage))
-        oscError("MSG_OSC_Not_Loaded", why);
-    else if (!damage.isEmpty())
-        oscError("MSG_OSC_Damaged", damage);
-}
-
-void Dashboard::oscError(const char* key, const QString& why) {
+void Dashboard::oscError(const QString& key, const QString& why) {
     m_program.MSG_Show(false, MsgKind::Error,
-                       m_program.lang().Lang_Text(QString::fromLatin1(key)) +
+                       m_program.lang().Lang_Text(key) +
                            (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
                        m_program.color(Msg_Error));
 }

@@ -25,7 +25,7 @@ class RcSplitter;
 // remote-control strip with its splitter, the status band and the page swipes. The window calls
 // it directly and connects the conversation's follow-ups to it; the shell's stages and message
 // answers reach it as the program's layout link.
-class Dashboard final : public QObject, public LayoutRole, public OscilloscopeRole {
+class Dashboard final : public QObject, public LayoutRole {
     Q_OBJECT
 public:
     // The status band's row, kept at the bottom of the window.
@@ -55,15 +55,6 @@ public:
     void ClearLayoutFile() override;
     void ResetToDefault() override;
 
-    // OscilloscopeRole
-    void OSC_SaveFile() override;
-    void OSC_DeleteFile() override;
-    void OSC_EnableButtons() override;
-    bool OSC_Recording() const override;
-    bool OSC_Unsaved() const override;
-    bool OSC_Busy() const override;
-    void OSC_Sample() override;
-    void OSC_LoadFile(const QString& path) override;
     // The program ends during a recording without an answer: what was recorded is written.
     void OSC_KeepOnClose();
 
@@ -99,7 +90,7 @@ private:
     double splitWidth(bool narrower) const;
     void showBand();
     // A recording not written or not read: the message and, below it, why.
-    void oscError(const char* key, const QString& why);
+    void oscError(const QString& key, const QString& why);
     static int stripHeight(double width);
     int bandFontSize(QFont f, int lines) const;
     static QString bandText(const QString& text);
