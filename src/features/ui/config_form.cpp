@@ -5,6 +5,7 @@
 #include "display/ui/element_paint.h"
 #include "display/ui/elements.h"
 #include "editing/ui/editor_widgets.h"
+#include "features/config_writes.h"
 #include "features/feature_pages.h"
 #include "features/fuel_calculator.h"
 #include "features/gls.h"
@@ -638,50 +639,14 @@ void ConfigForm::spinChanged(int tag, double value) {
 
 void ConfigForm::buttonClicked(int tag) {
     Program& p = m_program;
-    DeviceState& d = p.Device;
-    auto queue = [&p](RcCommand c) {
-        p.use(p.Roles.session, [c](SessionRole& s) { s.RC_Queue_Add(c); });
-    };
-    auto write = [&](quint8 address, quint8 data1, quint8 data2) {
-        d.WR_Address = address;
-        d.WR_Data1 = data1;
-        d.WR_Data2 = data2;
-        queue(RcCommand::WriteSetting);
-    };
+    ConfigRequest request;
     switch (m_page) {
     case PageFuel:
-        if (p.Flags.Link_Active && !d.Config.CNP_Fuel_Calc)
-            queue(RcCommand::ConfigureCalculator);
-        return;
+        request = FCC_Button(p.Device, p.Flags.Link_Active);
+        break;
     case PageSoftwareLevel:
-        switch (tag) {
-        case 0: // the current count cleared
-            d.SET_Value = 4;
-            queue(RcCommand::ReadValue);
-            return;
-        case 1: // the reference cleared
-            d.Config.SWL_Etalon = 0;
-            write(94, 0, 0);
-            break;
-        case 2: // the reference set
-            write(94, quint8(d.Config.SWL_Etalon >> 8), quint8(d.Config.SWL_Etalon & 0xFF));
-            break;
-        case 3:
-            if (d.GLS_State != 0) { // on to the next state
-                d.SET_Value = 2;
-                queue(RcCommand::ReadValue);
-            } else { // installed
-                d.Config.GLS_Type = 5;
-                d.GLS_State = 0;
-                write(93, 5, d.Config.GLS_Options);
-            }
-            break;
-        default:
-            return;
-        }
-        // The controller's answer shows in the configuration read 2 s later.
-        p.Event_Add(Stage::ReadConfiguration, 2000);
-        return;
+        request = SWL_Button(p.Device, tag);
+        break;
     case PageGasLevel: {
         STS_Record& s = p.STS;
         s.GLS_Sensitiv = (std::clamp(s.GLS_Sensitiv, 0, 4) + 1) % 5;
@@ -693,6 +658,11 @@ void ConfigForm::buttonClicked(int tag) {
     default:
         return;
     }
+    for (const RcCommand c : request.queued)
+        p.use(p.Roles.session, [c](SessionRole& s) { s.RC_Queue_Add(c); });
+    // The controller's answer shows in the configuration read a moment later.
+    if (request.readBack)
+        p.Event_Add(Stage::ReadConfiguration, kConfigReadBackMs);
 }
 
 void ConfigForm::Config_Changed() {
