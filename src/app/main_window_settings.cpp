@@ -2,25 +2,25 @@
 // or style chosen while the program runs, which every open form, the header and the boxes take
 // at once.
 
-#include "app/config_form.h"
-#include "app/connection_form.h"
-#include "app/data_chooser.h"
-#include "app/file_dialog_model.h"
-#include "app/font_forms.h"
-#include "app/font_menu.h"
-#include "app/layout_forms.h"
 #include "app/main_window.h"
-#include "app/message_overlay.h"
-#include "app/optimal_form.h"
-#include "app/osc_form.h"
-#include "app/page_menu.h"
-#include "app/selection_form.h"
-#include "app/settings_menu.h"
 #include "display/ui/dashboard.h"
 #include "editing/ui/layout_editor.h"
+#include "features/ui/config_form.h"
+#include "features/ui/optimal_form.h"
+#include "layouts/file_dialog_model.h"
+#include "layouts/ui/data_chooser.h"
+#include "layouts/ui/layout_forms.h"
+#include "layouts/ui/page_menu.h"
+#include "oscilloscope/ui/osc_form.h"
 #include "session/lifecycle.h"
+#include "session/ui/connection_form.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
+#include "shell/ui/font_forms.h"
+#include "shell/ui/font_menu.h"
+#include "shell/ui/message_overlay.h"
+#include "shell/ui/selection_form.h"
+#include "shell/ui/settings_menu.h"
 
 #include <QShortcut>
 
@@ -30,7 +30,7 @@ void MainWindow::buildSettingsForms() {
     m_settingsMenu = new SettingsMenu(m_program, this);
     m_settingsMenu->act = [this](int row) { settingsRow(row); };
     m_about = new AboutWindow(m_program, this);
-    m_fontForms = std::make_unique<FontForms>(m_program, *this);
+    m_fontForms = std::make_unique<FontForms>(m_program, *this, *m_dashboard, *m_selectionForm);
     DisplayModel& model = m_dashboard->pages().model();
     m_oscForm = new OscForm(m_program, model, *m_selectionForm, this);
     // "Create": the element editor for a new oscilloscope box, the layout editor opened first

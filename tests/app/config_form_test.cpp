@@ -2,13 +2,13 @@
 // worked through their controls: the settings they change, what they queue for the controller,
 // and the boxes that follow.
 
-#include "app/config_form.h"
 #include "app/main_window.h"
-#include "app/optimal_form.h"
-#include "app/selection_form.h"
-#include "app/settings_menu.h"
 #include "display/ui/dashboard.h"
 #include "editing/ui/editor_widgets.h"
+#include "features/ui/config_form.h"
+#include "features/ui/optimal_form.h"
+#include "shell/ui/selection_form.h"
+#include "shell/ui/settings_menu.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -2,7 +2,6 @@
 // virtual time, with a user data folder of its own.
 
 #include "app/main_window.h"
-#include "app/message_overlay.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
@@ -13,6 +12,7 @@
 #include "settings/ini_file.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
+#include "shell/ui/message_overlay.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,7 @@
 // The font menu, the colour menu and the selection list's controls, as the user clicks them in
 // the installed program: what each choice changes on screen and what the settings file keeps.
 
-#include "app/color_menu.h"
-#include "app/font_forms.h"
-#include "app/font_menu.h"
 #include "app/main_window.h"
-#include "app/selection_form.h"
-#include "app/settings_menu.h"
 #include "display/display_model.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/elements.h"
@@ -16,6 +11,11 @@
 #include "settings/contrast.h"
 #include "settings/ini_file.h"
 #include "settings/ui/style.h"
+#include "shell/ui/color_menu.h"
+#include "shell/ui/font_forms.h"
+#include "shell/ui/font_menu.h"
+#include "shell/ui/selection_form.h"
+#include "shell/ui/settings_menu.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

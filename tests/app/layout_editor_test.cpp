@@ -1,19 +1,19 @@
 // The layout editor driven as a user drives it: pointer and touch events go to the window and
 // find their widgets the way the window system's do; timers run on virtual time.
 
-#include "app/data_chooser.h"
-#include "app/file_dialog_model.h"
-#include "app/file_dialog_overlay.h"
-#include "app/layout_forms.h"
 #include "app/main_window.h"
-#include "app/message_overlay.h"
-#include "app/page_menu.h"
-#include "app/selection_form.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
 #include "editing/ui/element_editor.h"
 #include "editing/ui/layout_editor.h"
+#include "layouts/file_dialog_model.h"
+#include "layouts/ui/data_chooser.h"
+#include "layouts/ui/file_dialog_overlay.h"
+#include "layouts/ui/layout_forms.h"
+#include "layouts/ui/page_menu.h"
 #include "settings/ini_file.h"
+#include "shell/ui/message_overlay.h"
+#include "shell/ui/selection_form.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,15 +1,15 @@
 // Named layouts through the file dialog, the page menu and the general-data chooser, as the user
 // clicks and types them in the installed program.
 
-#include "app/data_chooser.h"
-#include "app/file_dialog_model.h"
-#include "app/file_dialog_overlay.h"
-#include "app/layout_forms.h"
 #include "app/main_window.h"
-#include "app/message_overlay.h"
-#include "app/page_menu.h"
 #include "display/ui/dashboard.h"
+#include "layouts/file_dialog_model.h"
+#include "layouts/ui/data_chooser.h"
+#include "layouts/ui/file_dialog_overlay.h"
+#include "layouts/ui/layout_forms.h"
+#include "layouts/ui/page_menu.h"
 #include "settings/ini_file.h"
+#include "shell/ui/message_overlay.h"
 
 #include <QDir>
 #include <QFile>

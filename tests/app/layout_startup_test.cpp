@@ -2,11 +2,11 @@
 // folder of its own, started and closed again the way the user does.
 
 #include "app/main_window.h"
-#include "app/message_overlay.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "settings/ini_file.h"
 #include "shell/program.h"
+#include "shell/ui/message_overlay.h"
 
 #include <QDir>
 #include <QFile>

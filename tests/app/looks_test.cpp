@@ -1,19 +1,19 @@
 // What the user sees in each style: every text keeps its contrast, readings without data flow
 // look muted, and the header says how the link stands.
 
-#include "app/connection_form.h"
 #include "app/main_window.h"
-#include "app/message_overlay.h"
-#include "app/selection_form.h"
-#include "app/settings_menu.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/elements.h"
 #include "ecu-sim/ecu_simulator.h"
 #include "ecu-sim/loopback_transport.h"
 #include "session/lifecycle.h"
+#include "session/ui/connection_form.h"
 #include "settings/contrast.h"
 #include "shell/program.h"
+#include "shell/ui/message_overlay.h"
+#include "shell/ui/selection_form.h"
+#include "shell/ui/settings_menu.h"
 
 #include <QAbstractButton>
 #include <QApplication>

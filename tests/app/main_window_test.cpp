@@ -1,15 +1,15 @@
-#include "app/connection_form.h"
 #include "app/main_window.h"
-#include "app/message_overlay.h"
-#include "app/selection_form.h"
-#include "app/settings_menu.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "editing/ui/layout_editor.h"
 #include "fakes/recording_roles.h"
 #include "session/lifecycle.h"
+#include "session/ui/connection_form.h"
 #include "settings/ini_file.h"
 #include "shell/program.h"
+#include "shell/ui/message_overlay.h"
+#include "shell/ui/selection_form.h"
+#include "shell/ui/settings_menu.h"
 
 #include <QAbstractButton>
 #include <QApplication>

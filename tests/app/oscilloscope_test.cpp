@@ -1,19 +1,19 @@
 // Recording on the oscilloscope boxes of the default layout, driven through their buttons: the
 // windows fill, the diagram draws the traces, and the save question keeps or drops the file.
 
-#include "app/file_dialog_model.h"
-#include "app/layout_forms.h"
 #include "app/main_window.h"
-#include "app/message_overlay.h"
-#include "app/osc_form.h"
-#include "app/selection_form.h"
-#include "app/settings_menu.h"
 #include "display/osc_pointer.h"
 #include "display/ui/dashboard.h"
 #include "editing/ui/layout_editor.h"
+#include "layouts/file_dialog_model.h"
+#include "layouts/ui/layout_forms.h"
 #include "oscilloscope/osc_file.h"
 #include "oscilloscope/osc_header.h"
 #include "oscilloscope/osc_scales.h"
+#include "oscilloscope/ui/osc_form.h"
+#include "shell/ui/message_overlay.h"
+#include "shell/ui/selection_form.h"
+#include "shell/ui/settings_menu.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,19 +1,19 @@
 // The settings menu as the user works it: rows clicked, lists chosen from, keys pressed, and
 // what was chosen still there after the program is started again.
 
-#include "app/connection_form.h"
-#include "app/data_chooser.h"
 #include "app/main_window.h"
-#include "app/message_overlay.h"
-#include "app/optimal_form.h"
-#include "app/osc_form.h"
-#include "app/page_menu.h"
-#include "app/selection_form.h"
-#include "app/settings_menu.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
+#include "features/ui/optimal_form.h"
+#include "layouts/ui/data_chooser.h"
+#include "layouts/ui/page_menu.h"
+#include "oscilloscope/ui/osc_form.h"
+#include "session/ui/connection_form.h"
 #include "settings/ini_file.h"
 #include "settings/ui/style.h"
+#include "shell/ui/message_overlay.h"
+#include "shell/ui/selection_form.h"
+#include "shell/ui/settings_menu.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>

@@ -1,16 +1,16 @@
 // The side forms beside the main window: sizing to their rows and the connection dialog's
 // search as the user sees it.
-#include "app/connection_form.h"
 #include "app/main_window.h"
-#include "app/message_overlay.h"
-#include "app/selection_form.h"
-#include "app/settings_menu.h"
 #include "core/manual_scheduler.h"
 #include "ecu-sim/loopback_transport.h"
 #include "fakes/fake_bluetooth.h"
 #include "session/connection_dialog.h"
 #include "session/lifecycle.h"
+#include "session/ui/connection_form.h"
 #include "shell/program.h"
+#include "shell/ui/message_overlay.h"
+#include "shell/ui/selection_form.h"
+#include "shell/ui/settings_menu.h"
 
 #include <QAbstractButton>
 #include <QApplication>

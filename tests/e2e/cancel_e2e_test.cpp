@@ -1,9 +1,9 @@
 // Cancel on "Connecting to device", pressed in the real window, while the real simulator sits
 // on the other end of a pseudo-terminal and does not answer: all sending stops at once.
-#include "app/message_overlay.h"
 #include "live_window.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
+#include "shell/ui/message_overlay.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The configuration form's controller pages in the real window against the simulator over a
 // pseudo-terminal: the calculator configured through its button, and the software level
 // sensor taken through its states by the page's buttons.
-#include "app/config_form.h"
-#include "app/selection_form.h"
-#include "app/settings_menu.h"
 #include "editing/ui/editor_widgets.h"
+#include "features/ui/config_form.h"
 #include "live_window.h"
+#include "shell/ui/selection_form.h"
+#include "shell/ui/settings_menu.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>

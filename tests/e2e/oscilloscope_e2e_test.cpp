@@ -2,11 +2,11 @@
 // read back from disk byte for byte: the samples are the values that were live (even those
 // taken while its folder was away), the header states the period the answers came at, and the
 // recording is shown on the oscilloscopes.
-#include "app/message_overlay.h"
 #include "data/channels.h"
 #include "display/osc_pointer.h"
 #include "display/ui/dashboard.h"
 #include "live_window.h"
+#include "shell/ui/message_overlay.h"
 
 #include <QDir>
 #include <QFile>

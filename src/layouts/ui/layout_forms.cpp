@@ -1,0 +1,43 @@
+#include "layouts/ui/layout_forms.h"
+
+#include "layouts/file_dialog_model.h"
+#include "layouts/ui/data_chooser.h"
+#include "layouts/ui/file_dialog_overlay.h"
+#include "layouts/ui/page_menu.h"
+#include "shell/program.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcForms, "vodash.app.forms", QtWarningMsg)
+
+namespace vodash {
+
+LayoutForms::LayoutForms(Program& program, DisplayModel& layouts, QWidget* mainWindow,
+                         std::function<QString(int page)> pageName)
+    : m_dialog(std::make_unique<FileDialogModel>(program, layouts)),
+      m_overlay(new FileDialogOverlay(program, *m_dialog, mainWindow)),
+      m_pageMenu(new PageMenu(program, layouts, mainWindow)),
+      m_chooser(new DataChooser(program, layouts, std::move(pageName), mainWindow)),
+      m_provision(program.Roles.forms.provide(*this)) {}
+
+LayoutForms::~LayoutForms() {
+    // The widgets go before the dialog's state they show.
+    delete m_chooser;
+    delete m_pageMenu;
+    delete m_overlay;
+}
+
+void LayoutForms::DLG_Open(DialogMode mode) {
+    m_dialog->DLG_Open(mode);
+}
+
+void LayoutForms::DLG_Close() {
+    m_dialog->DLG_CloseQueued();
+}
+
+void LayoutForms::OMR_Refresh() {
+    if (omrRefresh)
+        omrRefresh();
+}
+
+} // namespace vodash

@@ -1,0 +1,129 @@
+#include "shell/ui/message_overlay.h"
+
+#include "core/text_fit.h"
+#include "display/ui/bar_value.h"
+#include "settings/contrast.h"
+#include "settings/ui/style.h"
+#include "shell/message_layout.h"
+#include "shell/program.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace vodash {
+
+MessageOverlay::MessageOverlay(Program& program, QWidget* parent)
+    : QFrame(parent), m_program(program) {
+    setObjectName(QStringLiteral("MessagePanel"));
+    m_inner = new QFrame(this);
+    m_inner->setObjectName(QStringLiteral("MessageInner"));
+    m_label = new QLabel(m_inner);
+    m_label->setObjectName(QStringLiteral("MessageText"));
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setProperty("vodashOwnFont", true);
+    m_bar = new QProgressBar(m_inner);
+    m_bar->setObjectName(QStringLiteral("MessageCountdown"));
+    m_bar->setTextVisible(false);
+    m_button1 = new QPushButton(m_inner);
+    m_button2 = new QPushButton(m_inner);
+    for (QPushButton* b : {m_button1, m_button2}) {
+        b->setProperty("vodashOwnFont", true);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this,
+                [this, b] { m_program.messages().MSG_Button(b->property("msgButton").toInt()); });
+    }
+    MessageModel& model = program.messages();
+    connect(&model, &MessageModel::shown, this, &MessageOverlay::rebuild);
+    connect(&model, &MessageModel::closed, this, &QWidget::hide);
+    connect(&model, &MessageModel::countdownChanged, m_bar,
+            [this](int value) { setBarValue(*m_bar, value); });
+    hide();
+}
+
+void MessageOverlay::rebuild() {
+    const MessageModel& m = m_program.messages();
+    const STS_Record& sts = m_program.STS;
+    QFont font(Font_FamilyInUse(sts.FNT_Family));
+    font.setPointSize(20);
+    font.setBold(sts.FNT_Style & FontBold);
+    font.setItalic(sts.FNT_Style & FontItalic);
+    font.setUnderline(sts.FNT_Style & FontUnderline);
+    font.setStrikeOut(sts.FNT_Style & FontStrikeOut);
+    m_label->setFont(font);
+    // The panel is opaque in every style (nothing shows through its text), and its texts keep
+    // their colour's hue but always read on it.
+    const Argb background = Style_Background(sts.Style);
+    m_inner->setStyleSheet(QStringLiteral("QFrame#MessageInner { background-color: %1; "
+                                          "border: 2px solid %2; border-radius: 6px; }")
+                               .arg(cssColor(background), cssColor(Style_Accent(sts.Style))));
+    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                               .arg(cssColor(readableOn(m.color(), background))));
+    m_label->setText(m.text());
+
+    const std::vector<int>& buttons = m.buttons();
+    QPushButton* bs[] = {m_button1, m_button2};
+    for (int i = 0; i < 2; ++i) {
+        if (i < int(buttons.size())) {
+            bs[i]->setText(m.buttonText(buttons[i]));
+            bs[i]->setProperty("msgButton", buttons[i]);
+            bs[i]->setFont(font);
+            bs[i]->setStyleSheet(
+                QStringLiteral("color: %1;")
+                    .arg(cssColor(readableOn(sts.FNT_Color, Style_Background(sts.Style)))));
+            bs[i]->show();
+        } else {
+            bs[i]->hide();
+        }
+    }
+    m_bar->setVisible(m.countdownMax() > 0);
+    m_bar->setRange(0, qMax(1, m.countdownMax()));
+    m_bar->setValue(m.countdownValue());
+    place();
+    show();
+    raise();
+}
+
+void MessageOverlay::place() {
+    if (!parentWidget())
+        return;
+    const MessageModel& m = m_program.messages();
+    const QSize client = parentWidget()->size();
+    int width = 300 > client.width() ? client.width() * 8 / 10 : 300;
+    const QString text = m_label->text();
+    auto heightAt = [&](int size) {
+        QFont f = m_label->font();
+        f.setPointSize(size);
+        return QFontMetrics(f)
+            .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignCenter, text)
+            .height();
+    };
+    QFont f = m_label->font();
+    f.setPointSize(20);
+    m_label->setFont(f);
+    const int textHeight = heightAt(20);
+    const MessageLayout l =
+        messageLayout(client, textHeight, m.countdownMax() > 0, int(m.buttons().size()));
+    if (textHeight < 80 || textHeight > l.label.height()) {
+        // A short message is given the whole 80 pixels: its font grows to fill them. A text
+        // taller than the room the window leaves shrinks until it fits above the buttons.
+        const int room = textHeight < 80 ? std::min(80, l.label.height()) : l.label.height();
+        f.setPointSize(BestFontSize(20, room, heightAt));
+        m_label->setFont(f);
+    }
+    setGeometry(l.outer);
+    m_inner->setGeometry(rect());
+    m_label->setGeometry(l.label);
+    if (!l.bar.isEmpty())
+        m_bar->setGeometry(l.bar);
+    if (!l.button1.isEmpty())
+        m_button1->setGeometry(l.button1);
+    if (!l.button2.isEmpty())
+        m_button2->setGeometry(l.button2);
+}
+
+} // namespace vodash
