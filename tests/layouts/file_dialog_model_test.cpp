@@ -59,7 +59,7 @@ struct DialogFixture : ::testing::Test, DisplayHost, FormsRole {
                                                                 program.Colors, program.Device,
                                                                 program.Flags, program.lang()});
         layouts->setHost(this);
-        layouts->Layout_Startup();
+        layouts->layouts().Layout_Startup();
         dialog = std::make_unique<FileDialogModel>(program, *layouts);
         forms = program.Roles.forms.provide(*this);
     }
