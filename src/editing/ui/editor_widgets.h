@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/frame_grip.h"
+
 #include <QFrame>
 #include <QToolButton>
 
@@ -49,18 +51,16 @@ class SelectionFrame : public QWidget {
 public:
     static constexpr int kGrip = 5;
     enum Grip : int {
-        NoGrip = 0,
-        Left = 1,
-        Right = 2,
-        Top = 4,
-        Bottom = 8,
+        NoGrip = FrameGrip::None,
+        Left = FrameGrip::Left,
+        Right = FrameGrip::Right,
+        Top = FrameGrip::Top,
+        Bottom = FrameGrip::Bottom,
     };
     SelectionFrame(QWidget* parent, int number);
     int number() const { return m_number; }
     // The edges a press at `at` (in the frame) takes hold of: a grip, or NoGrip for the inside.
     int gripAt(QPoint at) const;
-    // A frame's geometry after its grip `grip` moved by `d`, no smaller than minimum.
-    static QRect resized(QRect start, int grip, QPoint d, int minimum);
     // The selected frame of the element editor is drawn red.
     void setRed(bool red);
     bool red() const { return m_red; }

@@ -5,6 +5,7 @@
 #include "display/ui/dashboard.h"
 #include "display/ui/element_paint.h"
 #include "display/ui/elements.h"
+#include "editing/frame_grip.h"
 #include "editing/ui/editor_widgets.h"
 #include "settings/contrast.h"
 #include "settings/ui/style.h"
@@ -474,8 +475,8 @@ bool ElementEditor::eventFilter(QObject* watched, QEvent* e) {
             !(me->buttons() & Qt::LeftButton))
             return false;
         const QPoint d = me->globalPosition().toPoint() - m_press;
-        const QRect r = m_grip ? SelectionFrame::resized(m_start, m_grip, d, kMinimumFrame)
-                               : m_start.translated(d);
+        const QRect r =
+            m_grip ? FrameGrip::resized(m_start, m_grip, d, kMinimumFrame) : m_start.translated(d);
         m_c->setRect(m_held, r, centreArea());
         sync();
         return true;

@@ -22,15 +22,8 @@ namespace vodash {
 
 namespace {
 
-// How far a held pointer may wander before the hold no longer counts as a long press.
-constexpr int kLongPressSlack = 10;
 // The nudge buttons' row: as high as the strip is when it holds no more than its own row.
 constexpr int kToolbarHeight = 44;
-// The smallest box the grips make.
-constexpr int kMinimumBox = 4;
-// Nudges by the keys are written once the keys have rested this long (a held key repeats
-// faster), as the buttons' are when let go.
-constexpr int kNudgePauseMs = 500;
 
 QColor qcolor(Argb c) {
     return QColor::fromRgba(c);
@@ -41,33 +34,15 @@ QColor qcolor(Argb c) {
 LayoutEditor::LayoutEditor(Program& program, Dashboard& dashboard, QWidget* panel, QWidget* header,
                            std::function<bool()> covered)
     : m_program(program), m_dash(dashboard), m_panel(panel), m_header(header),
-      m_covered(std::move(covered)), m_edits(dashboard.pages().model()) {
-    Scheduler& s = program.scheduler();
-    m_pageTimer = s.createTimer([this] { pageTick(); });
-    m_gestureTimer = s.createTimer([this] { setDragMode(false); }, true);
-    m_longPress = s.createTimer(
-        [this] {
-            m_longPress->stop();
-            if (m_longBox && !m_editing)
-                Editor_Start();
-            m_longBox = nullptr;
-        },
-        true);
-    m_nudgeSave = s.createTimer([this] { saveNudged(); }, true);
-
-    DisplayModel& model = dashboard.pages().model();
-    // The frame stays with its box wherever the model puts it (a drop, an undo, a new window
-    // size); a layout built anew has no box to select.
-    connect(&model, &DisplayModel::boxGeometryChanged, this, [this] { followBox(); });
-    connect(&model, &DisplayModel::boxPageChanged, this, [this] { followBox(); });
-    connect(&model, &DisplayModel::cleared, this, [this] {
-        // The boxes go: a nudge not yet written belongs to a box that is no more.
-        m_nudged = -1;
-        m_nudgeSave->stop();
-        m_dragging = false;
-        m_grip = 0;
-        DragDrop_Release();
-    });
+      m_covered(std::move(covered)), m_edits(dashboard.pages().model()),
+      m_boxes(dashboard.pages().model(), dashboard.pages()),
+      m_hand(m_boxes, m_edits, program.scheduler(), [&program] { return program.oscBusy(); }) {
+    connect(&m_hand, &BoxHandling::openWanted, this, [this] { Editor_Start(); });
+    connect(&m_hand, &BoxHandling::dragModeChanged, this,
+            [this](bool on) { m_dash.dragMode = on; });
+    connect(&m_hand, &BoxHandling::frameShown, this, &LayoutEditor::showFrame);
+    connect(&m_hand, &BoxHandling::frameChanged, this, &LayoutEditor::followFrame);
+    connect(&m_hand, &BoxHandling::frameGone, this, &LayoutEditor::hideFrame);
     // A question on the window takes the keys as long as it is shown.
     connect(&program.messages(), &MessageModel::shown, this, [this] { updateKeys(); });
     connect(&program.messages(), &MessageModel::closed, this, [this] { updateKeys(); });
@@ -110,17 +85,16 @@ LayoutEditor::~LayoutEditor() {
 bool LayoutEditor::Editor_Start() {
     if (m_program.oscBusy())
         return false;
-    if (!m_editing)
+    if (!m_hand.isOpen())
         Editor_Open();
     return true;
 }
 
 void LayoutEditor::Editor_Open() {
-    if (m_editing)
+    if (m_hand.isOpen())
         return;
     m_dash.band().IND_Hide();
-    m_editing = true;
-    m_edits.clear(); // what was done while the editor was closed is no step of this session
+    m_hand.open();
     m_dash.RC_FreeSplitter();
 
     m_top = new EditorToolbar(m_panel, QStringLiteral("EDT_BtnTop"),
@@ -138,7 +112,7 @@ void LayoutEditor::Editor_Open() {
         QToolButton* b = m_bottom->button(n);
         connect(b, &QToolButton::released, this, [this, b] {
             if (!b->isDown())
-                saveNudged();
+                m_hand.saveNudged();
         });
     }
     m_top->button(TopGuide)->setCheckable(true);
@@ -153,7 +127,6 @@ void LayoutEditor::Editor_Open() {
         "QToolButton { border: 1px solid palette(mid); border-radius: 3px; margin: 2px; }"));
     m_select->setCaption(m_program.lang().Lang_Text(QStringLiteral("Select_Object")));
     connect(m_select, &QToolButton::clicked, this, &LayoutEditor::Editor_SelectNext);
-    m_selectTag = -1;
     setIcons();
     placeToolbars();
     m_top->show();
@@ -189,7 +162,7 @@ void LayoutEditor::setIcons() {
 }
 
 void LayoutEditor::placeToolbars() {
-    if (!m_editing)
+    if (!m_hand.isOpen())
         return;
     // The top toolbar lies where the header is (its room is kept while it is hidden); the
     // nudge buttons lie over the status band's row at the foot of the window, so the pages keep
@@ -221,12 +194,10 @@ void LayoutEditor::Editor_Close() {
         ElementEdit_Leave();
         return;
     }
-    if (!m_editing)
+    if (!m_hand.isOpen())
         return;
     withdrawQuestion();
-    m_editing = false;
-    DragDrop_Release();
-    m_edits.clear();
+    m_hand.close();
     updateKeys();
     delete m_top;
     delete m_bottom;
@@ -241,7 +212,7 @@ void LayoutEditor::Editor_Close() {
 }
 
 bool LayoutEditor::keysFree() const {
-    return m_editing && !m_program.messages().visible() && !(m_covered && m_covered());
+    return m_hand.isOpen() && !m_program.messages().visible() && !(m_covered && m_covered());
 }
 
 void LayoutEditor::updateKeys() {
@@ -252,24 +223,21 @@ void LayoutEditor::updateKeys() {
 }
 
 void LayoutEditor::Chooser_Choice(int row) {
-    saveNudged();
-    if (!m_editing) {
+    m_hand.saveNudged();
+    if (!m_hand.isOpen()) {
         if (Editor_Start() && row > 0)
             ElementEdit_Open(row);
         return;
     }
     if (m_element)
         return;
-    DragDrop_Release();
+    m_hand.deselect();
     if (row > 0) {
         ElementEdit_Open(row);
         return;
     }
     QString why;
-    const bool added = m_edits.rebuild(tr("Add the picture box"), [&] {
-        return m_dash.pages().model().layouts().AddLogoBox(&why);
-    });
-    if (!added)
+    if (!m_hand.addLogoBox(&why))
         m_program.MSG_Show(false, MsgKind::Error, why, m_program.color(Msg_Error));
 }
 
@@ -285,25 +253,20 @@ void LayoutEditor::Editor_Answer() {
 // The toolbars
 
 void LayoutEditor::Editor_TopButton(int n) {
-    if (!m_editing)
+    if (!m_hand.isOpen())
         return;
     if (m_element) {
         elementTopButton(n);
         return;
     }
-    saveNudged(); // what the nudges did is in the file before anything else is done
-    DisplayModel& model = m_dash.pages().model();
+    m_hand.saveNudged(); // what the nudges did is in the file before anything else is done
     switch (n) {
     case TopCenter:
-    case TopLineUp: {
-        DragDrop_Release();
-        const LayoutEdits::Before before = m_edits.beforeAll();
-        model.fitter().Align_Command(n == TopCenter ? 0 : 1);
-        m_edits.commit(before, n == TopCenter ? tr("Center") : tr("Line up"));
+    case TopLineUp:
+        m_hand.arrange(n == TopCenter ? 0 : 1);
         break;
-    }
     case TopDel:
-        if (m_frame)
+        if (m_hand.selected() >= 0)
             m_program.MSG_Show(false, MsgKind::EditorQuestion,
                                m_program.lang().Lang_Text(QStringLiteral("MSG_Are_You_Sure")),
                                m_program.color(Msg_Warning));
@@ -322,11 +285,11 @@ void LayoutEditor::Editor_TopButton(int n) {
         m_program.STS.GEN_Snap = m_top->button(TopSnap)->isChecked();
         break;
     case TopEdit:
-        if (m_frame)
+        if (m_hand.selected() >= 0)
             ElementEdit_Open(-1);
         break;
     case TopExit:
-        model.layouts().SaveLayout();
+        m_dash.pages().model().layouts().SaveLayout();
         m_program.Event_Add(Stage::EditorDeferred, 100);
         break;
     case TopUndo:
@@ -348,107 +311,36 @@ void LayoutEditor::Editor_BottomButton(int n) {
 }
 
 void LayoutEditor::nudge(int n) {
-    if (m_element) {
-        const bool size = n <= DecHeight;
-        const bool horizontal = n == IncWidth || n == DecWidth || n == MoveLeft || n == MoveRight;
-        const int step =
-            (n == IncWidth || n == IncHeight || n == MoveDown || n == MoveRight) ? 1 : -1;
-        m_element->nudge(size, horizontal, step);
-        return;
-    }
-    if (!m_editing || !m_frame || m_dragging || m_grip)
-        return;
-    const int number = m_frame->number();
-    DisplayModel& model = m_dash.pages().model();
-    const BoxItem* item = model.box(number);
-    if (!item)
-        return;
-    const LayoutEdits::Before before = m_edits.before(number);
-    QRect r = item->geometry;
-    switch (n) {
-    case IncWidth:
-        r.setWidth(r.width() + 1);
-        break;
-    case DecWidth:
-        r.setWidth(std::max(kMinimumBox, r.width() - 1));
-        break;
-    case IncHeight:
-        r.setHeight(r.height() + 1);
-        break;
-    case DecHeight:
-        r.setHeight(std::max(kMinimumBox, r.height() - 1));
-        break;
-    case MoveUp:
-        r.translate(0, -1);
-        break;
-    case MoveDown:
-        r.translate(0, 1);
-        break;
-    case MoveLeft:
-        r.translate(-1, 0);
-        break;
-    case MoveRight:
-        r.translate(1, 0);
-        break;
-    default:
-        return;
-    }
-    if (n >= MoveUp) {
-        r = model.fitter().clampFrame(number, r, false);
-        // Pushed past the page's edge, the box starts on its way to the next place.
-        if (model.fitter().frameLeftPlace(number, r.translated(n == MoveRight ? 1 : 0, 0)) &&
-            !m_pageTimer->isActive())
-            m_pageTimer->start(1000);
-    }
-    if (m_nudged >= 0 && m_nudged != number)
-        saveNudged();
-    model.fitter().moveBoxToPage(number, item->page(), r);
-    m_nudged = number;
-    m_edits.commit(before, tr("Nudge"), LayoutEdits::Kind::Nudge);
-    // A later change (the page timer handing the box over) starts from here.
-    m_before = m_edits.before(number);
+    if (m_element)
+        elementNudge(n);
+    else
+        m_hand.nudge(n);
 }
 
 void LayoutEditor::keyNudge(int n) {
     if (!keysFree())
         return;
-    nudge(n);
-    if (m_nudged >= 0)
-        m_nudgeSave->start(kNudgePauseMs);
+    if (m_element)
+        elementNudge(n);
+    else
+        m_hand.keyNudge(n);
 }
 
-void LayoutEditor::saveNudged() {
-    m_nudgeSave->stop();
-    const int number = std::exchange(m_nudged, -1);
-    if (number >= 0)
-        m_dash.pages().model().layouts().SaveBox(number);
+void LayoutEditor::elementNudge(int n) {
+    const bool size = n <= DecHeight;
+    const bool horizontal = n == IncWidth || n == DecWidth || n == MoveLeft || n == MoveRight;
+    const int step = (n == IncWidth || n == IncHeight || n == MoveDown || n == MoveRight) ? 1 : -1;
+    m_element->nudge(size, horizontal, step);
 }
 
 void LayoutEditor::Editor_SelectNext() {
-    if (!m_editing)
+    if (!m_hand.isOpen())
         return;
     if (m_element) {
         m_element->selectNext();
         return;
     }
-    const std::vector<int> list = candidates();
-    if (list.empty())
-        return;
-    ++m_selectTag;
-    if (m_selectTag >= int(list.size()) || m_selectTag < 0)
-        m_selectTag = 0;
-    DragDrop_Select(list[size_t(m_selectTag)], QPoint(1, 1));
-    m_dragging = false;
-    setDragMode(false);
-}
-
-std::vector<int> LayoutEditor::candidates() const {
-    std::vector<int> out;
-    const int page = m_dash.pages().shownPage() + 1;
-    for (const auto& b : m_dash.pages().model().boxes())
-        if (b && (b->page() == 0 || b->page() == page))
-            out.push_back(b->number);
-    return out;
+    m_hand.selectNext();
 }
 
 void LayoutEditor::Editor_Delete() {
@@ -456,24 +348,13 @@ void LayoutEditor::Editor_Delete() {
         m_element->remove();
         return;
     }
-    if (!m_frame)
-        return;
-    const int number = m_frame->number();
-    DragDrop_Release();
-    // The sections close up and the pages are built anew.
-    m_edits.rebuild(tr("Delete"),
-                    [&] { return m_dash.pages().model().layouts().DeleteSelectedBox(number); });
+    m_hand.deleteSelected();
 }
 
 void LayoutEditor::undoRedo(bool undo) {
-    if (!m_editing || m_element || m_dragging || m_grip)
+    if (m_element)
         return;
-    saveNudged();
-    if (undo)
-        m_edits.undo();
-    else
-        m_edits.redo();
-    followBox();
+    m_hand.undoRedo(undo);
 }
 
 void LayoutEditor::updateUndoButtons() {
@@ -494,11 +375,11 @@ QRect LayoutEditor::workRect() const {
 }
 
 void LayoutEditor::ElementEdit_Open(int channel) {
-    if (!m_editing || m_element)
+    if (!m_hand.isOpen() || m_element)
         return;
     const int box = channel < 0 ? selected() : -1;
     if (channel < 0) {
-        const BoxItem* item = m_dash.pages().model().box(box);
+        const BoxItem* item = m_boxes.box(box);
         if (!item)
             return;
         channel = item->channel;
@@ -611,81 +492,43 @@ GenBox* LayoutEditor::boxWidget(int number) const {
     return number >= 0 && size_t(number) < boxes.size() ? boxes[size_t(number)] : nullptr;
 }
 
-int LayoutEditor::selected() const {
-    return m_frame ? m_frame->number() : -1;
-}
-
-void LayoutEditor::setDragMode(bool on) {
-    m_dash.dragMode = on;
-    if (on)
-        m_gestureTimer->stop();
-}
-
-void LayoutEditor::DragDrop_Select(int number, QPoint at) {
-    if (m_program.oscBusy())
-        return;
+void LayoutEditor::showFrame(int number) {
     GenBox* box = boxWidget(number);
     if (!box)
         return;
-    m_origin = at;
-    DragDrop_Release();
-    m_dragging = true;
-    m_moved = false;
-    m_pressAt = box->mapToGlobal(at);
-    setDragMode(true);
     m_frame = new SelectionFrame(box->parentWidget(), number);
-    m_frame->setGeometry(box->geometry());
+    m_frame->setGeometry(m_hand.frame());
     box->raise();
     m_frame->raise();
     m_frame->show();
-    m_before = m_edits.before(number);
-    if (!m_editing && Editor_Start()) {
-        const std::vector<int> list = candidates();
-        const auto it = std::find(list.begin(), list.end(), number);
-        m_selectTag = it == list.end() ? -1 : int(it - list.begin());
-    }
     if (m_program.STS.GEN_Guide)
         Guides_Show();
 }
 
-void LayoutEditor::DragDrop_Move(QPoint global) {
+void LayoutEditor::followFrame() {
     if (!m_frame)
         return;
-    const int number = m_frame->number();
-    DisplayModel& model = m_dash.pages().model();
-    if (global == m_pressAt && !m_moved)
-        return; // not moved yet: a click changes nothing
-    m_moved = true;
-    QRect r = m_frame->geometry();
-    r.translate(m_frame->mapFromGlobal(global) - m_origin);
-    if (model.fitter().frameLeftPlace(number, r) && !m_pageTimer->isActive())
-        m_pageTimer->start(1000);
-    r = model.fitter().clampFrame(number, r, m_pageTimer->isActive());
-    m_frame->setGeometry(r);
-    if (GenBox* box = boxWidget(number))
+    GenBox* box = boxWidget(m_frame->number());
+    if (!box)
+        return;
+    // The box stands where the hand has it: in the pointer's hand while dragged, else where
+    // the model has it.
+    const QRect r = m_hand.frame();
+    if (box->geometry() != r)
         box->setGeometry(r);
+    if (m_frame->parentWidget() != box->parentWidget()) {
+        m_frame->setParent(box->parentWidget());
+        m_frame->show();
+        if (m_program.STS.GEN_Guide && m_hand.isOpen())
+            Guides_Show();
+    }
+    m_frame->setGeometry(r);
+    box->raise();
+    m_frame->raise();
     Guides_Follow();
 }
 
-void LayoutEditor::DragDrop_Drop() {
-    m_dragging = false;
-    m_pageTimer->stop();
-    m_gestureTimer->start(1000);
-    if (!m_frame)
-        return;
-    if (!std::exchange(m_moved, false)) {
-        followBox(); // a click: the box stays as it is, unsnapped
-        return;
-    }
-    const int number = m_frame->number();
-    m_dash.pages().model().fitter().dropBox(number, m_frame->pos());
-    m_edits.commit(m_before, tr("Move"));
-    m_before = m_edits.before(number);
-    followBox(); // the model's place, also when the drop put it back where it was
-}
-
-void LayoutEditor::DragDrop_Release() {
-    saveNudged();
+void LayoutEditor::hideFrame() {
     Guides_Hide();
     if (!m_frame)
         return;
@@ -693,89 +536,6 @@ void LayoutEditor::DragDrop_Release() {
     m_frame = nullptr;
     f->hide();
     f->deleteLater();
-}
-
-void LayoutEditor::pageTick() {
-    if (!m_frame) {
-        m_pageTimer->stop();
-        return;
-    }
-    const int number = m_frame->number();
-    DisplayModel& model = m_dash.pages().model();
-    const HandOver::Kind kind = model.fitter().pageHandOver(number, m_frame->geometry());
-    switch (kind) {
-    case HandOver::None:
-        return;
-    case HandOver::ToStrip:
-        // On the strip the drag goes on; the timer waits for the frame to leave it again.
-        m_pageTimer->stop();
-        followBox();
-        return;
-    default:
-        // Let go on the new page: the user takes the box again to go on.
-        m_pageTimer->stop();
-        m_dragging = false;
-        m_gestureTimer->start(1000);
-        m_edits.commit(m_before, tr("Move to another page"));
-        m_before = m_edits.before(number);
-        followBox();
-        return;
-    }
-}
-
-void LayoutEditor::followBox() {
-    if (!m_frame)
-        return;
-    GenBox* box = boxWidget(m_frame->number());
-    if (!box) {
-        DragDrop_Release();
-        return;
-    }
-    // Out of the pointer's hand the box is shown where the model has it: a drop the snap sent
-    // back to where it was changes nothing in the model, but not so the dragged view.
-    const BoxItem* item = m_dash.pages().model().box(m_frame->number());
-    if (!m_dragging && item && box->pos() != item->geometry.topLeft())
-        box->move(item->geometry.topLeft());
-    if (m_frame->parentWidget() != box->parentWidget()) {
-        m_frame->setParent(box->parentWidget());
-        m_frame->show();
-        if (m_program.STS.GEN_Guide && m_editing)
-            Guides_Show();
-    }
-    m_frame->setGeometry(box->geometry());
-    box->raise();
-    m_frame->raise();
-    Guides_Follow();
-}
-
-void LayoutEditor::startResize(int grip, QPoint global) {
-    m_grip = grip;
-    m_gripStart = m_frame->geometry();
-    m_gripPress = global;
-    m_before = m_edits.before(m_frame->number());
-    setDragMode(true);
-}
-
-void LayoutEditor::resizeTo(QPoint global) {
-    const int number = m_frame->number();
-    DisplayModel& model = m_dash.pages().model();
-    const BoxItem* item = model.box(number);
-    if (!item)
-        return;
-    QRect r = SelectionFrame::resized(m_gripStart, m_grip, global - m_gripPress, kMinimumBox);
-    r = model.fitter().clampFrame(number, r, false);
-    model.fitter().moveBoxToPage(number, item->page(), r);
-}
-
-void LayoutEditor::finishResize() {
-    m_grip = 0;
-    m_gestureTimer->start(1000);
-    if (!m_frame)
-        return;
-    const int number = m_frame->number();
-    m_dash.pages().model().layouts().SaveBox(number);
-    m_edits.commit(m_before, tr("Resize"));
-    m_before = m_edits.before(number);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -847,74 +607,27 @@ bool LayoutEditor::pointerPress(QObject* watched, QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return false;
     const QPoint global = e->globalPosition().toPoint();
-    if (m_frame && watched == m_frame) {
-        const int grip = m_frame->gripAt(e->position().toPoint());
-        if (grip) {
-            startResize(grip, global);
-        } else {
-            saveNudged();
-            // From the same point the moves are measured from, so that no rounding of a
-            // pointer between pixels moves the box.
-            m_origin = m_frame->mapFromGlobal(global);
-            m_dragging = true;
-            m_moved = false;
-            m_pressAt = global;
-            setDragMode(true);
-            m_before = m_edits.before(m_frame->number());
-        }
-        return true;
-    }
+    if (m_frame && watched == m_frame)
+        return m_hand.pressFrame(m_frame->gripAt(e->position().toPoint()), global,
+                                 m_frame->parentWidget()->mapFromGlobal(global));
     GenBox* box = boxAt(watched);
     if (!box)
         return false;
-    // A press an element leaves unhandled reaches its box next: it is the same press.
-    const bool again = e->timestamp() == m_lastPress.first && global == m_lastPress.second;
-    m_lastPress = {e->timestamp(), global};
-    if (again)
-        return false;
-    if (watched == box || m_editing) {
-        DragDrop_Select(box->number(), box->mapFromGlobal(global));
-        return true;
-    }
-    // On an element while the editor is closed: the element works as always; held long
-    // enough, the editor opens.
-    m_longBox = box;
-    m_longAt = global;
-    m_longPress->start(qApp->styleHints()->mousePressAndHoldInterval());
-    return false;
+    return m_hand.pressBox(box->number(), watched == box, e->timestamp(), global,
+                           box->mapFromGlobal(global),
+                           qApp->styleHints()->mousePressAndHoldInterval());
 }
 
 bool LayoutEditor::pointerMove(QMouseEvent* e) {
     const QPoint global = e->globalPosition().toPoint();
-    if (m_longBox && (global - m_longAt).manhattanLength() > kLongPressSlack) {
-        m_longPress->stop();
-        m_longBox = nullptr;
-    }
-    if (m_grip && m_frame) {
-        resizeTo(global);
-        return true;
-    }
-    if (m_dragging && (e->buttons() & Qt::LeftButton)) {
-        DragDrop_Move(global);
-        return true;
-    }
-    return false;
+    const QPoint inPlace = m_frame ? m_frame->parentWidget()->mapFromGlobal(global) : global;
+    return m_hand.pointerMove(global, inPlace, e->buttons() & Qt::LeftButton);
 }
 
 bool LayoutEditor::pointerRelease(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return false;
-    m_longPress->stop();
-    m_longBox = nullptr;
-    if (m_grip) {
-        finishResize();
-        return true;
-    }
-    if (m_dragging) {
-        DragDrop_Drop();
-        return true;
-    }
-    return false;
+    return m_hand.pointerRelease();
 }
 
 } // namespace vodash

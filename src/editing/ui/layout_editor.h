@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/scheduler.h"
+#include "editing/box_handling.h"
+#include "editing/box_moves.h"
 #include "editing/layout_edits.h"
 #include "editing/ui/editor_widgets.h"
 #include "settings/colors.h"
@@ -13,7 +14,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class QMouseEvent;
@@ -48,15 +48,16 @@ public:
         TopRedo = 10,
         TopArrangement = 11,
     };
+    // The nudge buttons, numbered as the editor's hand takes them.
     enum Bottom : int {
-        IncWidth = 1,
-        DecWidth = 2,
-        IncHeight = 3,
-        DecHeight = 4,
-        MoveUp = 5,
-        MoveDown = 6,
-        MoveLeft = 7,
-        MoveRight = 8,
+        IncWidth = BoxHandling::IncWidth,
+        DecWidth = BoxHandling::DecWidth,
+        IncHeight = BoxHandling::IncHeight,
+        DecHeight = BoxHandling::DecHeight,
+        MoveUp = BoxHandling::MoveUp,
+        MoveDown = BoxHandling::MoveDown,
+        MoveLeft = BoxHandling::MoveLeft,
+        MoveRight = BoxHandling::MoveRight,
     };
 
     // panel: the window's content panel; header: the window header the top toolbar covers;
@@ -86,27 +87,23 @@ public:
     bool elementMode() const { return m_element != nullptr; }
     ElementEditor* elementEditor() const { return m_element.get(); }
 
-    // The selection frame and the pointer. x, y: where the pointer holds the box, in the box.
-    void DragDrop_Select(int number, QPoint at);
-    void DragDrop_Move(QPoint global);
-    void DragDrop_Drop();
-    void DragDrop_Release();
-
     // EditorRole
     void Editor_Deferred() override; // stage 12: the editor closes
     void Editor_Answer() override;   // "Are you sure ?" answered Yes: the box goes
-    bool Editor_IsOpen() const override { return m_editing; }
+    bool Editor_IsOpen() const override { return m_hand.isOpen(); }
 
-    bool dragging() const { return m_dragging; }
+    // What the user does with the boxes: selection, drags, grips, nudges, undo.
+    BoxHandling& hand() { return m_hand; }
+    bool dragging() const { return m_hand.dragging(); }
     SelectionFrame* selectionFrame() const { return m_frame; }
-    int selected() const; // the selected box's number, -1 without
+    int selected() const { return m_hand.selected(); } // the selected box's number, -1 without
     EditorToolbar* topToolbar() const { return m_top; }
     EditorToolbar* bottomToolbar() const { return m_bottom; }
     WrapButton* selectButton() const { return m_select; }
-    int selectTag() const { return m_selectTag; }
+    int selectTag() const { return m_hand.selectTag(); }
     const std::array<QPointer<GuideLine>, 4>& guides() const { return m_guides; }
     LayoutEdits& edits() { return m_edits; }
-    bool pageTimerRunning() const { return m_pageTimer->isActive(); }
+    bool pageTimerRunning() const { return m_hand.pageTimerRunning(); }
 
 signals:
     void openedChanged(bool open);
@@ -126,23 +123,21 @@ private:
     bool pointerPress(QObject* watched, QMouseEvent* e);
     bool pointerMove(QMouseEvent* e);
     bool pointerRelease(QMouseEvent* e);
-    void startResize(int grip, QPoint global);
-    void resizeTo(QPoint global);
-    void finishResize();
-    void setDragMode(bool on);
-    void pageTick();
-    void followBox();
+    // The selection frame shows what the hand decided: a new frame, the frame following its
+    // box (or the pointer), no frame.
+    void showFrame(int number);
+    void followFrame();
+    void hideFrame();
     void setIcons();
     void setPicture(QToolButton* button, const char* name) const;
     void placeToolbars();
     void Guides_Show();
     void Guides_Hide();
     void Guides_Follow();
-    std::vector<int> candidates() const;
     void nudge(int n);
     void keyNudge(int n);
+    void elementNudge(int n);
     bool keysFree() const;
-    void saveNudged();
     void withdrawQuestion();
     void undoRedo(bool undo);
     void updateUndoButtons();
@@ -156,29 +151,13 @@ private:
     QWidget* m_header;
     std::function<bool()> m_covered;
     LayoutEdits m_edits;
-    bool m_editing = false;
+    DisplayBoxMoves m_boxes;
+    BoxHandling m_hand;
     EditorToolbar* m_top = nullptr;
     EditorToolbar* m_bottom = nullptr;
     WrapButton* m_select = nullptr;
-    int m_selectTag = -1;
     QPointer<SelectionFrame> m_frame;
-    bool m_dragging = false;
-    QPoint m_origin; // where the pointer holds the frame, in the frame
-    int m_grip = 0;  // the grip being dragged, 0 for none
-    QRect m_gripStart;
-    QPoint m_gripPress;
-    LayoutEdits::Before m_before; // where the box stood when the pointer took it
-    int m_nudged = -1;            // the box nudges moved, saved when let go or after a pause
-    bool m_moved = false;         // the pointer moved the frame since it took it
-    QPoint m_pressAt;             // where the pointer took the frame, on the screen
     std::array<QPointer<GuideLine>, 4> m_guides{};
-    std::unique_ptr<Timer> m_pageTimer;    // Timer_Pages
-    std::unique_ptr<Timer> m_gestureTimer; // Timer_Gesture
-    std::unique_ptr<Timer> m_longPress;
-    std::unique_ptr<Timer> m_nudgeSave; // a pause after the nudge keys
-    QPointer<GenBox> m_longBox;
-    std::pair<quint64, QPoint> m_lastPress; // the last press seen: its time and place
-    QPoint m_longAt;
     std::vector<QShortcut*> m_shortcuts;
     std::unique_ptr<ElementEditor> m_element;
     RoleSlot<EditorRole>::Provision m_provision;
