@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
+#include "fakes/test_flags.h"
 #include "shell/program.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ void BM_RefreshDefaultLayout(benchmark::State& state) {
         state.SkipWithError("the default layout was not built");
         return;
     }
-    program.Flags.Link_Active = true;
+    TestFlags::of(program).Link_Active = true;
     GEN_Channels& ch = program.Device.Channels;
     program.Device.ECU_Mode = 4;
     qint32 step = 0;

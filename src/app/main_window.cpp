@@ -218,8 +218,9 @@ MainWindow::MainWindow(Program& program, QRect workArea)
 
     m_provision = program.Roles.window.provide(*this);
 
-    // The program's flags start clear; the style is loaded when the window is created.
-    program.Flags = ProgramFlags{};
+    // The window's flags start clear (the link's are its lifecycle's); the style is loaded when
+    // the window is created.
+    program.setRunning({}, false, false);
     m_styleProblem = Style_Load(program.STS, program.paths()) == StyleLoad::Unreadable;
     paintIcons();
     buildSettingsForms();
@@ -268,7 +269,7 @@ void MainWindow::attachLink(LinkLifecycle& link) {
             Qt::QueuedConnection);
     // The recorder takes the answer's values as they were decoded, before the next answer.
     connect(&link, &LinkLifecycle::generalDecoded, m_recorder.get(), [this] {
-        if (m_program.Flags.Link_Active)
+        if (m_program.flags().Link_Active)
             m_recorder->LOG_Step();
     });
     connect(&link, &LinkLifecycle::identityChanged, &d, &Dashboard::IND_Identity);
@@ -444,7 +445,7 @@ void MainWindow::Startup_Finish() {
         m_logo->deleteLater();
         m_logo = nullptr;
     }
-    m_program.Flags.Program_Running = true;
+    m_program.setRunning({}, true, m_program.flags().Program_Closing);
     if (!resizing())
         m_dashboard->RC_Idle();
     emit startedUp();

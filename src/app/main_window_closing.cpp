@@ -43,7 +43,7 @@ namespace vodash {
 
 void MainWindow::Button_CloseClick() {
     m_closeRequested = true;
-    m_program.Flags.Program_Running = false;
+    m_program.setRunning({}, false, m_program.flags().Program_Closing);
     beginClosing();
     // A recording not kept yet (running, or stopped with its question open) is asked about
     // first; the answer closes.
@@ -59,7 +59,7 @@ void MainWindow::Button_CloseClick() {
 void MainWindow::beginClosing() {
     // The link and its retries stop first, and no queued reconnection or link message may
     // delay the closing message or take its place.
-    m_program.Flags.Program_Closing = true;
+    m_program.setRunning({}, m_program.flags().Program_Running, true);
     if (m_link)
         m_link->Link_Shutdown();
     // A start-up or a refit still waiting is not worth the wait either.
@@ -109,8 +109,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
         // held up by it.
         m_saveFailedOnce = true;
         m_closeRequested = false;
-        m_program.Flags.Program_Running = true;
-        m_program.Flags.Program_Closing = false;
+        m_program.setRunning({}, true, false);
         if (m_closeDeadline)
             m_closeDeadline->stop();
         if (m_link)

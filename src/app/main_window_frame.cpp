@@ -117,7 +117,7 @@ void MainWindow::changeEvent(QEvent* e) {
         return;
     if (m_dashboard)
         m_dashboard->lamps().setPaused(windowState() & Qt::WindowMinimized);
-    if (!m_program.Flags.Program_Running)
+    if (!m_program.flags().Program_Running)
         return;
     // Minimising and coming back changes nothing: the boxes are as they were.
     const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(e)->oldState();

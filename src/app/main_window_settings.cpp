@@ -149,7 +149,8 @@ void MainWindow::settingsRow(int row) {
     case SettingsMenu::RowConfiguration: {
         // The third entry is the sensor the controller has: the software one unless a
         // connected controller reports a physical one.
-        const bool physical = m_program.Flags.Link_Active && m_program.Device.Config.GLS_Type != 5;
+        const bool physical =
+            m_program.flags().Link_Active && m_program.Device.Config.GLS_Type != 5;
         const QStringList entries{lang.Lang_Text(QStringLiteral("CFG_LOG_file")),
                                   lang.Lang_Text(QStringLiteral("CFG_Fuel_Calc")),
                                   lang.Lang_Text(physical ? QStringLiteral("CFG_PHL_Sensor")
@@ -158,7 +159,7 @@ void MainWindow::settingsRow(int row) {
             if (i < 0 || i > 2)
                 return;
             const bool physical =
-                m_program.Flags.Link_Active && m_program.Device.Config.GLS_Type != 5;
+                m_program.flags().Link_Active && m_program.Device.Config.GLS_Type != 5;
             int page = i + 1;
             if (page == ConfigForm::PageSoftwareLevel && physical)
                 page = ConfigForm::PageGasLevel;

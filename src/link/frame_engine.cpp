@@ -13,7 +13,7 @@ constexpr quint8 kWriteEnable = 0x25;
 constexpr quint8 kWrite = 0x2F;
 } // namespace
 
-FrameEngine::FrameEngine(Scheduler& scheduler, ProgramFlags& flags, FrameHost& host)
+FrameEngine::FrameEngine(Scheduler& scheduler, const ProgramFlags& flags, FrameHost& host)
     : m_scheduler(scheduler), m_flags(flags), m_host(host),
       m_transmit(scheduler.createTimer([this] { Transmit_Tick(); })),
       m_rxWait(scheduler.createTimer([this] { RxWait_Tick(); })) {
@@ -69,7 +69,6 @@ void FrameEngine::Transmit_Tick() {
     if (m_flags.Link_Active && (Timeout_Count >= limit || noAnswerTooLong())) {
         m_transmit->stop();
         m_host.Link_Stop();
-        m_flags.Link_Interrupted = true;
         m_host.Link_Interrupted_Show();
         return;
     }
@@ -224,14 +223,14 @@ void FrameEngine::takeAnswer() {
     if (command != kWriteEnable)
         Timeout_Count = 0;
     if (m_flags.Reconnect_Pending || m_flags.Discovery_Pending) {
+        // Stopping the link ends what was pending: which it was is read first.
+        const bool reconnect = m_flags.Reconnect_Pending;
         m_transmit->stop();
         m_host.Link_Stop();
-        if (m_flags.Reconnect_Pending)
+        if (reconnect)
             m_host.Link_Start();
         else
             m_host.Event_Add(Stage::DiscoveryStart, 100);
-        m_flags.Reconnect_Pending = false;
-        m_flags.Discovery_Pending = false;
     }
 }
 

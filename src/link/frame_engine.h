@@ -42,7 +42,7 @@ public:
     // line take (60 + 11 x 300 ms), so that a clean line keeps its rhythm.
     static constexpr int kNoAnswerLimitMs = 5000;
 
-    FrameEngine(Scheduler& scheduler, ProgramFlags& flags, FrameHost& host);
+    FrameEngine(Scheduler& scheduler, const ProgramFlags& flags, FrameHost& host);
     ~FrameEngine();
 
     // The open transport the frames go through (nullptr: none, every send fails).
@@ -90,7 +90,7 @@ private:
     bool noAnswerTooLong() const;
 
     Scheduler& m_scheduler;
-    ProgramFlags& m_flags;
+    const ProgramFlags& m_flags;
     FrameHost& m_host;
     qint64 m_lastAnswerMs = 0; // when the last valid answer came
     int m_received = 0;        // bytes received since the last send, kept or not

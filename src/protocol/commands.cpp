@@ -36,7 +36,7 @@ qint32 be24(const quint8* a, int k) {
 } // namespace
 
 Commands::Commands(FrameEngine& engine, DeviceState& device, ScriptRunner& script,
-                   ConversationHost& host, ProgramFlags& flags, STS_Record& sts,
+                   ConversationHost& host, const ProgramFlags& flags, STS_Record& sts,
                    GeneralDecoder& decoder)
     : m_engine(engine), m_d(device), m_script(script), m_host(host), m_flags(flags), m_sts(sts),
       m_decoder(decoder) {}

@@ -16,7 +16,7 @@ struct STS_Record;
 class Commands {
 public:
     Commands(FrameEngine& engine, DeviceState& device, ScriptRunner& script, ConversationHost& host,
-             ProgramFlags& flags, STS_Record& sts, GeneralDecoder& decoder);
+             const ProgramFlags& flags, STS_Record& sts, GeneralDecoder& decoder);
 
     // Script codes 10..199: builds a request (and hands it to the frame engine) or runs an
     // action. False for a code that is neither.
@@ -39,7 +39,7 @@ private:
     DeviceState& m_d;
     ScriptRunner& m_script;
     ConversationHost& m_host;
-    ProgramFlags& m_flags;
+    const ProgramFlags& m_flags;
     STS_Record& m_sts;
     GeneralDecoder& m_decoder;
 };

@@ -5,7 +5,7 @@
 
 namespace vodash {
 
-Conversation::Conversation(Scheduler& scheduler, ProgramFlags& flags, STS_Record& sts,
+Conversation::Conversation(Scheduler& scheduler, const ProgramFlags& flags, STS_Record& sts,
                            DeviceState& device, ConversationHost& host,
                            const QString& temperatureFile)
     : m_device(device), m_host(host),
@@ -65,7 +65,7 @@ void Conversation::Link_Start() {
     m_host.Link_Start();
 }
 void Conversation::Link_Interrupted_Show() {
-    m_host.MSG_Show(QStringLiteral("MSG_Connect_Interrupt"), MsgKind::Interrupted, Msg_Error);
+    m_host.Link_Interrupted();
 }
 void Conversation::Event_Add(Stage stage, int delayMs) {
     m_host.Event_Add(stage, delayMs);

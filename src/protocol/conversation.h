@@ -17,8 +17,8 @@ struct DeviceState;
 // follows from the answers and the timers.
 class Conversation final : public FrameHost {
 public:
-    Conversation(Scheduler& scheduler, ProgramFlags& flags, STS_Record& sts, DeviceState& device,
-                 ConversationHost& host, const QString& temperatureFile);
+    Conversation(Scheduler& scheduler, const ProgramFlags& flags, STS_Record& sts,
+                 DeviceState& device, ConversationHost& host, const QString& temperatureFile);
     ~Conversation() override;
 
     void Connect_Start(Transport* transport);

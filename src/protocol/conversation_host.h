@@ -15,6 +15,9 @@ public:
     virtual void Link_Up() = 0;
     virtual void Link_Stop() = 0;
     virtual void Link_Start() = 0;
+    // The link fell silent (or spoke only noise) while up: it was lost, not refused, and the
+    // user is told once.
+    virtual void Link_Interrupted() = 0;
     virtual void Event_Add(Stage stage, int delayMs) = 0;
     virtual void MSG_Show(const QString& key, MsgKind kind, ColItem color) = 0;
     // A message of kind 20 or 21 is up: the program is closing and the conversation stops.

@@ -95,8 +95,8 @@ void ConnectionDialog::ListBoxItemClick(int row) {
         emit selectionRequested(kPairedDevices);
         return;
     case RowScan:
-        if (m_program.Flags.Link_Active)
-            m_program.Flags.Discovery_Pending = true; // after the next answer stops the link
+        if (m_program.flags().Link_Active)
+            m_link.requestDiscovery(); // after the next answer stops the link
         else
             m_program.Event_Add(Stage::DiscoveryStart, 100);
         return;
@@ -226,8 +226,8 @@ void ConnectionDialog::devicePaired(const PairedDevice& device) {
     s.CON_Type = true;
     refresh();
     emit changed();
-    if (m_program.Flags.Link_Active)
-        m_program.Flags.Reconnect_Pending = true;
+    if (m_program.flags().Link_Active)
+        m_link.requestReconnect();
     else
         m_link.Link_Start();
 }
@@ -317,8 +317,8 @@ void ConnectionDialog::Sel_Commit(int kind, int index) {
         s.CON_Addr = paired[index].address;
         m_items[RowBluetooth].detail = s.CON_Name;
         emit changed();
-        if (m_program.Flags.Link_Active) {
-            m_program.Flags.Reconnect_Pending = true;
+        if (m_program.flags().Link_Active) {
+            m_link.requestReconnect();
         } else {
             m_program.Wait_Show();
             m_link.Link_Start();

@@ -29,9 +29,14 @@ void Connection_FirstRun(STS_Record& s, const QStringList& ports) {
 LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth,
                              SerialPorts ports)
     : m_program(program), m_bluetooth(std::move(bluetooth)),
-      m_conversation(program.scheduler(), program.Flags, program.STS, program.Device, *this,
+      m_conversation(program.scheduler(), program.flags(), program.STS, program.Device, *this,
                      program.paths().temperatureFile),
       m_ports(std::move(ports)) {
+    // The link's flags start clear with its lifecycle.
+    program.setLinkActive({}, false);
+    program.setLinkInterrupted({}, false);
+    program.setLinkBehind({}, false);
+    program.setRestartPending({}, false, false);
     if (!m_ports.present)
         m_ports.present = [list = m_ports.list](const QString& port) {
             return ComPort_Present(port, list ? list() : QStringList());
@@ -45,8 +50,8 @@ LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> b
         if (kind == MsgKind::Error && button == MsgOK && m_portErrorShown) {
             m_portErrorShown = false;
             const bool retry = m_program.STS.CON_Auto ||
-                               (m_program.STS.CON_BGnd && m_program.Flags.Link_Interrupted);
-            if (retry && !m_shutdown && !m_program.Flags.Link_Active)
+                               (m_program.STS.CON_BGnd && m_program.flags().Link_Interrupted);
+            if (retry && !m_shutdown && !m_program.flags().Link_Active)
                 m_program.Event_Add(Stage::LinkStart, 1000);
         }
     });
@@ -89,7 +94,7 @@ void LinkLifecycle::Link_Start() {
 
 bool LinkLifecycle::retryAllowed() const {
     const STS_Record& s = m_program.STS;
-    return !m_shutdown && !m_program.Flags.Link_Active && m_program.Flags.Link_Interrupted &&
+    return !m_shutdown && !m_program.flags().Link_Active && m_program.flags().Link_Interrupted &&
            (s.CON_Auto || s.CON_BGnd);
 }
 
@@ -213,7 +218,7 @@ void LinkLifecycle::Transport_Failed() {
     const QString why = t->errorString();
     m_reason = why.isEmpty() ? reason("Link_Lost") : reason("Link_Lost_Why", {why});
     qCWarning(lcLink).noquote() << "link:" << text(m_reason);
-    ProgramFlags& f = m_program.Flags;
+    const ProgramFlags& f = m_program.flags();
     if (!f.Link_Active) {
         Link_Failed(); // an attempt under way lost its port
         return;
@@ -221,7 +226,7 @@ void LinkLifecycle::Transport_Failed() {
     // A line lost while the link is up is a broken link, as when the controller falls silent:
     // the interruption is shown once and the reconnection rules take over.
     Link_Stop();
-    f.Link_Interrupted = true;
+    m_program.setLinkInterrupted({}, true);
     m_program.MSG_Show(true, MsgKind::Interrupted, QStringLiteral("MSG_Connect_Interrupt"),
                        m_program.color(Msg_Error));
 }
@@ -281,15 +286,15 @@ void LinkLifecycle::Link_Up() {
     m_retry->stop();
     m_attempt->stop();
     m_quiet = false;
-    ProgramFlags& f = m_program.Flags;
-    f.Link_Active = true;
-    f.Link_Interrupted = false;
+    const ProgramFlags& f = m_program.flags();
+    m_program.setLinkActive({}, true);
+    m_program.setLinkInterrupted({}, false);
     m_reason = {};
     rememberAdapter();
     setState(LinkState::Up);
     emit connectEnabledChanged(false);
     if (m_program.STS.CON_BGnd && f.Link_Behind) {
-        f.Link_Behind = false;
+        m_program.setLinkBehind({}, false);
         emit windowToTop();
     }
     emit linkUp();
@@ -297,7 +302,8 @@ void LinkLifecycle::Link_Up() {
 }
 
 void LinkLifecycle::Link_Reset() {
-    m_program.Flags.Link_Active = false;
+    m_program.setLinkActive({}, false);
+    m_program.setRestartPending({}, false, false); // they were asks of the link that stopped
     emit connectEnabledChanged(true);
     m_conversation.stop();
     m_conversation.engine().Timeout_Count = 0;
@@ -390,7 +396,7 @@ void LinkLifecycle::Link_Failed() {
     }
     // A port that is there but would not open has said why, with the remedy, in a message
     // that stays until it is read: the short failure message must not replace it.
-    if (!m_program.Flags.Link_Interrupted && !m_portErrorShown)
+    if (!m_program.flags().Link_Interrupted && !m_portErrorShown)
         m_program.Event_Add(Stage::ConnectFailed, 100);
 }
 
@@ -400,7 +406,7 @@ void LinkLifecycle::Link_Lost() {
     m_quiet = false;
     m_attempt->stop();
     Link_Stop();
-    ProgramFlags& f = m_program.Flags;
+    const ProgramFlags& f = m_program.flags();
     if (!f.Link_Interrupted) {
         m_program.Event_Add(Stage::ConnectFailed, 100);
         return;
@@ -409,7 +415,7 @@ void LinkLifecycle::Link_Lost() {
     if (!s.CON_BGnd && !s.CON_Auto)
         return;
     if (s.CON_BGnd && !f.Link_Behind) {
-        f.Link_Behind = true;
+        m_program.setLinkBehind({}, true);
         emit windowToBottom();
     }
     scheduleRetry(1000);
@@ -477,8 +483,23 @@ void LinkLifecycle::General_Decoded(quint8 statusByte) {
         m_program.use(m_program.Roles.oscilloscope, [](OscilloscopeRole& o) { o.OSC_Sample(); });
 }
 
+void LinkLifecycle::Link_Interrupted() {
+    m_program.setLinkInterrupted({}, true);
+    MSG_Show(QStringLiteral("MSG_Connect_Interrupt"), MsgKind::Interrupted, Msg_Error);
+}
+
+void LinkLifecycle::requestReconnect() {
+    if (m_program.flags().Link_Active)
+        m_program.setRestartPending({}, true, m_program.flags().Discovery_Pending);
+}
+
+void LinkLifecycle::requestDiscovery() {
+    if (m_program.flags().Link_Active)
+        m_program.setRestartPending({}, m_program.flags().Reconnect_Pending, true);
+}
+
 bool LinkLifecycle::RC_Strip_Exists() const {
-    return m_program.Flags.RC_Strip_Built;
+    return m_program.flags().RC_Strip_Built;
 }
 
 } // namespace vodash

@@ -103,6 +103,12 @@ public:
     void Config_Changed() override;
     void General_Decoded(quint8 statusByte) override;
     bool RC_Strip_Exists() const override;
+    void Link_Interrupted() override;
+
+    // The link stops at its next answer and connects anew, or starts a Bluetooth discovery
+    // (nothing while it is down).
+    void requestReconnect();
+    void requestDiscovery();
 
     // How many general-data answers were decoded since the program started.
     quint64 generalAnswers() const { return m_generalAnswers; }

@@ -66,7 +66,7 @@ MessageModel::~MessageModel() = default;
 void MessageModel::MSG_Show(bool isKey, MsgKind kind, const QString& text, Argb color) {
     // Once the program is closing, only the closing message, a failed save's report and the
     // question about unsaved recordings may take the screen: nothing may undo the close.
-    if (m_program.Flags.Program_Closing && kind != MsgKind::ProgramCloses &&
+    if (m_program.flags().Program_Closing && kind != MsgKind::ProgramCloses &&
         kind != MsgKind::Error && kind != MsgKind::OscilloscopeSave) {
         qCInfo(lcMessages).noquote() << "closing: not shown: kind" << int(kind) << text;
         return;
@@ -194,7 +194,7 @@ void MessageModel::MSG_Button(int button) {
     if (kind == MsgKind::OscilloscopeSave) {
         if (button == MsgYes)
             m_program.Event_Add(Stage::OscilloscopeSave, 100);
-        else if (button == MsgNo && !m_program.Flags.Program_Running)
+        else if (button == MsgNo && !m_program.flags().Program_Running)
             m_program.Event_Add(Stage::ProgramCloses, 100);
         m_program.use(m_program.Roles.oscilloscope,
                       [](OscilloscopeRole& o) { o.OSC_EnableButtons(); });

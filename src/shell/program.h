@@ -18,6 +18,30 @@
 
 namespace vodash {
 
+class LinkLifecycle;
+class MainWindow;
+class Dashboard;
+struct TestFlags;
+
+// Each group of program flags has one writer, and only that writer can make the key the
+// group's setters ask for; everyone else reads the flags through Program::flags() and follows
+// the owner's signals.
+// The link's flags: the link lifecycle's.
+class LinkFlagsKey {
+    friend class LinkLifecycle;
+    LinkFlagsKey() = default;
+};
+// Running and closing: the main window's, which starts and ends the program.
+class RunFlagsKey {
+    friend class MainWindow;
+    RunFlagsKey() = default;
+};
+// Whether the switch unit is built (the gas level is smoothed then): the boxes' view's.
+class StripFlagKey {
+    friend class Dashboard;
+    StripFlagKey() = default;
+};
+
 // The one context of a run: settings, texts, flags, the event stages and the message overlay's
 // state. main() builds one; tests build their own.
 class Program : public QObject {
@@ -34,8 +58,24 @@ public:
     STS_Record STS;
     ColorTables Colors;
     DeviceState Device;
-    ProgramFlags Flags;
     ProgramRoles Roles;
+
+    const ProgramFlags& flags() const { return m_flags; }
+    void setLinkActive(LinkFlagsKey, bool active) { m_flags.Link_Active = active; }
+    void setLinkInterrupted(LinkFlagsKey, bool interrupted) {
+        m_flags.Link_Interrupted = interrupted;
+    }
+    void setLinkBehind(LinkFlagsKey, bool behind) { m_flags.Link_Behind = behind; }
+    // The link stops at its next answer and connects anew, or starts a Bluetooth discovery.
+    void setRestartPending(LinkFlagsKey, bool reconnect, bool discovery) {
+        m_flags.Reconnect_Pending = reconnect;
+        m_flags.Discovery_Pending = discovery;
+    }
+    void setRunning(RunFlagsKey, bool running, bool closing) {
+        m_flags.Program_Running = running;
+        m_flags.Program_Closing = closing;
+    }
+    void setStripBuilt(StripFlagKey, bool built) { m_flags.RC_Strip_Built = built; }
 
     Language& lang() { return m_language; }
     EventQueue& events() { return m_events; }
@@ -88,6 +128,8 @@ signals:
     void textsChanged();
 
 private:
+    friend struct TestFlags; // tests set up a state without its owner
+    ProgramFlags m_flags;
     void logGone(const QString& name) const;
 
     Scheduler& m_scheduler;

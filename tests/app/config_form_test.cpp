@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "display/ui/dashboard.h"
 #include "editing/ui/editor_widgets.h"
+#include "fakes/test_flags.h"
 #include "features/ui/config_form.h"
 #include "features/ui/optimal_form.h"
 #include "shell/ui/selection_form.h"
@@ -109,11 +110,11 @@ TEST_F(ConfigFixture, TheSoftwareLevelSensorPageWritesTheReferenceAndAsksForTheC
 
 TEST_F(ConfigFixture, TheGasLevelPageSwitchesTheBoxesToBarAndStepsTheSensitivity) {
     start();
-    program->Flags.Link_Active = true; // a controller with a physical sensor
+    TestFlags::of(*program).Link_Active = true; // a controller with a physical sensor
     program->Device.Config.GLS_Type = 3;
     openPage("Gas level sensor");
     EXPECT_EQ(form()->page(), ConfigForm::PageGasLevel);
-    program->Flags.Link_Active = false;
+    TestFlags::of(*program).Link_Active = false;
     ASSERT_NE(form()->radio(0), nullptr);
     form()->radio(0)->click();
     EXPECT_TRUE(program->STS.GLS_Dim);
@@ -170,7 +171,7 @@ TEST_F(ConfigFixture, AnOptimalRangeEditedShowsInTheListAndOnTheBarsAndStays) {
     setSpin(form()->spin(1), 4.9);
     EXPECT_EQ(program->STS.OMR_Max[2], 490);
     form()->close();
-    program->Flags.Link_Active = true;
+    TestFlags::of(*program).Link_Active = true;
     program->Device.Channels[2].Value = 470;
     list->close();
     int bars = 0;
@@ -183,7 +184,7 @@ TEST_F(ConfigFixture, AnOptimalRangeEditedShowsInTheListAndOnTheBarsAndStays) {
             }
     EXPECT_GT(bars, 0);
     EXPECT_EQ(inside, bars);
-    program->Flags.Link_Active = false;
+    TestFlags::of(*program).Link_Active = false;
     closeByButton();
     open();
     EXPECT_EQ(program->STS.OMR_Min[1], 2400);
@@ -239,10 +240,10 @@ TEST_F(ConfigFixture, AValueTypedOutsideItsRangeIsRefusedWithTheRangeAndNothingI
 // Choosing how the gas level is shown leaves exactly one choice marked.
 TEST_F(ConfigFixture, TheGasLevelPageMarksOneChoiceAtATime) {
     start();
-    program->Flags.Link_Active = true; // a controller with a physical sensor
+    TestFlags::of(*program).Link_Active = true; // a controller with a physical sensor
     program->Device.Config.GLS_Type = 3;
     openPage("Gas level sensor");
-    program->Flags.Link_Active = false;
+    TestFlags::of(*program).Link_Active = false;
     QRadioButton* inBar = form()->radio(0);
     QRadioButton* inPercent = form()->radio(1);
     ASSERT_TRUE(inBar && inPercent);

@@ -7,6 +7,7 @@
 #include "display/ui/rc_strip_widget.h"
 #include "editing/ui/layout_editor.h"
 #include "fakes/recording_roles.h"
+#include "fakes/test_flags.h"
 #include "protocol/rc_queue.h"
 #include "protocol/rc_strip.h"
 #include "settings/ini_file.h"
@@ -163,7 +164,7 @@ TEST_F(DashboardFixture, ADamagedLayoutFileLoadsWhatItCan) {
     start();
     EXPECT_EQ(pages().model().boxCount(), 3);
     pages().model().refresher().RefreshValues();
-    program->Flags.Link_Active = true;
+    TestFlags::of(*program).Link_Active = true;
     pages().model().refresher().RefreshValues();
 }
 
@@ -216,7 +217,7 @@ TEST_F(DashboardFixture, ValuesHoldsAndFuelTextsFollowTheDataFlow) {
     EXPECT_EQ(text(fuel, 15)->text(), "50 % / 50 %");
     EXPECT_EQ(text(fuel, 17)->text(), "5 l / 5 l");
 
-    program->Flags.Link_Active = true;
+    TestFlags::of(*program).Link_Active = true;
     GEN_Channels& ch = program->Device.Channels;
     program->Device.ECU_Mode = 4;
     ch[16].Value = 40;
@@ -269,7 +270,7 @@ TEST_F(DashboardFixture, ResizingWithDataFlowingKeepsTheLivePictures) {
     ASSERT_EQ(images.size(), 3u);
     for (GenImage* i : images)
         EXPECT_TRUE(i->idleDrawing()) << "type " << i->type; // no link: idle pictures
-    program->Flags.Link_Active = true;
+    TestFlags::of(*program).Link_Active = true;
     program->Device.Channels[1].Value = 2500;
     pages().model().refresher().RefreshValues();
     for (GenImage* i : images)
@@ -659,7 +660,7 @@ TEST_F(DashboardFixture, OnlyPicturesThatChangedArePaintedAndNothingOnHiddenPage
     } counter(paints);
     for (GenImage* i : images)
         i->installEventFilter(&counter);
-    program->Flags.Link_Active = true;
+    TestFlags::of(*program).Link_Active = true;
     auto answer = [&](qint32 rpm) {
         program->Device.Channels[1].Value = rpm;
         pages().model().refresher().RefreshValues();

@@ -7,6 +7,7 @@
 #include "display/ui/elements.h"
 #include "ecu-sim/ecu_simulator.h"
 #include "ecu-sim/loopback_transport.h"
+#include "fakes/test_flags.h"
 #include "session/lifecycle.h"
 #include "session/ui/connection_form.h"
 #include "settings/contrast.h"
@@ -183,11 +184,11 @@ TEST_P(LooksFixture, ReadingsWithoutDataLookMutedAndTheHeaderSaysWhy) {
     ASSERT_FALSE(valueTexts().empty());
     for (GenText* t : valueTexts())
         EXPECT_TRUE(t->muted());
-    program->Flags.Link_Active = true;
+    TestFlags::of(*program).Link_Active = true;
     window->dashboard()->pages().model().refresher().RefreshValues();
     for (GenText* t : valueTexts())
         EXPECT_FALSE(t->muted());
-    program->Flags.Link_Active = false;
+    TestFlags::of(*program).Link_Active = false;
     window->dashboard()->Link_Reset(); // the line is lost
     for (GenText* t : valueTexts())
         EXPECT_TRUE(t->muted());

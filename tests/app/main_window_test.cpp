@@ -96,12 +96,12 @@ TEST_F(WindowFixture, StartsCentredWithHeaderTabsAndStripThenFinishesAfterOneSec
     EXPECT_EQ(window->ProgressBar_Connect->maximum(), 10);
     EXPECT_FALSE(window->Button_Settings->isEnabled());
     EXPECT_TRUE(program->busy());
-    EXPECT_FALSE(program->Flags.Program_Running);
+    EXPECT_FALSE(program->flags().Program_Running);
 
     advance(999);
-    EXPECT_FALSE(program->Flags.Program_Running);
+    EXPECT_FALSE(program->flags().Program_Running);
     advance(1);
-    EXPECT_TRUE(program->Flags.Program_Running);
+    EXPECT_TRUE(program->flags().Program_Running);
     EXPECT_TRUE(window->Button_Settings->isEnabled());
     EXPECT_FALSE(program->busy());
     EXPECT_TRUE(window->TabControl->tabBar()->isVisible());

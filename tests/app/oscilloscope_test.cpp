@@ -5,6 +5,7 @@
 #include "display/osc_pointer.h"
 #include "display/ui/dashboard.h"
 #include "editing/ui/layout_editor.h"
+#include "fakes/test_flags.h"
 #include "layouts/file_dialog_model.h"
 #include "layouts/ui/layout_forms.h"
 #include "oscilloscope/osc_file.h"
@@ -649,11 +650,11 @@ TEST_F(OscFixture, PointerToolsReadARecordingBack) {
 
     // With the link up the measurer stays where it is.
     const int meter = osc.Meter;
-    program->Flags.Link_Active = true;
+    TestFlags::of(*program).Link_Active = true;
     press(diagram, {50.5 * px, 10});
     release(diagram, {50.5 * px, 10});
     EXPECT_EQ(osc.Meter, meter);
-    program->Flags.Link_Active = false;
+    TestFlags::of(*program).Link_Active = false;
 }
 
 TEST_F(OscFixture, DraggingOnAScaleStepsItsRangeForEveryMove) {

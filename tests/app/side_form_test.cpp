@@ -222,7 +222,7 @@ TEST_F(SideForms, WhileTheAdapterIsAwayTheBoxesStayUncoveredAndTheHeaderSaysWhy)
     program->STS.CON_Auto = true;
     link->Link_Start();
     advance(3000);
-    ASSERT_TRUE(program->Flags.Link_Active);
+    ASSERT_TRUE(program->flags().Link_Active);
     adapters.clear(); // unplugged for a minute
     ASSERT_TRUE(line);
     line->setDisconnected(true);
@@ -249,7 +249,7 @@ TEST_F(SideForms, WhileTheAdapterIsAwayTheBoxesStayUncoveredAndTheHeaderSaysWhy)
                                                  QString::fromUtf8(": ttyUSB0 отсутствует"));
     adapters = {{"ttyUSB0", "FT232R USB UART", ftdi}};
     advance(3000);
-    EXPECT_TRUE(program->Flags.Link_Active);
+    EXPECT_TRUE(program->flags().Link_Active);
     EXPECT_EQ(window->Label_Link->toolTip(), program->lang().Lang_Text("Link_Up"));
 }
 

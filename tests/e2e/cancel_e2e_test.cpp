@@ -1,5 +1,6 @@
 // Cancel on "Connecting to device", pressed in the real window, while the real simulator sits
 // on the other end of a pseudo-terminal and does not answer: all sending stops at once.
+#include "fakes/test_flags.h"
 #include "live_window.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
@@ -87,10 +88,10 @@ struct SerialLineE2E : ::testing::Test, test::LiveWindow {
 TEST_F(SerialLineE2E, UnpluggedLineIsOneInterruptionThenPollingResumesWhenItIsBack) {
     startSimulator({"--disconnect-after", "12"});
     window->show();
-    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Active; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return program->flags().Link_Active; }, 8000));
     // The simulator closes its terminal: the line is gone.
-    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Interrupted; }, 10000));
-    EXPECT_FALSE(program->Flags.Link_Active);
+    ASSERT_TRUE(waitFor([&] { return program->flags().Link_Interrupted; }, 10000));
+    EXPECT_FALSE(program->flags().Link_Active);
     EXPECT_EQ(link->transport(), nullptr); // the port was closed
     sim.waitForFinished(3000);
     ASSERT_EQ(sim.state(), QProcess::NotRunning);
@@ -98,7 +99,7 @@ TEST_F(SerialLineE2E, UnpluggedLineIsOneInterruptionThenPollingResumesWhenItIsBa
     EXPECT_EQ(count(5), 0); // no port error per send
     // Back under the same path: the next attempt finds it and polling goes on.
     startSimulator({});
-    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Active; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return program->flags().Link_Active; }, 30000));
     const quint64 before = link->generalAnswers();
     ASSERT_TRUE(waitFor([&] { return link->generalAnswers() > before + 3; }, 5000));
 }
@@ -106,7 +107,7 @@ TEST_F(SerialLineE2E, UnpluggedLineIsOneInterruptionThenPollingResumesWhenItIsBa
 TEST_F(SerialLineE2E, CloseDuringAnOutageEndsTheProgram) {
     startSimulator({"--disconnect-after", "8"});
     window->show();
-    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Interrupted; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return program->flags().Link_Interrupted; }, 15000));
     QElapsedTimer t;
     t.start();
     window->Button_Close->click();
@@ -120,11 +121,11 @@ TEST_F(SerialLineE2E, ANewConnectionAskedForWhileUpStopsTheLineInsideItsOwnAnswe
     // the serial port's own signal, and connects anew.
     startSimulator({"--verbose"});
     window->show();
-    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Active; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return program->flags().Link_Active; }, 8000));
     sim.readAllStandardError();
-    program->Flags.Reconnect_Pending = true;
-    ASSERT_TRUE(waitFor([&] { return !program->Flags.Link_Active; }, 3000));
-    ASSERT_TRUE(waitFor([&] { return program->Flags.Link_Active; }, 8000));
+    TestFlags::of(*program).Reconnect_Pending = true;
+    ASSERT_TRUE(waitFor([&] { return !program->flags().Link_Active; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return program->flags().Link_Active; }, 8000));
     const QByteArray log = sim.readAllStandardError();
     EXPECT_TRUE(log.contains("<- 69 21 21 21")) << log.toStdString(); // a new handshake
     const quint64 before = link->generalAnswers();
@@ -148,5 +149,5 @@ TEST_F(SerialLineE2E, APortHeldByAnotherProgramSaysSoUntilReadThenTriesAgain) {
     // The other program lets go; the user presses OK and the next attempt connects.
     other.close();
     window->messageOverlay()->button(0)->click();
-    EXPECT_TRUE(waitFor([&] { return program->Flags.Link_Active; }, 8000));
+    EXPECT_TRUE(waitFor([&] { return program->flags().Link_Active; }, 8000));
 }

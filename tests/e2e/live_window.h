@@ -67,7 +67,7 @@ struct LiveWindow {
     // Shown, and connected within the time.
     bool showConnected(int ms = 15000) {
         window->show();
-        return runUntil([&] { return program->Flags.Link_Active; }, ms);
+        return runUntil([&] { return program->flags().Link_Active; }, ms);
     }
     void closeProgram() {
         window.reset();

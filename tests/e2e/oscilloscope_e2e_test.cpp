@@ -40,7 +40,7 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriodAfterItsFolder
                 out.push_back(b);
         return out;
     };
-    ASSERT_TRUE(runUntil([&] { return program.Flags.Link_Active && !starts().empty(); }, 15000));
+    ASSERT_TRUE(runUntil([&] { return program.flags().Link_Active && !starts().empty(); }, 15000));
 
     // Every answer decoded while recording: its values as the boxes show them, once everything
     // that follows the answer has run.
@@ -161,7 +161,7 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriodAfterItsFolder
 
     // The line goes: what the boxes hold is the last answer, stale, though recordings are shown.
     harness.stopSimulator();
-    ASSERT_TRUE(runUntil([&] { return !program.Flags.Link_Active; }, 10000));
+    ASSERT_TRUE(runUntil([&] { return !program.flags().Link_Active; }, 10000));
     test::runFor(300);
     auto mutedReadings = [&] {
         int muted = 0;

@@ -34,11 +34,17 @@ public:
     }
     void Link_Stop() override {
         m_flags.Link_Active = false;
+        m_flags.Reconnect_Pending = false;
+        m_flags.Discovery_Pending = false;
         if (conversation)
             conversation->stop();
         calls.push_back("Link_Stop");
     }
     void Link_Start() override { calls.push_back("Link_Start"); }
+    void Link_Interrupted() override {
+        m_flags.Link_Interrupted = true;
+        MSG_Show(QStringLiteral("MSG_Connect_Interrupt"), MsgKind::Interrupted, Msg_Error);
+    }
     void Event_Add(Stage stage, int delay) override {
         calls.push_back(QString("Event_Add %1 %2").arg(int(stage)).arg(delay));
     }

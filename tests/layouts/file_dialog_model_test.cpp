@@ -57,7 +57,7 @@ struct DialogFixture : ::testing::Test, DisplayHost, FormsRole {
             QStringList{"window", "session", "layout", "editor", "oscilloscope"});
         layouts = std::make_unique<DisplayModel>(DisplayContext{clock, wall, p, program.STS,
                                                                 program.Colors, program.Device,
-                                                                program.Flags, program.lang()});
+                                                                program.flags(), program.lang()});
         layouts->setHost(this);
         layouts->layouts().Layout_Startup();
         dialog = std::make_unique<FileDialogModel>(program, *layouts);

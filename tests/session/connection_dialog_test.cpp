@@ -130,7 +130,7 @@ TEST_F(Dialog, ChoosingAPortConnectsAndClosesTheList) {
     clock.advance(200);
     EXPECT_EQ(selections.back(), -13); // the list closes right after the connecting step
     clock.advance(3000);
-    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_TRUE(program.flags().Link_Active);
 }
 
 TEST_F(Dialog, ChoosingADeviceWhileConnectedSwitchesAfterTheNextAnswer) {
@@ -138,16 +138,40 @@ TEST_F(Dialog, ChoosingADeviceWhileConnectedSwitchesAfterTheNextAnswer) {
     program.STS.CON_Port = "ttyS0";
     link->Link_Start();
     clock.advance(3000);
-    ASSERT_TRUE(program.Flags.Link_Active);
+    ASSERT_TRUE(program.flags().Link_Active);
     dialog->FormShow();
     dialog->Sel_Commit(11, 0);
     EXPECT_TRUE(program.STS.CON_Type);
     EXPECT_EQ(program.STS.CON_Addr, "00:11:22:AA:BB:CC");
-    EXPECT_TRUE(program.Flags.Reconnect_Pending);
+    EXPECT_TRUE(program.flags().Reconnect_Pending);
     clock.advance(3000);
-    EXPECT_FALSE(program.Flags.Reconnect_Pending);
+    EXPECT_FALSE(program.flags().Reconnect_Pending);
     EXPECT_EQ(bt->socketsMade, 1); // reconnected over Bluetooth
-    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_TRUE(program.flags().Link_Active);
+}
+
+TEST_F(Dialog, ASwitchAskedOfALinkThatIsLostFirstGoesWithIt) {
+    program.STS.CON_Type = false;
+    program.STS.CON_Port = "ttyS0";
+    program.STS.CON_Auto = true;
+    link->Link_Start();
+    clock.advance(3000);
+    ASSERT_TRUE(program.flags().Link_Active);
+    ecu.setSilent(true); // the line is lost before the next answer
+    dialog->FormShow();
+    dialog->Sel_Commit(11, 0);
+    ASSERT_TRUE(program.flags().Reconnect_Pending);
+    clock.advance(5000);
+    EXPECT_FALSE(program.flags().Link_Active);
+    EXPECT_FALSE(program.flags().Reconnect_Pending);
+    // The retry connects as the settings now say and stays up: no stale switch stops it.
+    int ups = 0;
+    QObject::connect(link.get(), &LinkLifecycle::linkUp, [&ups] { ++ups; });
+    ecu.setSilent(false);
+    clock.advance(10000);
+    EXPECT_TRUE(program.flags().Link_Active);
+    EXPECT_EQ(ups, 1);
+    EXPECT_GE(bt->socketsMade, 1);
 }
 
 TEST_F(Dialog, SearchListsNewDevicesOnceWithItsCountdown) {
@@ -176,9 +200,9 @@ TEST_F(Dialog, SearchWhileConnectedWaitsForTheNextAnswer) {
     clock.advance(3000);
     dialog->FormShow();
     dialog->ListBoxItemClick(ConnectionDialog::RowScan);
-    EXPECT_TRUE(program.Flags.Discovery_Pending);
+    EXPECT_TRUE(program.flags().Discovery_Pending);
     clock.advance(1000);
-    EXPECT_FALSE(program.Flags.Link_Active);
+    EXPECT_FALSE(program.flags().Link_Active);
     EXPECT_EQ(bt->discoveries, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "ecu-sim/ecu_simulator.h"
 #include "ecu-sim/loopback_transport.h"
 #include "fakes/fake_bluetooth.h"
+#include "fakes/test_flags.h"
 #include "link/frame_engine.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
@@ -74,7 +75,7 @@ struct Lifecycle : ::testing::Test {
 TEST_F(Lifecycle, ConnectsPollsAndSaysSo) {
     link->Link_Start();
     clock.advance(3000);
-    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_TRUE(program.flags().Link_Active);
     EXPECT_EQ(kinds(), (std::vector<int>{22, 2}));
     EXPECT_EQ(shown[1].section(' ', 1), "Connection to device successful");
     EXPECT_GT(ecu.requestCount(0x26), 5);
@@ -141,30 +142,30 @@ TEST_F(Lifecycle, BrokenLinkReconnectsAsTheSettingsAsk) {
                    Case{false, true, true, 1}, Case{false, false, false, 0}}) {
         SCOPED_TRACE(
             QString("auto %1, background %2").arg(c.autoConnect).arg(c.background).toStdString());
-        program.Flags = ProgramFlags{};
+        TestFlags::of(program) = ProgramFlags{};
         program.STS.CON_Auto = c.autoConnect;
         program.STS.CON_BGnd = c.background;
         toBottom = toTop = 0;
         ecu.setSilent(false);
         link->Link_Start();
         clock.advance(3000);
-        ASSERT_TRUE(program.Flags.Link_Active);
+        ASSERT_TRUE(program.flags().Link_Active);
         shown.clear();
         ecu.setSilent(true); // the controller goes away ...
         clock.advance(3300 + 1100);
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown[0].section(' ', 1), "Connection interrupted");
-        EXPECT_TRUE(program.Flags.Link_Interrupted);
+        EXPECT_TRUE(program.flags().Link_Interrupted);
         clock.advance(45000); // ... for two more attempts, which fail silently
         for (int k : kinds())
             EXPECT_NE(k, 24);
         ecu.setSilent(false); // ... and comes back
         clock.advance(25000);
-        EXPECT_EQ(program.Flags.Link_Active, c.reconnects);
+        EXPECT_EQ(program.flags().Link_Active, c.reconnects);
         EXPECT_EQ(toBottom, c.behind);
         EXPECT_EQ(toTop, c.behind);
         link->Link_Stop();
-        program.Flags.Link_Interrupted = false;
+        TestFlags::of(program).Link_Interrupted = false;
         program.STS.CON_Auto = program.STS.CON_BGnd = false;
         clock.advance(5000);
     }
@@ -188,7 +189,7 @@ TEST_F(Lifecycle, BluetoothSituations) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shown.clear();
-        program.Flags = ProgramFlags{};
+        TestFlags::of(program) = ProgramFlags{};
         bluetooth->on = c.on;
         bluetooth->socketsConnect = c.connects;
         program.STS.CON_Addr = c.address;
@@ -204,7 +205,7 @@ TEST_F(Lifecycle, LineLostWhileUpIsOneInterruptionAndHealsWhenTheDeviceIsBack) {
     program.STS.CON_Auto = true;
     link->Link_Start();
     clock.advance(3000);
-    ASSERT_TRUE(program.Flags.Link_Active);
+    ASSERT_TRUE(program.flags().Link_Active);
     ASSERT_TRUE(line);
     shown.clear();
     // Unplugged: the port goes and with it the device path.
@@ -212,8 +213,8 @@ TEST_F(Lifecycle, LineLostWhileUpIsOneInterruptionAndHealsWhenTheDeviceIsBack) {
     line->setDisconnected(true);
     const size_t sent = requestTimes.size();
     clock.advance(10000);
-    EXPECT_FALSE(program.Flags.Link_Active);
-    EXPECT_TRUE(program.Flags.Link_Interrupted);
+    EXPECT_FALSE(program.flags().Link_Active);
+    EXPECT_TRUE(program.flags().Link_Interrupted);
     EXPECT_EQ(requestTimes.size(), sent); // nothing is sent into a port that is gone
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0].section(' ', 1), "Connection interrupted");
@@ -225,7 +226,7 @@ TEST_F(Lifecycle, LineLostWhileUpIsOneInterruptionAndHealsWhenTheDeviceIsBack) {
     // Plugged in again under the same name: polling resumes.
     portPresent = true;
     clock.advance(25000);
-    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_TRUE(program.flags().Link_Active);
     EXPECT_EQ(link->state(), LinkState::Up);
     EXPECT_GT(requestTimes.size(), sent + 5);
 }
@@ -254,7 +255,7 @@ TEST_F(Lifecycle, AnAdapterPluggedInAgainUnderAnotherNameIsFoundByWhoMadeIt) {
     program.STS.CON_Auto = true;
     link->Link_Start();
     clock.advance(3000);
-    ASSERT_TRUE(program.Flags.Link_Active);
+    ASSERT_TRUE(program.flags().Link_Active);
     EXPECT_EQ(link->adapter(), ours);
 
     // Unplugged; back as ttyUSB2, beside another adapter of the same make.
@@ -266,7 +267,7 @@ TEST_F(Lifecycle, AnAdapterPluggedInAgainUnderAnotherNameIsFoundByWhoMadeIt) {
     plugged = {{"ttyUSB1", "FT232R USB UART", {0x0403, 0x6001, "B7"}},
                {"ttyUSB2", "FT232R USB UART", ours}};
     clock.advance(25000);
-    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_TRUE(program.flags().Link_Active);
     EXPECT_EQ(opened.last(), "ttyUSB2");
     EXPECT_EQ(link->stateDetail(), "the adapter of ttyUSB0 is now on ttyUSB2");
     EXPECT_EQ(program.STS.CON_Port, "ttyUSB0"); // the user's choice stays
@@ -290,7 +291,7 @@ TEST_F(Lifecycle, ALineOfNoiseIsAnInterruptionAndTheLinkComesBackAfterIt) {
     program.STS.CON_Auto = true;
     link->Link_Start();
     clock.advance(3000);
-    ASSERT_TRUE(program.Flags.Link_Active);
+    ASSERT_TRUE(program.flags().Link_Active);
     shown.clear();
     std::vector<LinkState> states;
     QObject::connect(link.get(), &LinkLifecycle::linkStateChanged,
@@ -302,14 +303,14 @@ TEST_F(Lifecycle, ALineOfNoiseIsAnInterruptionAndTheLinkComesBackAfterIt) {
     ASSERT_FALSE(shown.empty()) << "still shown as connected after a line of noise";
     EXPECT_EQ(shown[0].section(' ', 1), "Connection interrupted");
     EXPECT_LE(timeOf(0) - noiseFrom, FrameEngine::kNoAnswerLimitMs + 400);
-    EXPECT_FALSE(program.Flags.Link_Active);
+    EXPECT_FALSE(program.flags().Link_Active);
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states[0], LinkState::Down);
     clock.advance(30000); // retried quietly through the noise
-    EXPECT_FALSE(program.Flags.Link_Active);
+    EXPECT_FALSE(program.flags().Link_Active);
     ecu.setSilent(false); // the line is clean again
     clock.advance(25000);
-    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_TRUE(program.flags().Link_Active);
     EXPECT_EQ(link->state(), LinkState::Up);
     const std::vector<int> k = kinds();
     EXPECT_EQ(std::count(k.begin(), k.end(), 23), 1);
@@ -358,12 +359,12 @@ TEST_F(Lifecycle, AnUnpluggedAdapterIsUsedWithinThreeSecondsOfItsReturn) {
         plugged = {{"ttyUSB0", "FT232R USB UART", ours}};
         link->Link_Start();
         clock.advance(3000);
-        ASSERT_TRUE(program.Flags.Link_Active);
+        ASSERT_TRUE(program.flags().Link_Active);
         shown.clear();
         plugged.clear(); // pulled out
         line->setDisconnected(true);
         clock.advance(c.awayMs);
-        EXPECT_FALSE(program.Flags.Link_Active);
+        EXPECT_FALSE(program.flags().Link_Active);
         EXPECT_EQ(link->stateDetail(), "ttyUSB0 is not present");
         plugged = {{c.backAs, "FT232R USB UART", ours}};
         const qint64 back = clock.nowMs();
@@ -372,11 +373,11 @@ TEST_F(Lifecycle, AnUnpluggedAdapterIsUsedWithinThreeSecondsOfItsReturn) {
                                         [back](qint64 t) { return t >= back; });
         ASSERT_NE(asked, generalAsked.end()) << "general data not asked within 3 s";
         EXPECT_LE(*asked - back, 3000);
-        EXPECT_TRUE(program.Flags.Link_Active);
+        EXPECT_TRUE(program.flags().Link_Active);
         // Only the interruption and the success were shown: the retries stayed off the boxes.
         EXPECT_EQ(kinds(), (std::vector<int>{23, 2}));
         link->Link_Stop();
-        program.Flags = ProgramFlags{};
+        TestFlags::of(program) = ProgramFlags{};
         clock.advance(5000);
     }
     link.reset(); // before what its ports are listed from
@@ -418,7 +419,7 @@ TEST_F(Lifecycle, BluetoothSocketFoundAgainStartsTheScriptOnce) {
     link->Link_Connect();
     link->Link_Connect();
     clock.advance(3000);
-    EXPECT_TRUE(program.Flags.Link_Active);
+    EXPECT_TRUE(program.flags().Link_Active);
     EXPECT_EQ(bluetooth->socketsMade, 1);
     EXPECT_EQ(ecu.requestCount(0x21), 1); // one size request: one script
 }

@@ -1,5 +1,6 @@
 #include "core/manual_scheduler.h"
 #include "fakes/recording_roles.h"
+#include "fakes/test_flags.h"
 #include "shell/message_layout.h"
 #include "shell/program.h"
 
@@ -161,7 +162,7 @@ TEST_F(MessageFixture, AnswersCallTheirActions) {
     };
     for (const Case& c : cases) {
         calls.clear();
-        program.Flags.Program_Running = c.running;
+        TestFlags::of(program).Program_Running = c.running;
         program.MSG_Show(false, MsgKind(c.kind), "question", 0);
         msg.MSG_Button(c.button);
         clock.advance(1000);
@@ -199,7 +200,7 @@ TEST_F(MessageFixture, EscDismissesAQuestionUnansweredAndTakesAReportAsRead) {
 }
 
 TEST_F(MessageFixture, NoToSaveWhileClosingGoesOnClosing) {
-    program.Flags.Program_Running = false;
+    TestFlags::of(program).Program_Running = false;
     program.MSG_Show(true, MsgKind::OscilloscopeSave, "MSG_OSC_Save", program.color(Msg_Warning));
     msg.MSG_Button(MsgNo);
     clock.advance(200);
@@ -273,7 +274,7 @@ TEST_F(MessageFixture, StageThreeRemovesOnlyTheMessageItWasQueuedFor) {
 }
 
 TEST_F(MessageFixture, WhileClosingOnlyTheClosingMessagesAreShown) {
-    program.Flags.Program_Closing = true;
+    TestFlags::of(program).Program_Closing = true;
     for (int kind : {22, 24, 23, 2, 7})
         msg.MSG_Show(true, MsgKind(kind), "MSG_Connect_Failed", 0);
     EXPECT_FALSE(msg.visible());

@@ -107,7 +107,7 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     });
     connect(&oscilloscopes, &OscilloscopeModel::saveSettled, this, [this] {
         // Kept (or nothing to keep) while the program was closing: it closes now.
-        if (!m_program.Flags.Program_Running)
+        if (!m_program.flags().Program_Running)
             m_program.Event_Add(Stage::ProgramCloses, 100);
     });
     connect(&oscilloscopes, &OscilloscopeModel::loadProblem, this, &Dashboard::oscError);
@@ -128,7 +128,7 @@ Dashboard::~Dashboard() {
     m_places.bottom->removeEventFilter(this);
     delete m_splitter;
     delete m_strip;
-    m_program.Flags.RC_Strip_Built = false;
+    m_program.setStripBuilt({}, false);
 }
 
 void Dashboard::Layout_Startup() {
@@ -173,18 +173,18 @@ void Dashboard::RC_Idle() {
 void Dashboard::General_Decoded(quint8 statusByte) {
     m_lamps.RC_Update();
     m_pages.model().refresher().RefreshValues();
-    if (m_program.Flags.Link_Active)
+    if (m_program.flags().Link_Active)
         m_band.IND_Status(statusByte);
 }
 
 void Dashboard::IND_Identity() {
     const Config_Record& c = m_program.Device.Config;
     m_band.IND_Identity(c.ECU_Name, c.ECU_Version, c.ECU_Date, c.CAR_Numder,
-                        m_program.Flags.Link_Active);
+                        m_program.flags().Link_Active);
 }
 
 void Dashboard::Link_Reset() {
-    m_band.IND_LinkReset(m_program.Flags.Program_Running);
+    m_band.IND_LinkReset(m_program.flags().Program_Running);
     // The last readings are no longer live, unless a recording shown is what they show.
     m_pages.model().refresher().setLive(m_pages.model().refresher().dataFlow());
     RC_Idle();
@@ -224,7 +224,7 @@ void Dashboard::RC_Build(int width) {
     placeStrip();
     m_strip->show();
     m_strip->raise();
-    m_program.Flags.RC_Strip_Built = true;
+    m_program.setStripBuilt({}, true);
     m_lamps.RC_Lights({true, true, true, true, true, true, true});
     settleLayouts();
     m_pages.model().fitter().storeReferenceSizes();

@@ -32,7 +32,7 @@ DisplayPages::DisplayPages(Program& program, DisplayPlaces places)
     : m_program(program), m_places(std::move(places)),
       m_model(std::make_unique<DisplayModel>(
           DisplayContext{program.scheduler(), program.clock(), program.paths(), program.STS,
-                         program.Colors, program.Device, program.Flags, program.lang()})) {
+                         program.Colors, program.Device, program.flags(), program.lang()})) {
     DisplayModel& m = *m_model;
     m.setHost(this);
     connect(&m, &DisplayModel::built, this, &DisplayPages::build);

@@ -380,7 +380,7 @@ void ConfigForm::logLabel() {
 // Page 2: the fuel consumption calculator
 
 void ConfigForm::buildFuel() {
-    const bool link = m_program.Flags.Link_Active;
+    const bool link = m_program.flags().Link_Active;
     const bool device = m_program.Device.Config.Cut_Off_Flags & 16;
     setHeader(text("CFG_Fuel_Calc"));
     QStringList labels(7);
@@ -441,7 +441,7 @@ void ConfigForm::FCC_Refresh() {
         Language& lang = m_program.lang();
         lang.Lang_Load();
         b->setCaption(
-            lang.Lang_Text(FCC_StateKey(m_program.Flags.Link_Active, d.Config.CNP_Fuel_Calc)));
+            lang.Lang_Text(FCC_StateKey(m_program.flags().Link_Active, d.Config.CNP_Fuel_Calc)));
         lang.Lang_Free();
     }
 }
@@ -506,7 +506,7 @@ void ConfigForm::buildOptimal() {
     const int c = std::clamp(m_channel, 1, 14);
     m_channel = c;
     Language& lang = m_program.lang();
-    const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
+    const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
     setHeader(GEN_ShortCaption(c, ctx));
     Item& names = addItem();
@@ -642,7 +642,7 @@ void ConfigForm::buttonClicked(int tag) {
     ConfigRequest request;
     switch (m_page) {
     case PageFuel:
-        request = FCC_Button(p.Device, p.Flags.Link_Active);
+        request = FCC_Button(p.Device, p.flags().Link_Active);
         break;
     case PageSoftwareLevel:
         request = SWL_Button(p.Device, tag);

@@ -33,7 +33,7 @@ void OptimalForm::open(const QString& header) {
 
 void OptimalForm::refreshDetails() {
     Language& lang = m_program.lang();
-    const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
+    const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
     const STS_Record& s = m_program.STS;
     for (int k = 0; k < kRows; ++k) {

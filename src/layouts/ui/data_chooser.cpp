@@ -54,7 +54,7 @@ void DataChooser::open() {
         0,
         lang.Lang_Text(m_program.editorOpen() ? QStringLiteral("Logo") : QStringLiteral("Editor")),
         QString(), MoreAccessory);
-    const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
+    const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
     for (int c = 1; c < kRows; ++c) {
         const ChannelUse& use = uses[size_t(c)];

@@ -68,7 +68,7 @@ void OscForm::fill() {
     const QString dash = QStringLiteral(" - ");
     const STS_Record& s = m_program.STS;
     const ColorTables& colors = m_program.Colors;
-    const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
+    const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
     switch (m_mode) {
     case ModeChannels: {
@@ -242,7 +242,7 @@ void OscForm::exportCsv(bool whole) {
         progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
         return !progress.wasCanceled();
     };
-    const ChannelTextContext ctx{lang, m_program.Flags.Link_Active,
+    const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
     const CsvResult r = OSC_ExportCsv(source, target, ctx, options);
     progress.reset();

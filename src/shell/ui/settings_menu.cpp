@@ -112,7 +112,7 @@ void AboutWindow::open(const QString& header) {
         {text("Version") + sep + QLatin1String(kVersion), Qt::AlignHCenter},
         {text("Date") + sep + QLatin1String(kVersionDate), Qt::AlignHCenter},
     };
-    if (m_program.Flags.Link_Active) {
+    if (m_program.flags().Link_Active) {
         const auto& c = m_program.Device.Config;
         lines.push_back({text("Firmware"), Qt::AlignLeft});
         lines.push_back({text("Name") + sep + c.ECU_Name, Qt::AlignHCenter});
