@@ -392,7 +392,7 @@ void MainWindow::FormShow() {
 
 void MainWindow::restoreWindow() {
     const STS_Record& s = m_program.STS;
-    m_tag = 0;
+    m_restoreTo = RestoreTo::Normal;
     // The normal place and size are set even for a maximised start: un-maximising returns
     // there, and they are what the settings keep.
     QRect g = vodash::sizeCheck(
@@ -412,7 +412,7 @@ void MainWindow::restoreWindow() {
     setGeometry(g);
     if (s.Full_Screen) {
         showMaximized();
-        m_tag = 2;
+        m_restoreTo = RestoreTo::Maximised;
         setMaxLook(true);
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/scheduler.h"
 #include "session/lifecycle.h"
 #include "settings/settings.h"
+#include "shell/window_geometry.h"
 
 #include <QWidget>
 
@@ -83,7 +84,9 @@ public:
     void sizeCheck();
     void applyTexts();
     WindowPlace currentPlace() const;
-    int windowTag() const { return m_tag; }
+    // What the window returns to from minimised.
+    enum class RestoreTo { Normal, Maximised };
+    RestoreTo restoreTo() const { return m_restoreTo; }
     bool moving() const;
     bool resizing() const;
 
@@ -159,7 +162,7 @@ private:
     QColor iconColor() const;
     void paintIcons();
     void startMove(const QPoint& pressInWindow);
-    void startResize(int state);
+    void startResize(WindowEdge state);
     bool edgesMayResize() const;
     void updateEdgeCursor(const QPoint& global);
     void showBusy(bool on);
@@ -190,9 +193,9 @@ private:
     QRect m_normalPlace; // the window's place and size when neither maximised nor minimised
     LinkLifecycle* m_link = nullptr;
     QPoint m_pressPoint;
-    int m_edgeState = 0;
-    int m_resizeState = 0;
-    int m_tag = 0; // window state to return to from minimised: 0 normal, 2 maximised
+    WindowEdge m_edgeState = WindowEdge::Inside;
+    WindowEdge m_resizeState = WindowEdge::Inside;
+    RestoreTo m_restoreTo = RestoreTo::Normal;
     bool m_shown = false;
     bool m_closing = false;
     bool m_closeRequested = false;

@@ -39,42 +39,42 @@ namespace vodash {
 
 namespace {
 
-Qt::Edges edgesOf(int state) {
+Qt::Edges edgesOf(WindowEdge state) {
     switch (state) {
-    case 1:
+    case WindowEdge::Left:
         return Qt::LeftEdge;
-    case 2:
+    case WindowEdge::TopLeft:
         return Qt::LeftEdge | Qt::TopEdge;
-    case 3:
+    case WindowEdge::BottomLeft:
         return Qt::LeftEdge | Qt::BottomEdge;
-    case 4:
+    case WindowEdge::Right:
         return Qt::RightEdge;
-    case 5:
+    case WindowEdge::TopRight:
         return Qt::RightEdge | Qt::TopEdge;
-    case 6:
+    case WindowEdge::BottomRight:
         return Qt::RightEdge | Qt::BottomEdge;
-    case 7:
+    case WindowEdge::Top:
         return Qt::TopEdge;
-    case 8:
+    case WindowEdge::Bottom:
         return Qt::BottomEdge;
     default:
         return {};
     }
 }
 
-Qt::CursorShape cursorOf(int state) {
+Qt::CursorShape cursorOf(WindowEdge state) {
     switch (state) {
-    case 2:
-    case 6:
+    case WindowEdge::TopLeft:
+    case WindowEdge::BottomRight:
         return Qt::SizeFDiagCursor;
-    case 3:
-    case 5:
+    case WindowEdge::BottomLeft:
+    case WindowEdge::TopRight:
         return Qt::SizeBDiagCursor;
-    case 7:
-    case 8:
+    case WindowEdge::Top:
+    case WindowEdge::Bottom:
         return Qt::SizeVerCursor;
-    case 1:
-    case 4:
+    case WindowEdge::Left:
+    case WindowEdge::Right:
         return Qt::SizeHorCursor;
     default:
         return Qt::ArrowCursor;
@@ -144,7 +144,7 @@ void MainWindow::updateEdgeCursor(const QPoint& global) {
         return;
     m_edgeState = edgeState(frameGeometry(), global);
     const Qt::CursorShape shape = cursorOf(m_edgeState);
-    if (m_edgeState == 0) {
+    if (m_edgeState == WindowEdge::Inside) {
         Panel->unsetCursor();
         unsetCursor();
     } else {
@@ -162,8 +162,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
             return QWidget::eventFilter(watched, e);
         const QPoint global = me->globalPosition().toPoint();
         if ((watched == Panel || watched == this) && edgesMayResize()) {
-            const int state = edgeState(frameGeometry(), global);
-            if (state != 0) {
+            const WindowEdge state = edgeState(frameGeometry(), global);
+            if (state != WindowEdge::Inside) {
                 startResize(state);
                 return true;
             }
@@ -196,7 +196,7 @@ void MainWindow::startMove(const QPoint& pressInWindow) {
     m_moveTimer->start(10);
 }
 
-void MainWindow::startResize(int state) {
+void MainWindow::startResize(WindowEdge state) {
     if (windowHandle() && windowHandle()->startSystemResize(edgesOf(state))) {
         m_systemResize = true;
         m_resizeSettle->start(kResizeSettleMs);

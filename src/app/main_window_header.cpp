@@ -135,7 +135,7 @@ void MainWindow::Button_MinClick() {
         showMinimized();
         return;
     }
-    if (m_tag == 2)
+    if (m_restoreTo == RestoreTo::Maximised)
         showMaximized();
     else
         showNormal();
@@ -146,12 +146,12 @@ void MainWindow::Button_MaxClick() {
         m_program.STS.Full_Screen = false;
         setMaxLook(false);
         showNormal();
-        m_tag = 0;
+        m_restoreTo = RestoreTo::Normal;
     } else {
         m_program.STS.Full_Screen = true;
         setMaxLook(true);
         showMaximized();
-        m_tag = 2;
+        m_restoreTo = RestoreTo::Maximised;
     }
     m_program.Event_Add(Stage::Relayout, 100);
 }

@@ -6,24 +6,26 @@
 
 namespace vodash {
 
-int edgeState(const QRect& w, const QPoint& p, int border) {
+WindowEdge edgeState(const QRect& w, const QPoint& p, int border) {
     const int left = w.x(), top = w.y(), right = w.x() + w.width(), bottom = w.y() + w.height();
     const bool onLeft = p.x() >= left && p.x() < left + border;
     const bool onRight = p.x() <= right && p.x() > right - border;
     const bool onTop = p.y() >= top && p.y() < top + border;
     const bool onBottom = p.y() <= bottom && p.y() > bottom - border;
     if (onLeft)
-        return onTop ? 2 : onBottom ? 3 : 1;
+        return onTop ? WindowEdge::TopLeft : onBottom ? WindowEdge::BottomLeft : WindowEdge::Left;
     if (onRight)
-        return onTop ? 5 : onBottom ? 6 : 4;
+        return onTop      ? WindowEdge::TopRight
+               : onBottom ? WindowEdge::BottomRight
+                          : WindowEdge::Right;
     if (onTop)
-        return 7;
+        return WindowEdge::Top;
     if (onBottom)
-        return 8;
-    return 0;
+        return WindowEdge::Bottom;
+    return WindowEdge::Inside;
 }
 
-QRect resizeStep(int state, const QRect& w, const QPoint& m) {
+QRect resizeStep(WindowEdge state, const QRect& w, const QPoint& m) {
     int left = w.x(), top = w.y(), width = w.width(), height = w.height();
     auto moveLeft = [&] {
         width = left + width - m.x();
@@ -36,36 +38,36 @@ QRect resizeStep(int state, const QRect& w, const QPoint& m) {
     };
     auto moveBottom = [&] { height = m.y() - top + 2; };
     switch (state) {
-    case 1:
-    case 2:
-    case 3:
+    case WindowEdge::Left:
+    case WindowEdge::TopLeft:
+    case WindowEdge::BottomLeft:
         moveLeft();
         break;
-    case 4:
-    case 6:
+    case WindowEdge::Right:
+    case WindowEdge::BottomRight:
         moveRight();
         break;
-    case 5:
-    case 7:
+    case WindowEdge::TopRight:
+    case WindowEdge::Top:
         moveTop();
         break;
-    case 8:
+    case WindowEdge::Bottom:
         moveBottom();
         break;
     default:
         break;
     }
     switch (state) {
-    case 2:
+    case WindowEdge::TopLeft:
         moveTop();
         break;
-    case 3:
+    case WindowEdge::BottomLeft:
         moveBottom();
         break;
-    case 5:
+    case WindowEdge::TopRight:
         moveRight();
         break;
-    case 6:
+    case WindowEdge::BottomRight:
         moveBottom();
         break;
     default:

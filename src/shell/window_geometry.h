@@ -5,12 +5,23 @@
 
 namespace vodash {
 
-// Edge states of the borderless main window: 0 inside; 1 left, 2 top-left, 3 bottom-left;
-// 4 right, 5 top-right, 6 bottom-right; 7 top; 8 bottom.
-int edgeState(const QRect& window, const QPoint& mouse, int border = 4);
+// Where the pointer is on the borderless main window: inside, or on the edge or corner a drag
+// resizes.
+enum class WindowEdge {
+    Inside,
+    Left,
+    TopLeft,
+    BottomLeft,
+    Right,
+    TopRight,
+    BottomRight,
+    Top,
+    Bottom,
+};
+WindowEdge edgeState(const QRect& window, const QPoint& mouse, int border = 4);
 
 // One tick of an edge drag: the window's new geometry for the mouse at `mouse` (screen).
-QRect resizeStep(int state, const QRect& window, const QPoint& mouse);
+QRect resizeStep(WindowEdge edge, const QRect& window, const QPoint& mouse);
 
 // The main window is never smaller than 300 x 200.
 inline constexpr int kMinWindowWidth = 300;

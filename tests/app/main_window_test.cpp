@@ -138,11 +138,11 @@ TEST_F(WindowFixture, MaximiseTwiceReturnsToTheNormalSizeAndClearsFullScreen) {
     window->Button_MaxClick();
     QCoreApplication::processEvents();
     EXPECT_TRUE(program->STS.Full_Screen);
-    EXPECT_EQ(window->windowTag(), 2);
+    EXPECT_EQ(window->restoreTo(), MainWindow::RestoreTo::Maximised);
     window->Button_MaxClick();
     QCoreApplication::processEvents();
     EXPECT_FALSE(program->STS.Full_Screen);
-    EXPECT_EQ(window->windowTag(), 0);
+    EXPECT_EQ(window->restoreTo(), MainWindow::RestoreTo::Normal);
     EXPECT_EQ(window->geometry().size(), normal.size());
     window->close();
     EXPECT_EQ(savedSettings().readString("SET", "Full_Screen", ""), "0");
@@ -176,7 +176,7 @@ TEST_F(WindowFixture, SavedFullScreenOpensMaximisedAndKeepsItsNormalPlace) {
         p.STS.GEN_Height = 500;
     });
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(window->windowTag(), 2);
+    EXPECT_EQ(window->restoreTo(), MainWindow::RestoreTo::Maximised);
     const WindowPlace kept = window->currentPlace();
     EXPECT_EQ(QRect(kept.left, kept.top, kept.width, kept.height), QRect(100, 50, 700, 500));
     // Un-maximising returns there.

@@ -12,12 +12,15 @@ TEST(WindowGeometry, EdgeStatesAroundTheWindow) {
     const QRect w(100, 100, 400, 300); // right edge at x 500, bottom at y 400
     struct Case {
         QPoint p;
-        int state;
+        WindowEdge state;
     };
     const Case cases[] = {
-        {{250, 250}, 0}, {{100, 250}, 1}, {{103, 250}, 1}, {{104, 250}, 0},
-        {{101, 101}, 2}, {{101, 399}, 3}, {{499, 250}, 4}, {{499, 101}, 5},
-        {{499, 399}, 6}, {{250, 100}, 7}, {{250, 399}, 8}, {{50, 250}, 0},
+        {{250, 250}, WindowEdge::Inside},      {{100, 250}, WindowEdge::Left},
+        {{103, 250}, WindowEdge::Left},        {{104, 250}, WindowEdge::Inside},
+        {{101, 101}, WindowEdge::TopLeft},     {{101, 399}, WindowEdge::BottomLeft},
+        {{499, 250}, WindowEdge::Right},       {{499, 101}, WindowEdge::TopRight},
+        {{499, 399}, WindowEdge::BottomRight}, {{250, 100}, WindowEdge::Top},
+        {{250, 399}, WindowEdge::Bottom},      {{50, 250}, WindowEdge::Inside},
     };
     for (const Case& c : cases)
         EXPECT_EQ(edgeState(w, c.p), c.state) << c.p.x() << "," << c.p.y();
@@ -25,18 +28,18 @@ TEST(WindowGeometry, EdgeStatesAroundTheWindow) {
 
 TEST(WindowGeometry, ResizeStepsMoveTheEdgesOfTheirState) {
     const QRect w(100, 100, 400, 300);
-    EXPECT_EQ(resizeStep(1, w, {80, 0}), QRect(80, 100, 420, 300));
-    EXPECT_EQ(resizeStep(4, w, {600, 0}), QRect(100, 100, 502, 300));
-    EXPECT_EQ(resizeStep(7, w, {0, 50}), QRect(100, 50, 400, 350));
-    EXPECT_EQ(resizeStep(8, w, {0, 500}), QRect(100, 100, 400, 402));
-    EXPECT_EQ(resizeStep(2, w, {80, 50}), QRect(80, 50, 420, 350));
-    EXPECT_EQ(resizeStep(6, w, {600, 500}), QRect(100, 100, 502, 402));
-    EXPECT_EQ(resizeStep(5, w, {600, 50}), QRect(100, 50, 502, 350));
-    EXPECT_EQ(resizeStep(3, w, {80, 500}), QRect(80, 100, 420, 402));
+    EXPECT_EQ(resizeStep(WindowEdge::Left, w, {80, 0}), QRect(80, 100, 420, 300));
+    EXPECT_EQ(resizeStep(WindowEdge::Right, w, {600, 0}), QRect(100, 100, 502, 300));
+    EXPECT_EQ(resizeStep(WindowEdge::Top, w, {0, 50}), QRect(100, 50, 400, 350));
+    EXPECT_EQ(resizeStep(WindowEdge::Bottom, w, {0, 500}), QRect(100, 100, 400, 402));
+    EXPECT_EQ(resizeStep(WindowEdge::TopLeft, w, {80, 50}), QRect(80, 50, 420, 350));
+    EXPECT_EQ(resizeStep(WindowEdge::BottomRight, w, {600, 500}), QRect(100, 100, 502, 402));
+    EXPECT_EQ(resizeStep(WindowEdge::TopRight, w, {600, 50}), QRect(100, 50, 502, 350));
+    EXPECT_EQ(resizeStep(WindowEdge::BottomLeft, w, {80, 500}), QRect(80, 100, 420, 402));
 }
 
 TEST(WindowGeometry, WindowNeverSmallerThan300By200) {
-    const QRect dragged = resizeStep(4, QRect(0, 0, 400, 300), {118, 0});
+    const QRect dragged = resizeStep(WindowEdge::Right, QRect(0, 0, 400, 300), {118, 0});
     EXPECT_EQ(dragged.width(), 120);
     EXPECT_EQ(sizeCheck(dragged), QRect(0, 0, 300, 300));
     EXPECT_EQ(sizeCheck(QRect(5, 5, 10, 10)), QRect(5, 5, 300, 200));
