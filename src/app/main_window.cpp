@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/logo_window.h"
+#include "app/window_header.h"
 #include "data/channels.h"
 #include "display/ui/bar_value.h"
 #include "display/ui/dashboard.h"
@@ -50,20 +51,6 @@ Q_LOGGING_CATEGORY(lcSummary, "vodash.summary", QtWarningMsg)
 
 namespace vodash {
 
-namespace {
-
-QToolButton* headerButton(QWidget* parent, const char* name, int width) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIconSize(QSize(24, 24));
-    b->setFixedSize(width, 40);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setAutoRaise(true);
-    return b;
-}
-
-} // namespace
-
 MainWindow::MainWindow(Program& program, QRect workArea)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program),
       m_workArea(workArea) {
@@ -75,56 +62,20 @@ MainWindow::MainWindow(Program& program, QRect workArea)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    Panel = new QFrame(this);
-    Panel->setObjectName(QStringLiteral("Panel"));
-    Panel->setMouseTracking(true);
-    outer->addWidget(Panel);
-    auto* body = new QVBoxLayout(Panel);
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("Panel"));
+    m_panel->setMouseTracking(true);
+    outer->addWidget(m_panel);
+    auto* body = new QVBoxLayout(m_panel);
     body->setContentsMargins(4, 4, 4, 4);
     body->setSpacing(0);
 
-    Panel_Header = new QFrame(Panel);
-    Panel_Header->setObjectName(QStringLiteral("Panel_Header"));
-    Panel_Header->setFixedHeight(44);
-    auto* header = new QHBoxLayout(Panel_Header);
-    header->setContentsMargins(2, 2, 2, 2);
-    header->setSpacing(0);
-    ProgressBar_Connect = new QProgressBar(Panel_Header);
-    ProgressBar_Connect->setObjectName(QStringLiteral("ProgressBar_Connect"));
-    ProgressBar_Connect->setRange(0, 10);
-    ProgressBar_Connect->setValue(0);
-    ProgressBar_Connect->setTextVisible(false);
-    ProgressBar_Connect->setFixedWidth(15);
-    ProgressBar_Connect->setOrientation(Qt::Horizontal);
-    Label_Header = new QLabel(QStringLiteral("Program name and version number"), Panel_Header);
-    Label_Header->setObjectName(QStringLiteral("Label_Header"));
-    Label_Header->setWordWrap(false);
-    Label_Header->setAlignment(Qt::AlignCenter);
-    // The title takes the width it needs; the link's state gives way (it is elided, its tooltip
-    // says it whole).
-    Label_Header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    Label_Header->setMinimumWidth(1);
-    // The link's state at a glance, with the reason when there is no link.
-    Label_Link = new QLabel(Panel_Header);
-    Label_Link->setObjectName(QStringLiteral("Label_Link"));
-    Label_Link->setProperty("vodashOwnFont", true);
-    Label_Link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label_Link->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    Button_Connect = headerButton(Panel_Header, "Button_Connect", 48);
-    Button_Settings = headerButton(Panel_Header, "Button_Settings", 48);
-    Button_Min = headerButton(Panel_Header, "Button_Min", 40);
-    Button_Max = headerButton(Panel_Header, "Button_Max", 40);
-    Button_Close = headerButton(Panel_Header, "Button_Close", 40);
-    header->addWidget(ProgressBar_Connect);
-    header->addWidget(Label_Header);
-    header->addWidget(Label_Link, 1);
-    for (QToolButton* b : {Button_Connect, Button_Settings, Button_Min, Button_Max, Button_Close})
-        header->addWidget(b);
-    body->addWidget(Panel_Header);
+    m_header = new WindowHeader(program, m_panel);
+    body->addWidget(m_header);
 
-    TabControl = new QTabWidget(Panel);
-    TabControl->setObjectName(QStringLiteral("TabControl"));
-    TabControl->setMouseTracking(true);
+    m_tabs = new QTabWidget(m_panel);
+    m_tabs->setObjectName(QStringLiteral("TabControl"));
+    m_tabs->setMouseTracking(true);
     for (int i = 0; i < 5; ++i) {
         auto* box = new QScrollArea;
         box->setObjectName(QStringLiteral("VertScrollBox%1").arg(i + 1));
@@ -138,49 +89,51 @@ MainWindow::MainWindow(Program& program, QRect workArea)
         box->setWidget(page);
         box->viewport()->setMouseTracking(true);
         box->viewport()->installEventFilter(this);
-        VertScrollBox[i] = box;
-        TabControl->addTab(box, QString::number(i + 1));
+        m_pageBoxes[size_t(i)] = box;
+        m_tabs->addTab(box, QString::number(i + 1));
     }
-    TabControl->tabBar()->hide(); // shown once start-up has finished
-    body->addWidget(TabControl, 1);
+    m_tabs->tabBar()->hide(); // shown once start-up has finished
+    body->addWidget(m_tabs, 1);
 
-    Panel_Bottom = new QFrame(Panel);
-    Panel_Bottom->setObjectName(QStringLiteral("Panel_Bottom"));
-    Panel_Bottom->setFixedHeight(44);
-    Panel_Bottom->setContentsMargins(2, 2, 2, 2);
-    body->addWidget(Panel_Bottom);
+    m_bottom = new QFrame(m_panel);
+    m_bottom->setObjectName(QStringLiteral("Panel_Bottom"));
+    m_bottom->setFixedHeight(44);
+    m_bottom->setContentsMargins(2, 2, 2, 2);
+    body->addWidget(m_bottom);
 
-    Panel->installEventFilter(this);
-    TabControl->installEventFilter(this);
-    Panel_Header->installEventFilter(this);
+    m_panel->installEventFilter(this);
+    m_tabs->installEventFilter(this);
+    m_header->installEventFilter(this);
     installEventFilter(this);
 
-    connect(Button_Connect, &QToolButton::clicked, this, &MainWindow::Button_ConnectClick);
-    connect(Button_Settings, &QToolButton::clicked, this, &MainWindow::Button_SettingsClick);
-    connect(Button_Min, &QToolButton::clicked, this, &MainWindow::Button_MinClick);
-    connect(Button_Max, &QToolButton::clicked, this, &MainWindow::Button_MaxClick);
-    connect(Button_Close, &QToolButton::clicked, this, &MainWindow::Button_CloseClick);
-    connect(TabControl, &QTabWidget::currentChanged, this,
+    connect(m_header->Button_Connect, &QToolButton::clicked, this,
+            &MainWindow::Button_ConnectClick);
+    connect(m_header->Button_Settings, &QToolButton::clicked, this,
+            &MainWindow::Button_SettingsClick);
+    connect(m_header->Button_Min, &QToolButton::clicked, this, &MainWindow::Button_MinClick);
+    connect(m_header->Button_Max, &QToolButton::clicked, this, &MainWindow::Button_MaxClick);
+    connect(m_header->Button_Close, &QToolButton::clicked, this, &MainWindow::Button_CloseClick);
+    connect(m_tabs, &QTabWidget::currentChanged, this,
             [this](int index) { m_program.STS.Page_Index = index; });
 
     DisplayPlaces places;
-    places.tabs = TabControl;
-    places.bottom = Panel_Bottom;
-    places.scroll = VertScrollBox;
+    places.tabs = m_tabs;
+    places.bottom = m_bottom;
+    places.scroll = m_pageBoxes;
     m_dashboard = std::make_unique<Dashboard>(program, places, body);
     // The editor's toolbar lies where the header is: the header's room stays while it hides.
-    QSizePolicy headerPolicy = Panel_Header->sizePolicy();
+    QSizePolicy headerPolicy = m_header->sizePolicy();
     headerPolicy.setRetainSizeWhenHidden(true);
-    Panel_Header->setSizePolicy(headerPolicy);
+    m_header->setSizePolicy(headerPolicy);
     // The file dialog's name box takes the keys the editor would take.
-    m_editor = std::make_unique<LayoutEditor>(program, *m_dashboard, Panel, Panel_Header, [this] {
+    m_editor = std::make_unique<LayoutEditor>(program, *m_dashboard, m_panel, m_header, [this] {
         return m_forms && m_forms->dialog().isOpen();
     });
 
     m_forms = std::make_unique<LayoutForms>(
         program, m_dashboard->pages().model(), this, [this](int page) {
             return page == 0 ? m_program.lang().Lang_Text(QStringLiteral("Bottom_Strip"))
-                             : TabControl->tabText(page - 1);
+                             : m_tabs->tabText(page - 1);
         });
     for (auto change : {&FileDialogModel::opened, &FileDialogModel::closed})
         connect(&m_forms->dialog(), change, m_editor.get(), &LayoutEditor::updateKeys);
@@ -222,7 +175,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     // the window is created.
     program.setRunning({}, false, false);
     m_styleProblem = Style_Load(program.STS, program.paths()) == StyleLoad::Unreadable;
-    paintIcons();
+    m_header->applyStyle();
     buildSettingsForms();
 }
 
@@ -230,12 +183,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::attachLink(LinkLifecycle& link) {
     m_link = &link;
-    connect(&link, &LinkLifecycle::linkStateChanged, this,
-            [this](LinkState state, const QString& reason) { showLinkState(state, reason); });
-    showLinkState(link.state(), link.stateDetail());
-    connect(&link, &LinkLifecycle::connectEnabledChanged, Button_Connect, &QWidget::setEnabled);
-    connect(&link, &LinkLifecycle::exchangeProgress, ProgressBar_Connect,
-            [this](int value) { setBarValue(*ProgressBar_Connect, value); });
+    m_header->attachLink(link);
     connect(&link, &LinkLifecycle::windowToBottom, this, [this] {
         activateWindow();
         lower();
@@ -325,6 +273,10 @@ std::vector<SideForm*> MainWindow::sideForms() const {
     return std::vector<SideForm*>(forms.begin(), forms.end());
 }
 
+const DisplayPlaces& MainWindow::places() const {
+    return m_dashboard->places();
+}
+
 PageMenu* MainWindow::pageMenu() const {
     return m_forms ? m_forms->pageMenu() : nullptr;
 }
@@ -383,10 +335,11 @@ void MainWindow::FormShow() {
     m_program.Lang_CacheTexts();
     if (m_link)
         m_link->Link_Reset();
-    Label_Header->setText(m_program.paths().baseName + QStringLiteral(" v ") +
-                          QString::fromLatin1(kVersion) + u' ' + QString::fromLatin1(kVersionDate));
+    m_header->Label_Header->setText(m_program.paths().baseName + QStringLiteral(" v ") +
+                                    QString::fromLatin1(kVersion) + u' ' +
+                                    QString::fromLatin1(kVersionDate));
     m_program.Event_Add(Stage::StartupFinish, 1000);
-    Button_Settings->setEnabled(false);
+    m_header->Button_Settings->setEnabled(false);
     m_program.Wait_Show();
 }
 
@@ -413,10 +366,10 @@ void MainWindow::restoreWindow() {
     if (s.Full_Screen) {
         showMaximized();
         m_restoreTo = RestoreTo::Maximised;
-        setMaxLook(true);
+        m_header->setMaxLook(true);
         return;
     }
-    setMaxLook(false);
+    m_header->setMaxLook(false);
 }
 
 void MainWindow::Startup_Finish() {
@@ -424,18 +377,18 @@ void MainWindow::Startup_Finish() {
     if (m_styleProblem)
         styleNotLoaded();
     m_dashboard->RC_Build(m_program.STS.RC_Width);
-    Button_Settings->setEnabled(true);
+    m_header->Button_Settings->setEnabled(true);
     // The Bluetooth manager is the link's, made with it at start.
     if (m_program.STS.CON_Auto)
         m_program.use(m_program.Roles.session, [](SessionRole& s) { s.Link_Start(); });
     activateWindow();
     const int page = m_program.STS.Page_Index;
-    TabControl->setCurrentIndex(page >= 0 && page < TabControl->count() ? page : 0);
-    m_program.STS.Page_Index = TabControl->currentIndex();
+    m_tabs->setCurrentIndex(page >= 0 && page < m_tabs->count() ? page : 0);
+    m_program.STS.Page_Index = m_tabs->currentIndex();
     // The tab headers take their room before the first fit measures the pages: fitted without
     // them, every later refit would find the pages lower and move the boxes.
-    TabControl->tabBar()->show();
-    QCoreApplication::sendPostedEvents(TabControl, QEvent::LayoutRequest);
+    m_tabs->tabBar()->show();
+    QCoreApplication::sendPostedEvents(m_tabs, QEvent::LayoutRequest);
     if (layout())
         layout()->activate();
     m_dashboard->Layout_Startup();

@@ -12,11 +12,8 @@
 #include <vector>
 
 class QFrame;
-class QLabel;
-class QProgressBar;
 class QScrollArea;
 class QTabWidget;
-class QToolButton;
 
 namespace vodash {
 
@@ -41,6 +38,8 @@ class FontForms;
 class SettingsMenu;
 class AboutWindow;
 class Program;
+class WindowHeader;
+struct DisplayPlaces;
 
 // The borderless main window: header with the exchange bar, title and buttons, five tab pages
 // and the bottom strip. It assembles the parts; the rules live in the models.
@@ -90,19 +89,10 @@ public:
     bool moving() const;
     bool resizing() const;
 
-    QProgressBar* ProgressBar_Connect = nullptr;
-    QLabel* Label_Header = nullptr;
-    QLabel* Label_Link = nullptr;
-    QToolButton* Button_Connect = nullptr;
-    QToolButton* Button_Settings = nullptr;
-    QToolButton* Button_Min = nullptr;
-    QToolButton* Button_Max = nullptr;
-    QToolButton* Button_Close = nullptr;
-    QFrame* Panel = nullptr;
-    QFrame* Panel_Header = nullptr;
-    QFrame* Panel_Bottom = nullptr;
-    QTabWidget* TabControl = nullptr;
-    std::array<QScrollArea*, 5> VertScrollBox{};
+    // The header with its buttons, the pages' and the strip's places, and the frame they lie in.
+    WindowHeader* header() const { return m_header; }
+    const DisplayPlaces& places() const;
+    QFrame* panel() const { return m_panel; }
     MessageOverlay* messageOverlay() const { return m_message; }
     ConnectionForm* connectionForm() const { return m_connectionForm; }
     SelectionForm* selectionForm() const { return m_selectionForm; }
@@ -158,21 +148,21 @@ private:
     void sideFormsFollow();
     void sideFormsClose();
     void restoreWindow();
-    void setMaxLook(bool maximised);
-    QColor iconColor() const;
-    void paintIcons();
     void startMove(const QPoint& pressInWindow);
     void startResize(WindowEdge state);
     bool edgesMayResize() const;
     void updateEdgeCursor(const QPoint& global);
     void showBusy(bool on);
     void beginClosing();
-    void showLinkState(LinkState state, const QString& reason);
-    void elideLinkText();
     void armCloseDeadline();
 
     Program& m_program;
     QRect m_workArea;
+    QFrame* m_panel = nullptr;
+    WindowHeader* m_header = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    std::array<QScrollArea*, 5> m_pageBoxes{};
+    QFrame* m_bottom = nullptr;
     MessageOverlay* m_message = nullptr;
     BusyIndicator* m_busy = nullptr;
     LogoWindow* m_logo = nullptr;
@@ -189,7 +179,6 @@ private:
     std::unique_ptr<Timer> m_closeDeadline;
     std::unique_ptr<Timer> m_resizeSettle; // end of a window-system resize
     bool m_systemResize = false;
-    QString m_linkText;
     QRect m_normalPlace; // the window's place and size when neither maximised nor minimised
     LinkLifecycle* m_link = nullptr;
     QPoint m_pressPoint;
@@ -202,7 +191,6 @@ private:
     bool m_saveFailedOnce = false;
     bool m_terminating = false;
     QStringList m_notSaved;
-    bool m_maximisedLook = false;
     bool m_styleProblem = false; // the style file could not be used: said once start-up ends
     SettingsMenu* m_settingsMenu = nullptr;
     AboutWindow* m_about = nullptr;

@@ -1,6 +1,7 @@
 // The borderless window's frame: moving and resizing by its edges, and what follows a new
 // place or size.
 #include "app/main_window.h"
+#include "app/window_header.h"
 
 #include "app/logo_window.h"
 #include "data/channels.h"
@@ -93,7 +94,6 @@ void MainWindow::moveEvent(QMoveEvent* e) {
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    elideLinkText();
     if (windowState() == Qt::WindowNoState)
         m_normalPlace = geometry();
     if (m_systemResize) {
@@ -145,10 +145,10 @@ void MainWindow::updateEdgeCursor(const QPoint& global) {
     m_edgeState = edgeState(frameGeometry(), global);
     const Qt::CursorShape shape = cursorOf(m_edgeState);
     if (m_edgeState == WindowEdge::Inside) {
-        Panel->unsetCursor();
+        m_panel->unsetCursor();
         unsetCursor();
     } else {
-        Panel->setCursor(shape);
+        m_panel->setCursor(shape);
         setCursor(shape);
     }
 }
@@ -161,14 +161,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
         if (me->button() != Qt::LeftButton)
             return QWidget::eventFilter(watched, e);
         const QPoint global = me->globalPosition().toPoint();
-        if ((watched == Panel || watched == this) && edgesMayResize()) {
+        if ((watched == m_panel || watched == this) && edgesMayResize()) {
             const WindowEdge state = edgeState(frameGeometry(), global);
             if (state != WindowEdge::Inside) {
                 startResize(state);
                 return true;
             }
         }
-        if (watched == Panel_Header && windowState() == Qt::WindowNoState &&
+        if (watched == m_header && windowState() == Qt::WindowNoState &&
             !(m_moveTimer && m_moveTimer->isActive())) {
             startMove(global - frameGeometry().topLeft());
             return true;
@@ -182,12 +182,12 @@ void MainWindow::startMove(const QPoint& pressInWindow) {
         return;
     // No window-system move here: follow the pointer until the button is let go.
     m_pressPoint = pressInWindow;
-    Panel_Header->setCursor(Qt::ClosedHandCursor);
+    m_header->setCursor(Qt::ClosedHandCursor);
     if (!m_moveTimer)
         m_moveTimer = m_program.scheduler().createTimer([this] {
             if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
                 m_moveTimer->stop();
-                Panel_Header->unsetCursor();
+                m_header->unsetCursor();
             } else {
                 move(QCursor::pos() - m_pressPoint);
             }
@@ -211,7 +211,7 @@ void MainWindow::startResize(WindowEdge state) {
                 sizeCheck();
             } else {
                 m_resizeTimer->stop();
-                Panel->unsetCursor();
+                m_panel->unsetCursor();
                 unsetCursor();
                 m_program.Event_Add(Stage::Relayout, 100);
             }

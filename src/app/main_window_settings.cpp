@@ -3,6 +3,7 @@
 // at once.
 
 #include "app/main_window.h"
+#include "app/window_header.h"
 #include "display/ui/dashboard.h"
 #include "editing/ui/layout_editor.h"
 #include "features/ui/config_form.h"
@@ -204,10 +205,7 @@ void MainWindow::chooseStyle(const QString& name) {
 void MainWindow::applyStyle() {
     if (Style_Load(m_program.STS, m_program.paths()) == StyleLoad::Unreadable)
         styleNotLoaded();
-    paintIcons();
-    // The link's state is written in a colour readable on the new background.
-    if (m_link)
-        showLinkState(m_link->state(), m_link->stateDetail());
+    m_header->applyStyle();
     // The switch unit's colours and the readable colours of the boxes and forms follow the
     // style.
     m_dashboard->restyle();

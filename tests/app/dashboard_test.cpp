@@ -2,6 +2,7 @@
 // virtual time, with a user data folder of its own.
 
 #include "app/main_window.h"
+#include "app/window_header.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
@@ -82,20 +83,20 @@ TEST_F(DashboardFixture, FirstStartWritesTheDefaultLayoutFitsItAndShowsIt) {
     start();
     EXPECT_EQ(pages().model().boxCount(), 29);
     EXPECT_TRUE(program->STS.Run_Loc[1]);
-    EXPECT_EQ(window->TabControl->currentIndex(), 1);
+    EXPECT_EQ(window->places().tabs->currentIndex(), 1);
     IniFile loc;
     ASSERT_TRUE(loc.load(program->paths().layoutFile));
     EXPECT_EQ(test::boxSections(loc).size(), 29);
     EXPECT_TRUE(loc.hasKey("GEN_5", "Width_2")); // written back in full after the fit
 
     // Every box lies within its place, and the pages' boxes were scaled up to fill them.
-    const int tabWidth = window->TabControl->width();
+    const int tabWidth = window->places().tabs->width();
     for (GenBox* box : pages().GEN_Boxes) {
         SCOPED_TRACE(box->objectName().toStdString());
         const QRect g = box->geometry();
         EXPECT_GE(g.left(), 0);
         if (box->page() == 0)
-            EXPECT_LE(g.right(), window->Panel_Bottom->width() - dash().strip()->width());
+            EXPECT_LE(g.right(), window->places().bottom->width() - dash().strip()->width());
         else
             EXPECT_LE(g.right(), tabWidth);
     }
@@ -104,7 +105,7 @@ TEST_F(DashboardFixture, FirstStartWritesTheDefaultLayoutFitsItAndShowsIt) {
     // The strip: built at its stored width, the bottom strip as high as it needs.
     ASSERT_NE(dash().strip(), nullptr);
     EXPECT_EQ(dash().strip()->width(), 130);
-    EXPECT_EQ(window->Panel_Bottom->height(), int(130 / 1.04));
+    EXPECT_EQ(window->places().bottom->height(), int(130 / 1.04));
 }
 
 TEST_F(DashboardFixture, AFitIntoAPageTooSmallForItsBoxesLeavesNoneAboveOrLeftOfIt) {
@@ -136,8 +137,8 @@ TEST_F(DashboardFixture, BoxesAreNumberedDenselyAndBuiltOnTheirPages) {
     GenBox* fuel = pages().GEN_Boxes[1];
     EXPECT_EQ(strip->objectName(), "BoxP_0");
     EXPECT_EQ(fuel->objectName(), "BoxP_1");
-    EXPECT_EQ(strip->parentWidget(), window->Panel_Bottom);
-    EXPECT_EQ(fuel->parentWidget(), window->VertScrollBox[1]->widget()); // page 7 → page 2
+    EXPECT_EQ(strip->parentWidget(), window->places().bottom);
+    EXPECT_EQ(fuel->parentWidget(), window->places().scroll[1]->widget()); // page 7 → page 2
     EXPECT_EQ(strip->elements, (std::vector<ElementRef>{{3, 0}, {5, 1}, {7, 0}}));
     // The averaging button brings its own timer; the file's timer builds nothing; the other
     // 297 elements have type 0 (a picture) up to the count taken modulo 256.
@@ -346,7 +347,7 @@ TEST_F(DashboardFixture, TheSplitterKeepsTheStripBetweenItsLimitsAndIsSaved) {
     writeSettings();
     writeLayout(""); // no boxes on the strip to keep clear of
     start();
-    QWidget* bottom = window->Panel_Bottom;
+    QWidget* bottom = window->places().bottom;
     mouse(bottom, QEvent::MouseButtonPress, QPoint(5, 5));
     RcSplitter* split = dash().splitter();
     ASSERT_NE(split, nullptr);
@@ -383,7 +384,7 @@ TEST_F(DashboardFixture, StripBoxesStayClearOfTheSwitchUnitAndInsideTheStrip) {
     writeLayout("[GEN_1]\nTag=1\nPage=0\nWidth_1=900\nHeight_1=30\nPos_X_1=10\nPos_Y_1=2\n"
                 "[GEN_2]\nTag=2\nPage=0\nWidth_1=100\nHeight_1=41\nPos_X_1=10\nPos_Y_1=36\n");
     start();
-    QWidget* bottom = window->Panel_Bottom;
+    QWidget* bottom = window->places().bottom;
     RcStripWidget* unit = dash().strip();
     GenBox* wide = pages().GEN_Boxes[0];
     EXPECT_LE(wide->geometry().right(), unit->x() - 1);          // out of the switch unit's way
@@ -412,22 +413,22 @@ TEST_F(DashboardFixture, SwipesTurnThePagesExceptDuringADrag) {
     writeSettings();
     writeLayout("");
     start();
-    QWidget* page = window->VertScrollBox[1]->viewport();
-    window->TabControl->setCurrentIndex(1);
+    QWidget* page = window->places().scroll[1]->viewport();
+    window->places().tabs->setCurrentIndex(1);
     auto swipe = [&](int dx) {
         mouse(page, QEvent::MouseButtonPress, QPoint(200, 50));
         mouse(page, QEvent::MouseButtonRelease, QPoint(200 + dx, 50));
     };
     swipe(-120);
-    EXPECT_EQ(window->TabControl->currentIndex(), 2);
+    EXPECT_EQ(window->places().tabs->currentIndex(), 2);
     EXPECT_EQ(program->STS.Page_Index, 2);
     swipe(120);
-    EXPECT_EQ(window->TabControl->currentIndex(), 1);
+    EXPECT_EQ(window->places().tabs->currentIndex(), 1);
     swipe(-40); // too short
-    EXPECT_EQ(window->TabControl->currentIndex(), 1);
+    EXPECT_EQ(window->places().tabs->currentIndex(), 1);
     dash().dragMode = true;
     swipe(-120);
-    EXPECT_EQ(window->TabControl->currentIndex(), 1);
+    EXPECT_EQ(window->places().tabs->currentIndex(), 1);
 }
 
 TEST_F(DashboardFixture, TheStatusBandShowsWhatTheControllerReportsAndGoesWhenNothingIsLeft) {
@@ -452,7 +453,7 @@ TEST_F(DashboardFixture, TheStatusBandNeverHidesABoxAndKeepsItsSize) {
         for (GenBox* box : pages().GEN_Boxes) {
             if (box->page() == 0)
                 continue;
-            QScrollArea* area = window->VertScrollBox[size_t(box->page() - 1)];
+            QScrollArea* area = window->places().scroll[size_t(box->page() - 1)];
             const int bottom = box->geometry().bottom();
             hidden += bottom >= area->viewport()->height() ? 1 : 0;
         }
@@ -488,11 +489,11 @@ TEST_F(DashboardFixture, AWindowTenPercentLargerScalesTheBoxes) {
                 "Obj1_Pos_Y_1=5\n"
                 "[GEN_2]\nTag=2\nPage=2\nWidth_1=100\nHeight_1=50\nPos_X_1=120\nPos_Y_1=80\n");
     start();
-    const QSize tabs = window->TabControl->size();
+    const QSize tabs = window->places().tabs->size();
     window->resize(window->width() + tabs.width() / 10, window->height() + tabs.height() / 10);
     QCoreApplication::processEvents();
-    const double sx = double(window->TabControl->width()) / tabs.width();
-    const double sy = double(window->TabControl->height()) / tabs.height();
+    const double sx = double(window->places().tabs->width()) / tabs.width();
+    const double sy = double(window->places().tabs->height()) / tabs.height();
     ASSERT_GT(sx, 1.05);
     const QRect edge = pages().GEN_Boxes[0]->geometry();
     const QRect inner = pages().GEN_Boxes[1]->geometry();
@@ -543,16 +544,16 @@ TEST_F(DashboardFixture, ResizingKeepsTheLayoutWhateverPathTheWindowTakes) {
         expectNear(geometries(pages()), original, 2);
     }
     // Minimising and coming back changes nothing and leaves the user on the page.
-    window->TabControl->setCurrentIndex(3);
+    window->places().tabs->setCurrentIndex(3);
     const QByteArray file = [&] {
         QFile f(program->paths().layoutFile);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    window->Button_Min->click();
+    window->header()->Button_Min->click();
     advance(500);
-    window->Button_Min->click();
+    window->header()->Button_Min->click();
     advance(1000);
-    EXPECT_EQ(window->TabControl->currentIndex(), 3);
+    EXPECT_EQ(window->places().tabs->currentIndex(), 3);
     expectNear(geometries(pages()), original, 2);
     QFile f(program->paths().layoutFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -562,16 +563,16 @@ TEST_F(DashboardFixture, ResizingKeepsTheLayoutWhateverPathTheWindowTakes) {
 TEST_F(DashboardFixture, MaximiseAndRestoreFiveTimesChangesNothing) {
     start();
     advance(1000);
-    window->TabControl->setCurrentIndex(2);
+    window->places().tabs->setCurrentIndex(2);
     const std::vector<QRect> original = geometries(pages());
     for (int i = 0; i < 5; ++i) {
-        window->Button_Max->click();
+        window->header()->Button_Max->click();
         advance(1000);
-        window->Button_Max->click();
+        window->header()->Button_Max->click();
         advance(1000);
     }
     EXPECT_EQ(window->size(), QSize(800, 600));
-    EXPECT_EQ(window->TabControl->currentIndex(), 2); // the refit did not move the user
+    EXPECT_EQ(window->places().tabs->currentIndex(), 2); // the refit did not move the user
     expectNear(geometries(pages()), original, 2);
 }
 
@@ -638,7 +639,7 @@ TEST_F(DashboardFixture, OnlyPicturesThatChangedArePaintedAndNothingOnHiddenPage
                 "[GEN_3]\nTag=1\nPage=2\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=10\n"
                 "Obj=1\nObj1_Type=9\n");
     start();
-    window->TabControl->setCurrentIndex(0); // page 1 in front, page 2 behind it
+    window->places().tabs->setCurrentIndex(0); // page 1 in front, page 2 behind it
     QCoreApplication::processEvents();
     std::vector<GenImage*> images(pages().GEN_Images.begin(), pages().GEN_Images.end());
     ASSERT_EQ(images.size(), 4u);
@@ -687,10 +688,10 @@ TEST_F(DashboardFixture, ABoxTheModelCarriesOntoTheStripIsShownThere) {
     start();
     ASSERT_EQ(pages().model().boxCount(), 1);
     GenBox* box = pages().GEN_Boxes[0];
-    ASSERT_NE(box->parentWidget(), window->Panel_Bottom);
+    ASSERT_NE(box->parentWidget(), window->places().bottom);
     pages().model().fitter().moveBoxToPage(0, 0, QRect(4, 2, 120, 40));
     QCoreApplication::processEvents();
-    EXPECT_EQ(box->parentWidget(), window->Panel_Bottom);
+    EXPECT_EQ(box->parentWidget(), window->places().bottom);
     EXPECT_EQ(box->geometry(), QRect(4, 2, 120, 40));
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->page(), 0);

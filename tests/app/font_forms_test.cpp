@@ -2,6 +2,7 @@
 // the installed program: what each choice changes on screen and what the settings file keeps.
 
 #include "app/main_window.h"
+#include "app/window_header.h"
 #include "display/display_model.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/elements.h"
@@ -173,8 +174,8 @@ TEST_F(FontFormsFixture, TheFamilyListShowsTheFamiliesSortedAndTakesTheOneClicke
     EXPECT_TRUE(sel()->isVisible()) << "the family list stays open";
     // Applied at once: the menu, the window's header, the list itself and the boxes' texts.
     EXPECT_EQ(captionFont(fontMenu(), FontMenu::RowSize).family(), family);
-    window->Label_Header->ensurePolished();
-    EXPECT_EQ(window->Label_Header->font().family(), family);
+    window->header()->Label_Header->ensurePolished();
+    EXPECT_EQ(window->header()->Label_Header->font().family(), family);
     EXPECT_EQ(l->item(0)->font().family(), family);
     ASSERT_FALSE(texts().empty());
     for (GenText* t : texts())

@@ -2,6 +2,7 @@
 // find their widgets the way the window system's do; timers run on virtual time.
 
 #include "app/main_window.h"
+#include "app/window_header.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
 #include "editing/ui/element_editor.h"
@@ -52,7 +53,7 @@ struct EditorFixture : test::InstalledWindow {
         writeSettings();
         writeLayout(kLayout);
         start();
-        ASSERT_EQ(window->TabControl->currentIndex(), 1);
+        ASSERT_EQ(window->places().tabs->currentIndex(), 1);
         program->STS.GEN_Snap = false;
     }
     LayoutEditor& editor() { return *window->editor(); }
@@ -126,9 +127,9 @@ TEST_F(EditorFixture, ALongPressOnAnElementOpensTheEditorAShortOneDoesNot) {
     ASSERT_TRUE(editor().Editor_IsOpen());
     // The toolbars: over the header and over the status band, every button with a picture
     // (no picture files installed here: the theme's or the program's own drawing stands in).
-    EXPECT_FALSE(window->Panel_Header->isVisible());
-    EXPECT_EQ(editor().topToolbar()->geometry(), window->Panel_Header->geometry());
-    EXPECT_EQ(editor().bottomToolbar()->geometry().bottom(), window->Panel->height() - 1);
+    EXPECT_FALSE(window->header()->isVisible());
+    EXPECT_EQ(editor().topToolbar()->geometry(), window->header()->geometry());
+    EXPECT_EQ(editor().bottomToolbar()->geometry().bottom(), window->panel()->height() - 1);
     // Each says what it does in the program's words, not the name of its icon.
     for (auto* bar : {editor().topToolbar(), editor().bottomToolbar()})
         for (int n : bar->order()) {
@@ -146,8 +147,8 @@ TEST_F(EditorFixture, ALongPressOnAnElementOpensTheEditorAShortOneDoesNot) {
     // A larger window: the toolbars and the button keep their places.
     window->resize(window->width() + 150, window->height() + 90);
     QCoreApplication::processEvents();
-    EXPECT_EQ(editor().topToolbar()->width(), window->Panel->width() - 8); // within the margins
-    EXPECT_EQ(editor().bottomToolbar()->geometry().bottom(), window->Panel->height() - 1);
+    EXPECT_EQ(editor().topToolbar()->width(), window->panel()->width() - 8); // within the margins
+    EXPECT_EQ(editor().bottomToolbar()->geometry().bottom(), window->panel()->height() - 1);
     EXPECT_EQ(editor().selectButton()->geometry(), window->dashboard()->strip()->geometry());
     EXPECT_FALSE(window->dashboard()->bandWidget()->isVisible() &&
                  window->dashboard()->bandWidget()->geometry().intersects(
@@ -170,13 +171,13 @@ TEST_F(EditorFixture, ABoxDraggedPastTheRightEdgeLandsOnTheNextPage) {
     press(box(0), QPoint(2, 2));
     ASSERT_TRUE(editor().Editor_IsOpen());
     ASSERT_EQ(editor().selected(), 0);
-    const QPoint at = drag(grab, QPoint(window->TabControl->width(), 0));
+    const QPoint at = drag(grab, QPoint(window->places().tabs->width(), 0));
     EXPECT_TRUE(editor().pageTimerRunning());
     // Held against the edge, the page timer hands the box over.
     advance(1000);
-    EXPECT_EQ(window->TabControl->currentIndex(), 2);
+    EXPECT_EQ(window->places().tabs->currentIndex(), 2);
     EXPECT_EQ(model().box(0)->page(), 3);
-    EXPECT_EQ(box(0)->parentWidget(), window->VertScrollBox[2]->widget());
+    EXPECT_EQ(box(0)->parentWidget(), window->places().scroll[2]->widget());
     EXPECT_FALSE(editor().dragging()); // let go there; the user takes it again to go on
     release(at);
     EXPECT_EQ(section(1, "Page"), "3");
@@ -190,16 +191,16 @@ TEST_F(EditorFixture, ABoxGoesOntoTheStripAndBackToThePageShown) {
     press(box(1), QPoint(2, 2));
     const QPoint grab = inWindow(box(1), QPoint(2, 2));
     // Down past the page's foot, the pointer over the strip.
-    QPoint at = drag(grab, QPoint(0, window->TabControl->height() - box(1)->y() + 20));
+    QPoint at = drag(grab, QPoint(0, window->places().tabs->height() - box(1)->y() + 20));
     advance(1000);
     ASSERT_EQ(model().box(1)->page(), 0);
-    EXPECT_EQ(box(1)->parentWidget(), window->Panel_Bottom);
+    EXPECT_EQ(box(1)->parentWidget(), window->places().bottom);
     EXPECT_TRUE(editor().dragging()); // still in hand on the strip
     // Up out of the strip again.
     at = drag(at, QPoint(0, -80));
     advance(1000);
     EXPECT_EQ(model().box(1)->page(), 2);
-    EXPECT_EQ(box(1)->parentWidget(), window->VertScrollBox[1]->widget());
+    EXPECT_EQ(box(1)->parentWidget(), window->places().scroll[1]->widget());
     release(at);
     EXPECT_EQ(section(2, "Page"), "2");
 }
@@ -358,7 +359,7 @@ TEST_F(EditorFixture, ExitWritesTheLayoutAtOnceAndTheToolbarsGoAMomentLater) {
     advance(100);
     EXPECT_FALSE(editor().Editor_IsOpen());
     EXPECT_EQ(editor().topToolbar(), nullptr);
-    EXPECT_TRUE(window->Panel_Header->isVisible());
+    EXPECT_TRUE(window->header()->isVisible());
     EXPECT_TRUE(window->dashboard()->strip()->isVisible());
     EXPECT_EQ(editor().selectionFrame(), nullptr);
 }
@@ -371,7 +372,7 @@ TEST_F(EditorFixture, CenterAndLineUpArrangeThePageShown) {
     const QRect stripValueAt = stripValue->geometry();
     click(top(LayoutEditor::TopLineUp));
     ASSERT_NE(box(2)->geometry(), stripBox); // the strip is fitted again
-    const int W = window->TabControl->width();
+    const int W = window->places().tabs->width();
     EXPECT_EQ(box(0)->x(), (W - 120) / 2);
     EXPECT_EQ(box(1)->x(), (W - 100) / 2);
     EXPECT_EQ(box(1)->y(), box(0)->y() + 60); // stacked with no gap
@@ -486,7 +487,7 @@ TEST_F(EditorFixture, KeysGoToTheDialogOrTheQuestionOverTheEditor) {
 TEST_F(EditorFixture, UndoAfterNudgesCarriedABoxToTheNextPageGoesBackStepByStep) {
     editor().Editor_Open();
     // Box 1 dragged to just inside the page's right edge, then nudged against it.
-    const int W = window->TabControl->width();
+    const int W = window->places().tabs->width();
     const QPoint grab = inWindow(box(1), QPoint(2, 2));
     press(box(1), QPoint(2, 2));
     release(drag(grab, QPoint(W - 104 - box(1)->x(), 0)));
@@ -672,7 +673,7 @@ TEST_F(ElementFixture, ANewBoxForChannelSevenIsComposedStoredShownAndUndone) {
     EXPECT_EQ(loc.readInteger("GEN_4", "Obj2_Pos_Y_1", 0), 40);
     ASSERT_EQ(model().boxCount(), 4);
     EXPECT_EQ(model().box(3)->channel, 7);
-    EXPECT_EQ(box(3)->parentWidget(), window->VertScrollBox[1]->widget());
+    EXPECT_EQ(box(3)->parentWidget(), window->places().scroll[1]->widget());
     EXPECT_EQ(box(3)->elements.size(), 2u);
 
     click(top(LayoutEditor::TopUndo));
@@ -734,7 +735,7 @@ TEST_F(ElementFixture, LeavingStoresNothingAndDelAsksFirst) {
     EXPECT_FALSE(editor().elementMode());
     EXPECT_TRUE(editor().Editor_IsOpen());
     EXPECT_EQ(model().layouts().layoutBytes(), before);
-    EXPECT_TRUE(window->TabControl->isVisible());
+    EXPECT_TRUE(window->places().tabs->isVisible());
 }
 
 TEST_F(ElementFixture, LeavingWhileDelAsksTakesTheQuestionAlong) {

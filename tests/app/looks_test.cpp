@@ -2,6 +2,7 @@
 // look muted, and the header says how the link stands.
 
 #include "app/main_window.h"
+#include "app/window_header.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/elements.h"
@@ -91,9 +92,9 @@ struct LooksFixture : ::testing::TestWithParam<const char*> {
     // What the window shows of a widget, its page brought to the front: the backgrounds of
     // everything under it included.
     QImage seen(QWidget* w) {
-        for (QScrollArea* page : window->VertScrollBox)
+        for (QScrollArea* page : window->places().scroll)
             if (page->isAncestorOf(w))
-                window->TabControl->setCurrentWidget(page);
+                window->places().tabs->setCurrentWidget(page);
         QCoreApplication::processEvents();
         return window->grab(QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size())).toImage();
     }
@@ -128,8 +129,9 @@ struct LooksFixture : ::testing::TestWithParam<const char*> {
 } // namespace
 
 TEST_P(LooksFixture, EveryTextKeepsItsContrast) {
-    EXPECT_GE(textContrast(window->Label_Header->grab().toImage()), kReadableContrast) << "header";
-    for (QToolButton* b : {window->Button_Connect, window->Button_Close}) {
+    EXPECT_GE(textContrast(window->header()->Label_Header->grab().toImage()), kReadableContrast)
+        << "header";
+    for (QToolButton* b : {window->header()->Button_Connect, window->header()->Button_Close}) {
         const QImage tip = tooltipOf(b);
         ASSERT_FALSE(tip.isNull());
         EXPECT_GE(textContrast(tip), kReadableContrast) << "tooltip";
@@ -195,10 +197,10 @@ TEST_P(LooksFixture, ReadingsWithoutDataLookMutedAndTheHeaderSaysWhy) {
     // The header tells the link's state, with the reason for a failed attempt.
     link->Link_Start();
     advance(300);
-    EXPECT_TRUE(window->Label_Link->toolTip().contains("ttyNONE is not present"))
-        << window->Label_Link->toolTip().toStdString();
+    EXPECT_TRUE(window->header()->Label_Link->toolTip().contains("ttyNONE is not present"))
+        << window->header()->Label_Link->toolTip().toStdString();
     // A disabled Connect button looks it.
-    const QIcon icon = window->Button_Connect->icon();
+    const QIcon icon = window->header()->Button_Connect->icon();
     const QImage on = icon.pixmap(24, QIcon::Normal).toImage();
     const QImage off = icon.pixmap(24, QIcon::Disabled).toImage();
     int alphaOn = 0, alphaOff = 0;
@@ -219,7 +221,7 @@ TEST_P(LooksFixture, AStyleChosenWhileConnectedKeepsTheLinkStateAndTheScalesRead
     program->STS.CON_Port = "ttyS0";
     link->Link_Start();
     advance(3000);
-    ASSERT_EQ(window->Label_Link->toolTip(), program->lang().Lang_Text("Link_Up"));
+    ASSERT_EQ(window->header()->Label_Link->toolTip(), program->lang().Lang_Text("Link_Up"));
     window->Button_SettingsClick();
     test::clickRow(window->settingsMenu()->list(), SettingsMenu::RowStyle);
     for (QAbstractButton* b : window->selectionForm()->buttons()->buttons())
@@ -227,7 +229,7 @@ TEST_P(LooksFixture, AStyleChosenWhileConnectedKeepsTheLinkStateAndTheScalesRead
             b->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(program->STS.Style, GetParam());
-    EXPECT_GE(textContrast(seen(window->Label_Link)), kReadableContrast) << "link state";
+    EXPECT_GE(textContrast(seen(window->header()->Label_Link)), kReadableContrast) << "link state";
     expectScalesRead();
 }
 

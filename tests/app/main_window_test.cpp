@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/window_header.h"
 #include "core/manual_scheduler.h"
 #include "display/ui/dashboard.h"
 #include "editing/ui/layout_editor.h"
@@ -90,11 +91,11 @@ private:
 TEST_F(WindowFixture, StartsCentredWithHeaderTabsAndStripThenFinishesAfterOneSecond) {
     start();
     EXPECT_EQ(window->geometry(), QRect(240, 100, 800, 600));
-    EXPECT_EQ(window->Label_Header->text(), "vodash v 2.11 2021.06.10");
-    EXPECT_EQ(window->TabControl->count(), 5);
-    EXPECT_EQ(window->TabControl->tabText(4), "5");
-    EXPECT_EQ(window->ProgressBar_Connect->maximum(), 10);
-    EXPECT_FALSE(window->Button_Settings->isEnabled());
+    EXPECT_EQ(window->header()->Label_Header->text(), "vodash v 2.11 2021.06.10");
+    EXPECT_EQ(window->places().tabs->count(), 5);
+    EXPECT_EQ(window->places().tabs->tabText(4), "5");
+    EXPECT_EQ(window->header()->ProgressBar_Connect->maximum(), 10);
+    EXPECT_FALSE(window->header()->Button_Settings->isEnabled());
     EXPECT_TRUE(program->busy());
     EXPECT_FALSE(program->flags().Program_Running);
 
@@ -102,12 +103,12 @@ TEST_F(WindowFixture, StartsCentredWithHeaderTabsAndStripThenFinishesAfterOneSec
     EXPECT_FALSE(program->flags().Program_Running);
     advance(1);
     EXPECT_TRUE(program->flags().Program_Running);
-    EXPECT_TRUE(window->Button_Settings->isEnabled());
+    EXPECT_TRUE(window->header()->Button_Settings->isEnabled());
     EXPECT_FALSE(program->busy());
-    EXPECT_TRUE(window->TabControl->tabBar()->isVisible());
-    EXPECT_EQ(window->TabControl->currentIndex(), 1); // Page_Index default
+    EXPECT_TRUE(window->places().tabs->tabBar()->isVisible());
+    EXPECT_EQ(window->places().tabs->currentIndex(), 1); // Page_Index default
     // At this size the whole title shows, in the program font the header was given.
-    QLabel* title = window->Label_Header;
+    QLabel* title = window->header()->Label_Header;
     EXPECT_GE(title->contentsRect().width(), title->fontMetrics().horizontalAdvance(title->text()))
         << title->font().toString().toStdString();
 }
@@ -115,7 +116,7 @@ TEST_F(WindowFixture, StartsCentredWithHeaderTabsAndStripThenFinishesAfterOneSec
 TEST_F(WindowFixture, CloseShowsTheClosingMessageThenWritesSettings) {
     start([](Program& p) { p.STS.Page_Index = 3; });
     advance(1000);
-    window->TabControl->setCurrentIndex(3); // the first start's fit showed page 2
+    window->places().tabs->setCurrentIndex(3); // the first start's fit showed page 2
     window->move(30, 40);
     window->Button_CloseClick();
     advance(100);
@@ -180,7 +181,7 @@ TEST_F(WindowFixture, SavedFullScreenOpensMaximisedAndKeepsItsNormalPlace) {
     const WindowPlace kept = window->currentPlace();
     EXPECT_EQ(QRect(kept.left, kept.top, kept.width, kept.height), QRect(100, 50, 700, 500));
     // Un-maximising returns there.
-    window->Button_Max->click();
+    window->header()->Button_Max->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(window->geometry(), QRect(100, 50, 700, 500));
 }
@@ -201,7 +202,7 @@ TEST_F(WindowFixture, APlaceSavedOnALargerScreenOpensInsideTheSmallerOne) {
         const WindowPlace kept = window->currentPlace();
         EXPECT_EQ(QRect(kept.left, kept.top, kept.width, kept.height), work);
         if (maximised) {
-            window->Button_Max->click();
+            window->header()->Button_Max->click();
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(window->geometry(), work);
@@ -223,7 +224,7 @@ TEST_F(WindowFixture, TooSmallSavedSizeIsRaisedToTheMinimum) {
 TEST_F(WindowFixture, ChangingTabsKeepsPageIndexCurrent) {
     start();
     advance(1000);
-    window->TabControl->setCurrentIndex(4);
+    window->places().tabs->setCurrentIndex(4);
     EXPECT_EQ(program->STS.Page_Index, 4);
 }
 
@@ -309,10 +310,10 @@ TEST_F(WindowFixture, EdgesResizeOnlyANormalWindowWithTheEditorClosed) {
     const QPoint rightEdge =
         window->frameGeometry().topLeft() + QPoint(window->frameGeometry().width() - 2, 200);
     window->editor()->Editor_Open();
-    pressAt(window->Panel, rightEdge);
+    pressAt(window->panel(), rightEdge);
     EXPECT_FALSE(window->resizing());
     window->editor()->Editor_Close();
-    pressAt(window->Panel, rightEdge);
+    pressAt(window->panel(), rightEdge);
     EXPECT_TRUE(
         window->resizing()); // no window-system resize offscreen: the program follows the pointer
 }
@@ -320,7 +321,7 @@ TEST_F(WindowFixture, EdgesResizeOnlyANormalWindowWithTheEditorClosed) {
 TEST_F(WindowFixture, HeaderDoesNotMoveAMaximisedWindow) {
     start([](Program& p) { p.STS.Full_Screen = true; });
     advance(1000);
-    pressAt(window->Panel_Header, window->Panel_Header->mapToGlobal(QPoint(100, 20)));
+    pressAt(window->header(), window->header()->mapToGlobal(QPoint(100, 20)));
     EXPECT_FALSE(window->moving());
 }
 
@@ -334,11 +335,12 @@ TEST_F(WindowFixture, ProgramFontReachesTheWindowTextsWhenReady) {
         p.STS.FNT_Style = FontItalic;
         p.STS.FNT_Color = 0xFFFFFF00;
     });
-    EXPECT_NE(window->Label_Header->font().pointSize(), 24);
+    EXPECT_NE(window->header()->Label_Header->font().pointSize(), 24);
     advance(1000);
-    EXPECT_EQ(window->Label_Header->font().pointSize(), 24);
-    EXPECT_TRUE(window->Label_Header->font().italic());
-    EXPECT_EQ(window->Label_Header->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    EXPECT_EQ(window->header()->Label_Header->font().pointSize(), 24);
+    EXPECT_TRUE(window->header()->Label_Header->font().italic());
+    EXPECT_EQ(window->header()->Label_Header->palette().color(QPalette::WindowText),
+              QColor(Qt::yellow));
 }
 
 TEST_F(WindowFixture, TextsFollowTheLanguageFile) {
@@ -352,8 +354,8 @@ TEST_F(WindowFixture, TextsFollowTheLanguageFile) {
         p.STS.Run_App = true;
         p.STS.Language = "Deutsch";
     });
-    EXPECT_EQ(window->Button_Settings->toolTip(), "Einstellungen");
-    EXPECT_EQ(window->Button_Close->toolTip(), "Close");
+    EXPECT_EQ(window->header()->Button_Settings->toolTip(), "Einstellungen");
+    EXPECT_EQ(window->header()->Button_Close->toolTip(), "Close");
     program->MSG_Show(true, MsgKind::ClearLayout, "MSG_GEN_Cleaning", program->color(Msg_Warning));
     QCoreApplication::processEvents();
     EXPECT_EQ(window->messageOverlay()->button(0)->text(), "Ja");
@@ -428,7 +430,7 @@ TEST_F(WindowFixture, ExchangeBarIsPaintedWithTheWindowAndOnlyWhenItsValueChange
                                    [](const QString&) { return std::unique_ptr<Transport>(); }});
     window->attachLink(link);
     advance(1000);
-    QProgressBar* bar = window->ProgressBar_Connect;
+    QProgressBar* bar = window->header()->ProgressBar_Connect;
     ASSERT_TRUE(bar->isVisible());
     int paints = 0;
     PaintCounter counter(bar, paints);

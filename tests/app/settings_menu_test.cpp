@@ -2,6 +2,7 @@
 // what was chosen still there after the program is started again.
 
 #include "app/main_window.h"
+#include "app/window_header.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/rc_strip_widget.h"
 #include "features/ui/optimal_form.h"
@@ -50,7 +51,7 @@ struct SettingsFixture : test::InstalledWindow {
     SettingsMenu* menu() { return window->settingsMenu(); }
     SelectionForm* list() { return window->selectionForm(); }
     void openMenu() {
-        QTest::mouseClick(window->Button_Settings, Qt::LeftButton);
+        QTest::mouseClick(window->header()->Button_Settings, Qt::LeftButton);
         QCoreApplication::processEvents();
         ASSERT_TRUE(menu()->isVisible());
     }
@@ -146,8 +147,8 @@ TEST_F(SettingsFixture, ALanguageChosenRelabelsTheOpenMenuAndTheBoxesAtOnceAndSt
     // header buttons' tooltips follow too.
     EXPECT_TRUE(list()->isVisible());
     EXPECT_EQ(list()->headerLabel()->text(), "Язык");
-    EXPECT_EQ(window->Button_Close->toolTip(), "Закрыть");
-    EXPECT_EQ(window->Button_Min->toolTip(), "Свернуть");
+    EXPECT_EQ(window->header()->Button_Close->toolTip(), "Закрыть");
+    EXPECT_EQ(window->header()->Button_Min->toolTip(), "Свернуть");
     const QStringList after = boxTexts();
     EXPECT_TRUE(after.contains("Обороты"));
     EXPECT_FALSE(after.contains("R.P.M."));

@@ -1,6 +1,7 @@
 // The side forms beside the main window: sizing to their rows and the connection dialog's
 // search as the user sees it.
 #include "app/main_window.h"
+#include "app/window_header.h"
 #include "core/manual_scheduler.h"
 #include "ecu-sim/loopback_transport.h"
 #include "fakes/fake_bluetooth.h"
@@ -193,13 +194,14 @@ TEST_F(SideForms, TheBandSaysWhenTheLinkFollowedItsAdapterToANewName) {
     link->Link_Start();
     advance(3000);
     const QString up = program->lang().Lang_Text("Link_Up");
-    ASSERT_EQ(window->Label_Link->toolTip(), up);
+    ASSERT_EQ(window->header()->Label_Link->toolTip(), up);
     // Unplugged, and back under another name.
     adapters = {{"ttyUSB2", "FT232R USB UART", ftdi}};
     ASSERT_TRUE(line);
     line->setDisconnected(true);
     advance(30000);
-    EXPECT_EQ(window->Label_Link->toolTip(), up + ": the adapter of ttyUSB0 is now on ttyUSB2");
+    EXPECT_EQ(window->header()->Label_Link->toolTip(),
+              up + ": the adapter of ttyUSB0 is now on ttyUSB2");
     // The port list names the adapter where it is now and the chosen port as not present.
     ConnectionForm* form = openConnectionForm();
     ASSERT_TRUE(form->isVisible());
@@ -233,8 +235,23 @@ TEST_F(SideForms, WhileTheAdapterIsAwayTheBoxesStayUncoveredAndTheHeaderSaysWhy)
         covered += window->messageOverlay()->isVisible() ? 1 : 0;
     }
     EXPECT_EQ(covered, 0) << "a message covered the boxes while the link was retried";
-    EXPECT_EQ(window->Label_Link->toolTip(),
+    EXPECT_EQ(window->header()->Label_Link->toolTip(),
               program->lang().Lang_Text("Not_Connect") + ": ttyUSB0 is not present");
+    // The header says as much of it as fits its room, and all of it once there is room again.
+    QLabel* state = window->header()->Label_Link;
+    auto resizeTo = [&](int width) {
+        window->resize(width, window->height());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->width(), width);
+        EXPECT_LE(state->fontMetrics().horizontalAdvance(state->text()), state->width()) << width;
+    };
+    resizeTo(1200);
+    EXPECT_EQ(state->text(), state->toolTip());
+    // Half of the text's room taken away: the label is given the rest.
+    const int whole = state->fontMetrics().horizontalAdvance(state->toolTip());
+    resizeTo(1200 - (state->width() - whole) - whole / 2);
+    EXPECT_TRUE(state->text().endsWith(QChar(0x2026))) << state->text().toStdString();
+    EXPECT_GT(state->text().size(), 3);
     // Another language chosen meanwhile: the reason already given is said in it too.
     QDir().mkpath(program->paths().languageFolder);
     ASSERT_TRUE(QFile::copy(VODASH_LANGUAGE_DIR "/Russian.lng",
@@ -245,12 +262,13 @@ TEST_F(SideForms, WhileTheAdapterIsAwayTheBoxesStayUncoveredAndTheHeaderSaysWhy)
         if (b->text() == "Russian")
             b->click();
     ASSERT_EQ(program->STS.Language, "Russian");
-    EXPECT_EQ(window->Label_Link->toolTip(), program->lang().Lang_Text("Not_Connect") +
-                                                 QString::fromUtf8(": ttyUSB0 отсутствует"));
+    EXPECT_EQ(window->header()->Label_Link->toolTip(),
+              program->lang().Lang_Text("Not_Connect") +
+                  QString::fromUtf8(": ttyUSB0 отсутствует"));
     adapters = {{"ttyUSB0", "FT232R USB UART", ftdi}};
     advance(3000);
     EXPECT_TRUE(program->flags().Link_Active);
-    EXPECT_EQ(window->Label_Link->toolTip(), program->lang().Lang_Text("Link_Up"));
+    EXPECT_EQ(window->header()->Label_Link->toolTip(), program->lang().Lang_Text("Link_Up"));
 }
 
 TEST_F(SideForms, ThePortListTakesAnyPathTyped) {
@@ -277,7 +295,7 @@ TEST_F(SideForms, AFormOpenedWithTheMouseTakesTheKeyboardAndMarksItsRow) {
     QFile sheet(QString(VODASH_STYLES_DIR) + "/Transparent.style");
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
     start(false, QString::fromUtf8(sheet.readAll()));
-    QTest::mouseClick(window->Button_Settings, Qt::LeftButton);
+    QTest::mouseClick(window->header()->Button_Settings, Qt::LeftButton);
     QCoreApplication::processEvents();
     SettingsMenu* menu = window->settingsMenu();
     ASSERT_TRUE(menu->isVisible());

@@ -1,5 +1,6 @@
 // Cancel on "Connecting to device", pressed in the real window, while the real simulator sits
 // on the other end of a pseudo-terminal and does not answer: all sending stops at once.
+#include "app/window_header.h"
 #include "fakes/test_flags.h"
 #include "live_window.h"
 #include "session/lifecycle.h"
@@ -110,7 +111,7 @@ TEST_F(SerialLineE2E, CloseDuringAnOutageEndsTheProgram) {
     ASSERT_TRUE(waitFor([&] { return program->flags().Link_Interrupted; }, 15000));
     QElapsedTimer t;
     t.start();
-    window->Button_Close->click();
+    window->header()->Button_Close->click();
     ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }, 5000));
     EXPECT_LT(t.elapsed(), 2600);
     EXPECT_TRUE(QFile::exists(program->paths().settingsFile));
