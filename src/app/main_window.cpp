@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/logo_window.h"
+#include "app/window_handles.h"
 #include "app/window_header.h"
 #include "data/channels.h"
 #include "display/ui/bar_value.h"
@@ -88,7 +89,6 @@ MainWindow::MainWindow(Program& program, QRect workArea)
         page->setMouseTracking(true);
         box->setWidget(page);
         box->viewport()->setMouseTracking(true);
-        box->viewport()->installEventFilter(this);
         m_pageBoxes[size_t(i)] = box;
         m_tabs->addTab(box, QString::number(i + 1));
     }
@@ -101,10 +101,19 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     m_bottom->setContentsMargins(2, 2, 2, 2);
     body->addWidget(m_bottom);
 
-    m_panel->installEventFilter(this);
-    m_tabs->installEventFilter(this);
-    m_header->installEventFilter(this);
-    installEventFilter(this);
+    m_handles =
+        std::make_unique<WindowHandles>(*this, *m_panel, *m_header, program.scheduler(), [this] {
+            return !m_program.editorOpen() && !m_program.STS.Full_Screen &&
+                   windowState() == Qt::WindowNoState;
+        });
+    connect(m_handles.get(), &WindowHandles::stepped, this, &MainWindow::sizeCheck);
+    connect(m_handles.get(), &WindowHandles::resizeEnded, this,
+            [this] { m_program.Event_Add(Stage::Relayout, 100); });
+    // The edges show their cursor wherever the pointer comes near them, over the pages too.
+    for (QObject* o : std::initializer_list<QObject*>{m_panel, m_tabs, m_header, this})
+        o->installEventFilter(m_handles.get());
+    for (QScrollArea* box : m_pageBoxes)
+        box->viewport()->installEventFilter(m_handles.get());
 
     connect(m_header->Button_Connect, &QToolButton::clicked, this,
             &MainWindow::Button_ConnectClick);
@@ -151,13 +160,6 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     m_message = new MessageOverlay(program, this);
     connect(&program, &Program::busyChanged, this, &MainWindow::showBusy);
     connect(&program, &Program::textsChanged, this, &MainWindow::applyTexts);
-
-    m_resizeSettle = program.scheduler().createTimer(
-        [this] {
-            m_systemResize = false;
-            m_program.Event_Add(Stage::Relayout, 100);
-        },
-        true);
 
     m_recorder = std::make_unique<Recorder>(
         program.scheduler(), program.clock(), program.STS, program.Device, program.lang(),

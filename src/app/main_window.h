@@ -39,6 +39,7 @@ class SettingsMenu;
 class AboutWindow;
 class Program;
 class WindowHeader;
+class WindowHandles;
 struct DisplayPlaces;
 
 // The borderless main window: header with the exchange bar, title and buttons, five tab pages
@@ -48,8 +49,6 @@ class MainWindow final : public QWidget, public WindowRole {
 public:
     // How long a termination may take before the window closes without waiting further.
     static constexpr int kCloseDeadlineMs = 2500;
-    // A window-system resize counts as ended when the size has not changed for this long.
-    static constexpr int kResizeSettleMs = 300;
 
     MainWindow(Program& program, QRect workArea);
     ~MainWindow() override;
@@ -133,7 +132,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // A report in a box of its own, never modal: a box that blocked would stall the
@@ -148,10 +146,6 @@ private:
     void sideFormsFollow();
     void sideFormsClose();
     void restoreWindow();
-    void startMove(const QPoint& pressInWindow);
-    void startResize(WindowEdge state);
-    bool edgesMayResize() const;
-    void updateEdgeCursor(const QPoint& global);
     void showBusy(bool on);
     void beginClosing();
     void armCloseDeadline();
@@ -174,16 +168,10 @@ private:
     ConnectionForm* m_connectionForm = nullptr;
     SelectionForm* m_selectionForm = nullptr;
     std::vector<SideForm*> sideForms() const;
-    std::unique_ptr<Timer> m_moveTimer;
-    std::unique_ptr<Timer> m_resizeTimer;
     std::unique_ptr<Timer> m_closeDeadline;
-    std::unique_ptr<Timer> m_resizeSettle; // end of a window-system resize
-    bool m_systemResize = false;
+    std::unique_ptr<WindowHandles> m_handles; // moving and resizing by the frame
     QRect m_normalPlace; // the window's place and size when neither maximised nor minimised
     LinkLifecycle* m_link = nullptr;
-    QPoint m_pressPoint;
-    WindowEdge m_edgeState = WindowEdge::Inside;
-    WindowEdge m_resizeState = WindowEdge::Inside;
     RestoreTo m_restoreTo = RestoreTo::Normal;
     bool m_shown = false;
     bool m_closing = false;

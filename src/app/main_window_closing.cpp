@@ -1,5 +1,6 @@
 // Closing: the Close button, a termination from outside, the deadline, and what is written.
 #include "app/main_window.h"
+#include "app/window_handles.h"
 
 #include "editing/ui/layout_editor.h"
 
@@ -134,10 +135,8 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     if (m_closeDeadline)
         m_closeDeadline->stop();
     m_program.events().shutdown();
-    if (m_moveTimer)
-        m_moveTimer->stop();
-    if (m_resizeTimer)
-        m_resizeTimer->stop();
+    if (m_handles)
+        m_handles->stop();
     if (m_logo)
         m_logo->close();
     e->accept();
