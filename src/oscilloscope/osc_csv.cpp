@@ -3,6 +3,7 @@
 #include "core/file_writes.h"
 #include "data/channels.h"
 #include "oscilloscope/osc_file.h"
+#include "oscilloscope/osc_markers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,6 +94,13 @@ CsvResult OSC_ExportCsv(const QString& oscPath, const QString& csvPath,
             GEN_LongName(c, ctx) +
             (unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + QLatin1Char(']')));
     }
+    // The moments marked in the recording stand in a column of their own, when it has any.
+    const std::vector<OscMarker> markers = OSC_ReadMarkers(OSC_MarkerPathFor(oscPath)).markers;
+    auto nextMarker =
+        std::lower_bound(markers.begin(), markers.end(), first,
+                         [](const OscMarker& m, qint64 sample) { return m.sample < sample; });
+    if (!markers.empty())
+        header << QStringLiteral("marker");
     QString why;
     if (!writeAllFlushed(out, header.join(QLatin1Char(',')).toUtf8() + '\n', &why)) {
         r.error = QStringLiteral("The CSV file could not be written: ") +
@@ -113,6 +121,14 @@ CsvResult OSC_ExportCsv(const QString& oscPath, const QString& csvPath,
                     QByteArray::number(ms % 1000).rightJustified(3, '0');
             for (int p = 0; p < positions; ++p)
                 rows += ',' + OSC_CsvValue(file.channelAt(p), w.at(s, p)).toLatin1();
+            if (!markers.empty()) {
+                QStringList notes;
+                for (; nextMarker != markers.end() && nextMarker->sample == w.first + s;
+                     ++nextMarker)
+                    notes << (nextMarker->note.isEmpty() ? QStringLiteral("marker")
+                                                         : nextMarker->note);
+                rows += ',' + csvField(notes.join(QStringLiteral("; "))).toUtf8();
+            }
             rows += '\n';
         }
         if (!writeAllFlushed(out, rows, &why)) {
