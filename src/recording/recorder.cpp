@@ -4,6 +4,8 @@
 #include "core/scheduler.h"
 #include "data/channels.h"
 #include "features/device_state.h"
+#include "oscilloscope/osc_file.h"
+#include "oscilloscope/osc_markers.h"
 #include "oscilloscope/osc_recording_file.h"
 #include "settings/language.h"
 #include "settings/settings.h"
@@ -163,6 +165,19 @@ bool Recorder::LOG_Write() {
         return false; // the timer stays run out: the next answer tries again
     m_timer->start();
     return true;
+}
+
+bool Recorder::dropMarker(const QString& note, QString* why) {
+    if (!m_timer || m_path.isEmpty())
+        return false;
+    const qint64 samples = OscFile::open(m_path).sampleCount();
+    if (samples == 0)
+        return false;
+    OscMarker marker;
+    marker.sample = samples - 1;
+    marker.time = m_clock.now();
+    marker.note = note;
+    return OSC_AppendMarker(OSC_MarkerPathFor(m_path), marker, why);
 }
 
 bool Recorder::report(const QString& what) {

@@ -33,6 +33,10 @@ public:
     bool running() const { return bool(m_timer); }
     // The data file samples go to now (empty while stopped).
     const QString& dataFile() const { return m_path; }
+    // Marks the sample written last in the data file, to find it again (beside the file, in its
+    // markers). False while the recorder writes nothing, or when the marker could not be kept
+    // (with the reason in `why`).
+    bool dropMarker(const QString& note, QString* why = nullptr);
 
 signals:
     // The recording marks of the remote-control strip.

@@ -8,6 +8,7 @@
 #include "features/device_state.h"
 #include "file_size_limit.h"
 #include "oscilloscope/osc_file.h"
+#include "oscilloscope/osc_markers.h"
 #include "settings/ini_file.h"
 #include "settings/language.h"
 #include "settings/paths.h"
@@ -365,4 +366,23 @@ TEST_F(RecorderFixture, AFullDiskKeepsTheVehicleFileWholeAndSaysWhy) {
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems.front().contains("vehicle file")) << problems.front().toStdString();
     EXPECT_FALSE(problems.front().contains("Unknown error")) << problems.front().toStdString();
+}
+
+TEST_F(RecorderFixture, AMarkerStandsAtTheSampleWrittenLastBesideTheDataFile) {
+    EXPECT_FALSE(recorder->dropMarker("before the first sample")) << "nothing is recorded yet";
+    answers(12000); // samples at 0, 5.1 and 10.2 s
+    ASSERT_TRUE(recorder->dropMarker("knock on gas"));
+    answers(6000); // one more sample
+    ASSERT_TRUE(recorder->dropMarker(""));
+    const QString data = logFolder() + "/" + dataFiles().front();
+    const MarkerRead r = OSC_ReadMarkers(OSC_MarkerPathFor(data));
+    ASSERT_EQ(r.markers.size(), 2u);
+    EXPECT_EQ(r.markers[0].sample, 2);
+    EXPECT_EQ(r.markers[0].note, "knock on gas");
+    EXPECT_EQ(r.markers[0].time, QDateTime(QDate(2021, 6, 10), QTime(14, 5, 12)));
+    EXPECT_EQ(r.markers[1].sample, 3);
+    EXPECT_EQ(OscFile::open(data).sampleCount(), 4) << "the data file itself is as it was";
+
+    recorder->LOG_Stop();
+    EXPECT_FALSE(recorder->dropMarker("stopped"));
 }
