@@ -12,7 +12,7 @@ install(TARGETS vodash RUNTIME DESTINATION ${VODASH_APP_DIR})
 install(FILES ${VODASH_RUNTIME_DIR}/vodash.jpg ${VODASH_RUNTIME_DIR}/vodash.dat
   DESTINATION ${VODASH_APP_DIR})
 install(DIRECTORY ${VODASH_RUNTIME_DIR}/Styles ${VODASH_RUNTIME_DIR}/Language
-  ${VODASH_RUNTIME_DIR}/Pictures DESTINATION ${VODASH_APP_DIR})
+  ${VODASH_RUNTIME_DIR}/Pictures ${VODASH_RUNTIME_DIR}/Sounds DESTINATION ${VODASH_APP_DIR})
 # The command: a relative link, so that it points at the program under any prefix.
 install(CODE [[
   set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")

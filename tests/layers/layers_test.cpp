@@ -53,6 +53,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"layouts/ui",
          {"shell/ui", "layouts", "display", "shell", "settings/ui", "data", "settings", "core"}},
         {"review/ui", {"data", "settings", "core"}},
+        {"alarms/ui", {"data", "settings", "core"}},
         {"app",
          {"review/ui", "layouts/ui",   "oscilloscope/ui", "features/ui", "session/ui", "shell/ui",
           "layouts",   "session",      "shell",           "editing/ui",  "display/ui", "editing",
