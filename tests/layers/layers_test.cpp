@@ -28,12 +28,13 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"features", {"data", "settings", "core"}},
         {"oscilloscope", {"features", "data", "settings", "core"}},
         {"recording", {"oscilloscope", "features", "data", "settings", "core"}},
+        {"alarms", {"recording", "data", "settings", "core"}},
         {"display", {"oscilloscope", "features", "align", "data", "settings", "core"}},
         {"editing", {"display", "align", "features", "data", "settings", "core"}},
         {"link", {"core"}},
         {"transport", {"core"}},
         {"protocol", {"link", "features", "data", "settings", "core"}},
-        {"shell", {"oscilloscope", "features", "data", "settings", "core"}},
+        {"shell", {"alarms", "oscilloscope", "features", "data", "settings", "core"}},
         {"session",
          {"shell", "protocol", "link", "transport", "features", "data", "settings", "core"}},
         {"display/ui",
@@ -55,8 +56,8 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"app",
          {"layouts/ui",   "oscilloscope/ui", "features/ui", "session/ui", "shell/ui", "layouts",
           "session",      "shell",           "editing/ui",  "display/ui", "editing",  "display",
-          "oscilloscope", "recording",       "align",       "features",   "protocol", "link",
-          "transport",    "settings/ui",     "data",        "settings",   "core"}},
+          "oscilloscope", "recording",       "alarms",      "align",      "features", "protocol",
+          "link",         "transport",       "settings/ui", "data",       "settings", "core"}},
     };
     return table;
 }
