@@ -135,7 +135,8 @@ void AlarmMonitor::step(const AlarmId& id, Runtime& r, qint32 value, bool onGas,
             change(id, r, AlarmState::Normal, wall);
         return;
     }
-    if (r.holdingSinceMs < 0)
+    // A replay that jumps back starts the delay again where it lands.
+    if (r.holdingSinceMs < 0 || ms < r.holdingSinceMs)
         r.holdingSinceMs = ms;
     if (ms - r.holdingSinceMs >= d.delayMs) {
         r.holdingSinceMs = -1;

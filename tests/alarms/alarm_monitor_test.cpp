@@ -265,6 +265,23 @@ TEST_F(MonitorFixture, AReplayMarksItsAlarmsReplayedAndWantsNoSound) {
     EXPECT_TRUE(monitor->current()[0].replayed);
 }
 
+TEST_F(MonitorFixture, AReplayThatJumpsBackTimesTheDelayFromWhereItLands) {
+    battery();
+    make(AlarmOrigin::Replayed);
+    const QDateTime recorded(QDate(2020, 1, 2), QTime(8, 0));
+    auto sample = [&](qint64 ms) {
+        channels[kBattery].Value = 1600;
+        monitor->feed(channels, true, ms, recorded.addMSecs(ms));
+    };
+    sample(60000);
+    for (qint64 ms = 0; ms < 2000; ms += 300)
+        sample(ms);
+    EXPECT_TRUE(changes.empty());
+    sample(2100);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].time, recorded.addMSecs(2100));
+}
+
 TEST_F(MonitorFixture, TheLastHundredChangesAreKept) {
     AlarmDefinition d = AlarmDefinition::forChannel(14);
     d.high = 350;
