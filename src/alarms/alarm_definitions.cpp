@@ -249,7 +249,9 @@ int AlarmDefinitions::read(const IniFile& ini) {
         if (r == AlarmRefusal::None)
             m_defs[size_t(channel)] = d;
         else
-            ignore(QStringLiteral("the alarm of channel %1 (%2)").arg(channel).arg(int(r)));
+            ignore(QStringLiteral("the alarm of channel %1 (%2)")
+                       .arg(channel)
+                       .arg(alarmRefusalKey(r)));
     }
     if (ignored > 0)
         qCWarning(lcAlarms).noquote() << "the settings' [ALM] section is damaged:" << ignored
