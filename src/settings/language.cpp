@@ -340,6 +340,13 @@ constexpr LangDefaultRow kDefaultTable[] = {
                             "\"dialout\": sudo usermod -aG dialout $USER) and log in again."},
     {"Link_Fix_In_Use", "Close the other program, then press OK."},
     {"Link_Fix_Path", "Choose a shorter path to the device."},
+    // Why an alarm's setting is not taken; the allowed values follow.
+    {"ALM_Refused_Channel", "This channel has no alarm. Allowed channels:"},
+    {"ALM_Refused_No_Limit", "Set a low or a high limit."},
+    {"ALM_Refused_Range", "The limit is outside the channel's range:"},
+    {"ALM_Refused_Low_High", "The low limit is above the high limit."},
+    {"ALM_Refused_Delay", "The delay is not taken. Allowed, in seconds:"},
+    {"ALM_Refused_Hysteresis", "The hysteresis is not taken. Allowed:"},
 };
 
 constexpr const char* kCachedKeys[] = {

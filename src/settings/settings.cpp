@@ -163,10 +163,10 @@ void Settings_AssignDefaults(STS_Record& sts, ColorTables& col, const Paths& pat
     col.OSC_Scale_Colors = kOscScaleColors;
 }
 
-void Settings_Default(STS_Record& sts, ColorTables& col, const Paths& paths,
-                      const QRect& workArea) {
+void Settings_Default(STS_Record& sts, ColorTables& col, const Paths& paths, const QRect& workArea,
+                      const SettingsSectionsRead& more) {
     Settings_AssignDefaults(sts, col, paths, workArea);
-    Settings_Read(sts, col, paths);
+    Settings_Read(sts, col, paths, more);
 }
 
 namespace {
@@ -390,21 +390,26 @@ const std::vector<SettingKey>& settingKeys() {
 
 } // namespace
 
-void Settings_Read(STS_Record& s, ColorTables& col, const Paths& paths) {
+void Settings_Read(STS_Record& s, ColorTables& col, const Paths& paths,
+                   const SettingsSectionsRead& more) {
     IniFile ini;
     if (!ini.load(paths.settingsFile))
         return; // no file: the defaults stand
     for (const SettingKey& k : settingKeys())
         k.read(ini, k.section, k.name, s, col);
+    if (more)
+        more(ini);
 }
 
 bool Settings_Write(const STS_Record& s, const ColorTables& col, const Paths& paths,
-                    const WindowPlace& place, QString* error) {
+                    const WindowPlace& place, QString* error, const SettingsSectionsWrite& more) {
     // Keys of other sections (or of a newer version) already in the file are kept.
     IniFile ini;
     ini.load(paths.settingsFile);
     for (const SettingKey& k : settingKeys())
         k.write(ini, k.section, k.name, s, col, place);
+    if (more)
+        more(ini);
     if (!ini.save(paths.settingsFile)) {
         qCWarning(lcSettings) << "settings not saved:" << paths.settingsFile << ini.errorString();
         if (error)

@@ -6,9 +6,11 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace vodash {
 
+class IniFile;
 struct Paths;
 
 // Font style bits, as the settings file stores them.
@@ -120,13 +122,21 @@ struct WindowPlace {
     double rcWidth = 130;
 };
 
+// Sections of the settings file kept by a part above the settings (the alarms' [ALM]): read
+// from the file as it was read, written into it before it is saved.
+using SettingsSectionsRead = std::function<void(const IniFile&)>;
+using SettingsSectionsWrite = std::function<void(IniFile&)>;
+
 // Assigns every default (the window centred in workArea), then reads the settings file over them.
-void Settings_Default(STS_Record& sts, ColorTables& col, const Paths& paths, const QRect& workArea);
+void Settings_Default(STS_Record& sts, ColorTables& col, const Paths& paths, const QRect& workArea,
+                      const SettingsSectionsRead& more = {});
 void Settings_AssignDefaults(STS_Record& sts, ColorTables& col, const Paths& paths,
                              const QRect& workArea);
-void Settings_Read(STS_Record& sts, ColorTables& col, const Paths& paths);
+void Settings_Read(STS_Record& sts, ColorTables& col, const Paths& paths,
+                   const SettingsSectionsRead& more = {});
 // Writes the settings file whole; false with the reason in *error when it could not be saved.
 bool Settings_Write(const STS_Record& sts, const ColorTables& col, const Paths& paths,
-                    const WindowPlace& place, QString* error = nullptr);
+                    const WindowPlace& place, QString* error = nullptr,
+                    const SettingsSectionsWrite& more = {});
 
 } // namespace vodash

@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include "settings/ini_file.h"
+
 #include <QDir>
 #include <QLoggingCategory>
 
@@ -18,7 +20,8 @@ Program::Program(Scheduler& scheduler, Clock& clock, Paths paths,
 Program::~Program() = default;
 
 void Program::Settings_Default(const QRect& workArea) {
-    vodash::Settings_Default(STS, Colors, m_paths, workArea);
+    vodash::Settings_Default(STS, Colors, m_paths, workArea,
+                             [this](const IniFile& ini) { Alarms.read(ini); });
 }
 
 void Program::overridePort(const QString& port) {
@@ -40,7 +43,8 @@ bool Program::Settings_Write(const WindowPlace& place, QString* why) {
         if (STS.CON_Auto)
             stored.CON_Auto = m_autoInFile;
     }
-    if (vodash::Settings_Write(stored, Colors, m_paths, place, &error))
+    if (vodash::Settings_Write(stored, Colors, m_paths, place, &error,
+                               [this](IniFile& ini) { Alarms.write(ini); }))
         return true;
     MSG_Show(true, MsgKind::Error, QStringLiteral("MSG_Cannot_Save_File"), color(Msg_Error));
     if (why)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alarms/alarm_definitions.h"
 #include "core/clock.h"
 #include "core/program_flags.h"
 #include "core/scheduler.h"
@@ -57,6 +58,7 @@ public:
 
     STS_Record STS;
     ColorTables Colors;
+    AlarmDefinitions Alarms; // the settings' [ALM]
     DeviceState Device;
     ProgramRoles Roles;
 
