@@ -135,7 +135,7 @@ bool MainWindow::resizing() const {
 }
 
 bool MainWindow::edgesMayResize() const {
-    return !m_program.editorOpen() && !m_program.STS.Full_Screen &&
+    return !m_program.editorOpen() && !m_program.settings().sts().Full_Screen &&
            windowState() == Qt::WindowNoState && !(m_resizeTimer && m_resizeTimer->isActive());
 }
 

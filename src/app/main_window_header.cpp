@@ -47,7 +47,7 @@ void MainWindow::setMaxLook(bool maximised) {
 }
 
 QColor MainWindow::iconColor() const {
-    return QColor::fromRgba(Style_Accent(m_program.STS.Style));
+    return QColor::fromRgba(Style_Accent(m_program.settings().sts().Style));
 }
 
 void MainWindow::paintIcons() {
@@ -60,11 +60,11 @@ void MainWindow::paintIcons() {
     // Tooltips take their text colour from the control they explain (the program's font colour,
     // readable on the style's background) but their ground from the palette: the style's
     // background, not the toolkit's pale yellow.
-    const Argb ground = Style_Background(m_program.STS.Style);
+    const Argb ground = Style_Background(m_program.settings().sts().Style);
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, QColor::fromRgba(ground));
     tips.setColor(QPalette::ToolTipText,
-                  QColor::fromRgba(readableOn(m_program.STS.FNT_Color, ground)));
+                  QColor::fromRgba(readableOn(m_program.settings().sts().FNT_Color, ground)));
     QToolTip::setPalette(tips);
 }
 
@@ -90,7 +90,8 @@ void MainWindow::showLinkState(LinkState state, const QString& reason) {
         break;
     }
     m_linkText = text;
-    const Argb c = readableOn(m_program.color(colour), Style_Background(m_program.STS.Style));
+    const Argb c =
+        readableOn(m_program.color(colour), Style_Background(m_program.settings().sts().Style));
     Label_Link->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; "
                                              "font-size: 11pt; font-weight: bold; }")
                                   .arg(cssColor(c)));
@@ -143,12 +144,12 @@ void MainWindow::Button_MinClick() {
 
 void MainWindow::Button_MaxClick() {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        m_program.STS.Full_Screen = false;
+        m_program.settings().edit()->Full_Screen = false;
         setMaxLook(false);
         showNormal();
         m_restoreTo = RestoreTo::Normal;
     } else {
-        m_program.STS.Full_Screen = true;
+        m_program.settings().edit()->Full_Screen = true;
         setMaxLook(true);
         showMaximized();
         m_restoreTo = RestoreTo::Maximised;

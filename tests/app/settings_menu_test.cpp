@@ -121,7 +121,7 @@ TEST_F(SettingsFixture, EveryRowOpensWhatItSays) {
     EXPECT_EQ(about[2], "Version : 2.11");
     advance(100); // the fit stage
     // Wide enough for its longest line.
-    const QFontMetrics fm(programFont(program->STS));
+    const QFontMetrics fm(programFont(program->settings().sts()));
     int longest = 0;
     for (const QString& line : about)
         longest = std::max(longest, fm.horizontalAdvance(line));
@@ -138,7 +138,7 @@ TEST_F(SettingsFixture, ALanguageChosenRelabelsTheOpenMenuAndTheBoxesAtOnceAndSt
     ASSERT_EQ(list()->kind(), 1);
     choose("Russian");
     EXPECT_EQ(window->pageMenu()->headerLabel()->text(), "Расстановка");
-    EXPECT_EQ(program->STS.Language, "Russian");
+    EXPECT_EQ(program->settings().sts().Language, "Russian");
     EXPECT_TRUE(menu()->isVisible());
     EXPECT_EQ(menu()->headerLabel()->text(), "Настройки");
     EXPECT_EQ(caption(SettingsMenu::RowLanguage), "Язык");
@@ -154,7 +154,7 @@ TEST_F(SettingsFixture, ALanguageChosenRelabelsTheOpenMenuAndTheBoxesAtOnceAndSt
 
     closeByButton();
     start();
-    EXPECT_EQ(program->STS.Language, "Russian");
+    EXPECT_EQ(program->settings().sts().Language, "Russian");
     EXPECT_TRUE(boxTexts().contains("Обороты"));
 }
 
@@ -167,7 +167,7 @@ TEST_F(SettingsFixture, AStyleChosenRestylesAnOpenFormAndTheSwitchUnitAndStays) 
     ASSERT_EQ(list()->kind(), 2);
     EXPECT_EQ(list()->buttons()->button(0)->text(), "Classic");
     choose("Light");
-    EXPECT_EQ(program->STS.Style, "Light");
+    EXPECT_EQ(program->settings().sts().Style, "Light");
     QCoreApplication::processEvents();
     EXPECT_NE(menu()->grab().toImage(), menuBefore);
     EXPECT_NE(window->dashboard()->strip()->grab().toImage(), unitBefore);
@@ -199,7 +199,7 @@ TEST_F(SettingsFixture, AStyleFileThatDoesNotParseIsToldOnceAndTheSettingStays) 
     ASSERT_TRUE(window->messageOverlay()->isVisible());
     EXPECT_EQ(window->messageOverlay()->label()->text(),
               "The style file could not be read. The classic look is used.");
-    EXPECT_EQ(program->STS.Style, "Broken");
+    EXPECT_EQ(program->settings().sts().Style, "Broken");
 }
 
 TEST_F(SettingsFixture, EscClosesTheTopmostFormF11MaximisesAndCtrlQCloses) {
@@ -227,9 +227,9 @@ TEST_F(SettingsFixture, EscClosesTheTopmostFormF11MaximisesAndCtrlQCloses) {
     window->activateWindow();
     QCoreApplication::processEvents();
     QTest::keyClick(window.get(), Qt::Key_F11);
-    EXPECT_TRUE(program->STS.Full_Screen);
+    EXPECT_TRUE(program->settings().sts().Full_Screen);
     QTest::keyClick(window.get(), Qt::Key_F11);
-    EXPECT_FALSE(program->STS.Full_Screen);
+    EXPECT_FALSE(program->settings().sts().Full_Screen);
 
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     advance(1300);
