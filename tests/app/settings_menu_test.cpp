@@ -72,6 +72,15 @@ struct SettingsFixture : test::InstalledWindow {
             ->findChild<QLabel*>("Caption")
             ->text();
     }
+    // The first text of the boxes, as drawn.
+    QImage firstBoxText() {
+        for (GenText* t : window->dashboard()->pages().GEN_Texts)
+            if (t && t->isVisible() && !t->text().isEmpty())
+                return t->grab().toImage();
+        ADD_FAILURE() << "no box text shown";
+        return {};
+    }
+    QImage closeIcon() { return window->Button_Close->icon().pixmap(16, 16).toImage(); }
     QStringList boxTexts() {
         QStringList out;
         for (GenText* t : window->dashboard()->pages().GEN_Texts)
@@ -158,11 +167,13 @@ TEST_F(SettingsFixture, ALanguageChosenRelabelsTheOpenMenuAndTheBoxesAtOnceAndSt
     EXPECT_TRUE(boxTexts().contains("Обороты"));
 }
 
-TEST_F(SettingsFixture, AStyleChosenRestylesAnOpenFormAndTheSwitchUnitAndStays) {
+TEST_F(SettingsFixture, AStyleChosenRestylesAnOpenFormTheHeaderTheBoxesAndTheSwitchUnitAndStays) {
     start();
     openMenu();
     const QImage menuBefore = menu()->grab().toImage();
     const QImage unitBefore = window->dashboard()->strip()->grab().toImage();
+    const QImage iconBefore = closeIcon();
+    const QImage boxBefore = firstBoxText();
     row(SettingsMenu::RowStyle);
     ASSERT_EQ(list()->kind(), 2);
     EXPECT_EQ(list()->buttons()->button(0)->text(), "Classic");
@@ -171,6 +182,9 @@ TEST_F(SettingsFixture, AStyleChosenRestylesAnOpenFormAndTheSwitchUnitAndStays) 
     QCoreApplication::processEvents();
     EXPECT_NE(menu()->grab().toImage(), menuBefore);
     EXPECT_NE(window->dashboard()->strip()->grab().toImage(), unitBefore);
+    // The header's pictures and the boxes' texts are drawn readable on the light ground.
+    EXPECT_NE(closeIcon(), iconBefore);
+    EXPECT_NE(firstBoxText(), boxBefore);
     EXPECT_EQ(menu()
                   ->list()
                   ->itemWidget(menu()->list()->item(SettingsMenu::RowStyle))
@@ -182,6 +196,38 @@ TEST_F(SettingsFixture, AStyleChosenRestylesAnOpenFormAndTheSwitchUnitAndStays) 
     IniFile ini;
     ASSERT_TRUE(ini.load(paths().settingsFile));
     EXPECT_EQ(ini.readString("SET", "Style", QString()), "Light");
+}
+
+// Whoever sets the language or the style, everything on screen follows the settings: no caller
+// has to tell the forms, the header and the boxes.
+TEST_F(SettingsFixture,
+       ALanguageOrStyleSetInTheSettingsByAnyoneReachesTheFormsTheHeaderAndTheBoxes) {
+    start();
+    window->openPageMenu();
+    openMenu();
+
+    program->settings().setLanguage("Russian");
+    EXPECT_EQ(window->pageMenu()->headerLabel()->text(), "Расстановка");
+    EXPECT_EQ(menu()->headerLabel()->text(), "Настройки");
+    EXPECT_EQ(caption(SettingsMenu::RowLanguage), "Язык");
+    EXPECT_EQ(window->Button_Close->toolTip(), "Закрыть");
+    EXPECT_TRUE(boxTexts().contains("Обороты"));
+
+    const QImage unitBefore = window->dashboard()->strip()->grab().toImage();
+    const QImage iconBefore = closeIcon();
+    const QImage boxBefore = firstBoxText();
+    program->settings().setStyle("Light");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    EXPECT_NE(window->dashboard()->strip()->grab().toImage(), unitBefore);
+    EXPECT_NE(closeIcon(), iconBefore);
+    EXPECT_NE(firstBoxText(), boxBefore);
+    EXPECT_EQ(menu()
+                  ->list()
+                  ->itemWidget(menu()->list()->item(SettingsMenu::RowStyle))
+                  ->findChild<QLabel*>("Detail")
+                  ->text(),
+              "Light");
 }
 
 TEST_F(SettingsFixture, AStyleFileThatDoesNotParseIsToldOnceAndTheSettingStays) {
