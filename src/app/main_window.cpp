@@ -72,6 +72,9 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     setMinimumSize(kMinWindowWidth, kMinWindowHeight);
     resize(619, 561);
     setMouseTracking(true);
+    // A new style's book is loaded before anything else follows the style: connected first,
+    // it is told first.
+    connect(&program.settings(), &SettingsStore::styleChanged, this, &MainWindow::applyStyle);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -72,7 +72,6 @@ void MainWindow::buildSettingsForms() {
             m_selectionForm->setHeader(
                 m_program.lang().Lang_Text(SettingsMenu::captionKey(SettingsMenu::RowLanguage)));
     });
-    connect(&m_program.settings(), &SettingsStore::styleChanged, this, &MainWindow::applyStyle);
 
     key(QKeySequence(Qt::Key_Escape), [this] { escape(); });
     key(QKeySequence(Qt::Key_F11), [this] { Button_MaxClick(); });
