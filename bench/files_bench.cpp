@@ -15,6 +15,7 @@
 #include "settings/language.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,16 +125,19 @@ void BM_LanguageStart(benchmark::State& state) {
     Folder f;
     writeFile(f.paths.languageFolder + "/Deutsch.lng", bigLanguage(int(state.range(0))));
     for (auto _ : state) {
-        STS_Record sts;
-        sts.Run_App = true;
-        sts.Language = QStringLiteral("Deutsch");
-        Language lang(sts, f.paths, [] { return QStringLiteral("de"); });
+        SettingsStore settings;
+        {
+            auto e = settings.edit();
+            e->Run_App = true;
+            e->Language = QStringLiteral("Deutsch");
+        }
+        Language lang(settings, f.paths, [] { return QStringLiteral("de"); });
         lang.Lang_CacheTexts();
         // The texts of the window, the forms and the first messages, one look-up at a time.
         for (int i = 0; i < 500; ++i)
             benchmark::DoNotOptimize(
                 lang.Lang_Text(QString::fromUtf8(Lang_DefaultTable()[size_t(i) % 225].key)));
-        if (sts.Language != u"Deutsch")
+        if (settings.sts().Language != u"Deutsch")
             state.SkipWithError("language file not read");
     }
 }
@@ -150,10 +154,13 @@ void BM_LanguageLines(benchmark::State& state) {
         bytes += QByteArray(r.key) + "=Ü " + QByteArray(*r.text ? r.text : r.key) + '\n';
     writeFile(f.paths.languageFolder + "/Deutsch.lng", bytes);
     for (auto _ : state) {
-        STS_Record sts;
-        sts.Run_App = true;
-        sts.Language = QStringLiteral("Deutsch");
-        Language lang(sts, f.paths, [] { return QStringLiteral("de"); });
+        SettingsStore settings;
+        {
+            auto e = settings.edit();
+            e->Run_App = true;
+            e->Language = QStringLiteral("Deutsch");
+        }
+        Language lang(settings, f.paths, [] { return QStringLiteral("de"); });
         if (!lang.Lang_Text(QStringLiteral("Yes")).startsWith(u'Ü'))
             state.SkipWithError("language file not read");
     }

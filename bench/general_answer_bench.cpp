@@ -23,14 +23,15 @@ static void GeneralAnswer_CheckDispatchDecode(benchmark::State& state) {
     ManualScheduler clock;
     ProgramFlags flags;
     flags.Link_Active = true;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     DeviceState device;
     device.General_Length = 66;
     device.Firmware_Number = 431;
     device.Config.RPM_Source = 6000000;
     device.Config.PS_PressVap_Fac = 256;
     RecordingHost host(flags);
-    Conversation conversation(clock, flags, sts, device, host, table);
+    Conversation conversation(clock, flags, settings, device, host, table);
     FakeTransport line;
     FrameEngine& engine = conversation.engine();
     engine.setTransport(&line);

@@ -52,10 +52,12 @@ int main(int argc, char** argv) {
     clock.start();
     QtScheduler scheduler;
     ProgramFlags flags;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     DeviceState device;
     TimedHost host(flags, clock);
-    Conversation conversation(scheduler, flags, sts, device, host, QStringLiteral("/nonexistent"));
+    Conversation conversation(scheduler, flags, settings, device, host,
+                              QStringLiteral("/nonexistent"));
     host.conversation = &conversation;
     std::vector<qint64> sent;
     bench::TimedPort port(link, clock, sent);

@@ -4,6 +4,7 @@
 #include "fakes/fake_transport.h"
 #include "fakes/recording_host.h"
 #include "features/device_state.h"
+#include "settings/settings_store.h"
 #include "transport/bluetooth_receiver.h"
 
 #include <cstddef>
@@ -17,10 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     ManualScheduler clock;
     ProgramFlags flags;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     DeviceState device;
     RecordingHost host(flags);
-    Conversation conversation(clock, flags, sts, device, host, QStringLiteral("/nonexistent.dat"));
+    Conversation conversation(clock, flags, settings, device, host,
+                              QStringLiteral("/nonexistent.dat"));
     host.conversation = &conversation;
     const bool bluetooth = data[0] & 1;
     FakeTransport line(bluetooth ? Transport::Kind::Bluetooth : Transport::Kind::Serial);

@@ -43,10 +43,9 @@ int exportCsv(int argc, char* argv[], const vodash::CommandLine& command) {
     const Paths paths =
         Paths_Resolve(QCoreApplication::applicationFilePath(),
                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    STS_Record sts;
-    ColorTables colors;
-    Settings_Default(sts, colors, paths, QRect(0, 0, 1024, 768));
-    Language lang(sts, paths, &Language::defaultSystemLanguageCode);
+    SettingsStore settings;
+    settings.Settings_Default(paths, QRect(0, 0, 1024, 768));
+    Language lang(settings, paths, &Language::defaultSystemLanguageCode);
     lang.Lang_Load();
     const ChannelTextContext ctx{lang, false, 0};
     const CsvResult r = OSC_ExportCsv(command.exportCsv, command.out, ctx);
@@ -161,11 +160,11 @@ int main(int argc, char* argv[]) {
     const bool firstRun = !QFileInfo::exists(paths.settingsFile);
     program.Settings_Default(workArea);
     if (firstRun)
-        Connection_FirstRun(program.STS, ComPort_List());
+        Connection_FirstRun(program.settings(), ComPort_List());
     if (!command.port.isEmpty())
         program.overridePort(command.port);
 
-    const STS_Record& s = program.STS;
+    const STS_Record& s = program.settings().sts();
     auto* logo = new LogoWindow(paths.logoPicture,
                                 QRect(s.GEN_Pos_X, s.GEN_Pos_Y, s.GEN_Width, s.GEN_Height));
     logo->setAttribute(Qt::WA_DeleteOnClose);

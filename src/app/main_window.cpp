@@ -60,6 +60,9 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     setMinimumSize(kMinWindowWidth, kMinWindowHeight);
     resize(619, 561);
     setMouseTracking(true);
+    // A new style's book is loaded before anything else follows the style: connected first,
+    // it is told first.
+    connect(&program.settings(), &SettingsStore::styleChanged, this, &MainWindow::applyStyle);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +106,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
 
     m_handles =
         std::make_unique<WindowHandles>(*this, *m_panel, *m_header, program.scheduler(), [this] {
-            return !m_program.editorOpen() && !m_program.STS.Full_Screen &&
+            return !m_program.editorOpen() && !m_program.settings().sts().Full_Screen &&
                    windowState() == Qt::WindowNoState;
         });
     connect(m_handles.get(), &WindowHandles::stepped, this, &MainWindow::sizeCheck);
@@ -123,7 +126,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     connect(m_header->Button_Max, &QToolButton::clicked, this, &MainWindow::Button_MaxClick);
     connect(m_header->Button_Close, &QToolButton::clicked, this, &MainWindow::Button_CloseClick);
     connect(m_tabs, &QTabWidget::currentChanged, this,
-            [this](int index) { m_program.STS.Page_Index = index; });
+            [this](int index) { m_program.settings().edit()->Page_Index = index; });
 
     DisplayPlaces places;
     places.tabs = m_tabs;
@@ -162,8 +165,8 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     connect(&program, &Program::textsChanged, this, &MainWindow::applyTexts);
 
     m_recorder = std::make_unique<Recorder>(
-        program.scheduler(), program.clock(), program.STS, program.Device, program.lang(),
-        LogPaths{program.paths().logFolder, program.paths().baseName});
+        program.scheduler(), program.clock(), program.settings().sts(), program.Device,
+        program.lang(), LogPaths{program.paths().logFolder, program.paths().baseName});
     connect(m_recorder.get(), &Recorder::recordingChanged, this, [this](bool on) {
         if (RcStripWidget* strip = m_dashboard->strip())
             strip->setRecording(on);
@@ -176,7 +179,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     // The window's flags start clear (the link's are its lifecycle's); the style is loaded when
     // the window is created.
     program.setRunning({}, false, false);
-    m_styleProblem = Style_Load(program.STS, program.paths()) == StyleLoad::Unreadable;
+    m_styleProblem = Style_Load(program.settings().sts(), program.paths()) == StyleLoad::Unreadable;
     m_header->applyStyle();
     buildSettingsForms();
 }
@@ -346,7 +349,7 @@ void MainWindow::FormShow() {
 }
 
 void MainWindow::restoreWindow() {
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     m_restoreTo = RestoreTo::Normal;
     // The normal place and size are set even for a maximised start: un-maximising returns
     // there, and they are what the settings keep.
@@ -359,10 +362,13 @@ void MainWindow::restoreWindow() {
         onAScreen = onAScreen || screen->availableGeometry().contains(g);
     if (!onAScreen)
         g = fitToWorkArea(g, m_workArea);
-    m_program.STS.GEN_Width = g.width();
-    m_program.STS.GEN_Height = g.height();
-    m_program.STS.GEN_Pos_X = g.x();
-    m_program.STS.GEN_Pos_Y = g.y();
+    {
+        auto e = m_program.settings().edit();
+        e->GEN_Width = g.width();
+        e->GEN_Height = g.height();
+        e->GEN_Pos_X = g.x();
+        e->GEN_Pos_Y = g.y();
+    }
     m_normalPlace = g;
     setGeometry(g);
     if (s.Full_Screen) {
@@ -375,18 +381,18 @@ void MainWindow::restoreWindow() {
 }
 
 void MainWindow::Startup_Finish() {
-    Font_ApplyTree(this, m_program.STS);
+    Font_ApplyTree(this, m_program.settings().sts());
     if (m_styleProblem)
         styleNotLoaded();
-    m_dashboard->RC_Build(m_program.STS.RC_Width);
+    m_dashboard->RC_Build(m_program.settings().sts().RC_Width);
     m_header->Button_Settings->setEnabled(true);
     // The Bluetooth manager is the link's, made with it at start.
-    if (m_program.STS.CON_Auto)
+    if (m_program.settings().sts().CON_Auto)
         m_program.use(m_program.Roles.session, [](SessionRole& s) { s.Link_Start(); });
     activateWindow();
-    const int page = m_program.STS.Page_Index;
+    const int page = m_program.settings().sts().Page_Index;
     m_tabs->setCurrentIndex(page >= 0 && page < m_tabs->count() ? page : 0);
-    m_program.STS.Page_Index = m_tabs->currentIndex();
+    m_program.settings().edit()->Page_Index = m_tabs->currentIndex();
     // The tab headers take their room before the first fit measures the pages: fitted without
     // them, every later refit would find the pages lower and move the boxes.
     m_tabs->tabBar()->show();

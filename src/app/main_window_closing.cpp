@@ -154,7 +154,8 @@ WindowPlace MainWindow::currentPlace() const {
     p.top = g.y();
     p.width = g.width();
     p.height = g.height();
-    p.rcWidth = m_dashboard ? m_dashboard->RC_CurrentWidth() : double(m_program.STS.RC_Width);
+    p.rcWidth =
+        m_dashboard ? m_dashboard->RC_CurrentWidth() : double(m_program.settings().sts().RC_Width);
     return p;
 }
 

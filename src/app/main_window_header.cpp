@@ -44,12 +44,12 @@ void MainWindow::Button_MinClick() {
 
 void MainWindow::Button_MaxClick() {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        m_program.STS.Full_Screen = false;
+        m_program.settings().edit()->Full_Screen = false;
         m_header->setMaxLook(false);
         showNormal();
         m_restoreTo = RestoreTo::Normal;
     } else {
-        m_program.STS.Full_Screen = true;
+        m_program.settings().edit()->Full_Screen = true;
         m_header->setMaxLook(true);
         showMaximized();
         m_restoreTo = RestoreTo::Maximised;

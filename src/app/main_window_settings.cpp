@@ -1,6 +1,6 @@
 // The settings menu's rows as the window carries them out: the forms they open, and a language
-// or style chosen while the program runs, which every open form, the header and the boxes take
-// at once.
+// or style chosen while the program runs. The choice goes into the settings; every open form,
+// the header and the boxes follow the settings' signals and take it at once.
 
 #include "app/main_window.h"
 #include "app/window_header.h"
@@ -66,6 +66,14 @@ void MainWindow::buildSettingsForms() {
         sc->setContext(Qt::ApplicationShortcut);
         connect(sc, &QShortcut::activated, this, std::move(run));
     };
+    // A language chosen in the list keeps the list open to try another: its header speaks the
+    // new one too.
+    connect(&m_program, &Program::textsChanged, this, [this] {
+        if (m_selectionForm && m_selectionForm->isVisible() && m_selectionForm->kind() == 1)
+            m_selectionForm->setHeader(
+                m_program.lang().Lang_Text(SettingsMenu::captionKey(SettingsMenu::RowLanguage)));
+    });
+
     key(QKeySequence(Qt::Key_Escape), [this] { escape(); });
     key(QKeySequence(Qt::Key_F11), [this] { Button_MaxClick(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Button_CloseClick(); });
@@ -115,7 +123,8 @@ void MainWindow::settingsRow(int row) {
         break;
     case SettingsMenu::RowLanguage: {
         const QStringList choices = lang.Lang_Choices();
-        m_selectionForm->openList(1, caption, choices, int(choices.indexOf(m_program.STS.Language)),
+        m_selectionForm->openList(1, caption, choices,
+                                  int(choices.indexOf(m_program.settings().sts().Language)),
                                   [this, choices](int, int i) {
                                       if (i >= 0 && i < choices.size())
                                           chooseLanguage(choices[i]);
@@ -124,7 +133,8 @@ void MainWindow::settingsRow(int row) {
     }
     case SettingsMenu::RowStyle: {
         const QStringList choices = Style_Names(m_program.paths());
-        m_selectionForm->openList(2, caption, choices, int(choices.indexOf(m_program.STS.Style)),
+        m_selectionForm->openList(2, caption, choices,
+                                  int(choices.indexOf(m_program.settings().sts().Style)),
                                   [this, choices](int, int i) {
                                       if (i >= 0 && i < choices.size())
                                           chooseStyle(choices[i]);
@@ -183,34 +193,20 @@ void MainWindow::settingsRow(int row) {
 }
 
 void MainWindow::chooseLanguage(const QString& name) {
-    m_program.STS.Language = name;
-    // Every text on screen takes the new language: the header, the messages, the boxes'
-    // captions (and their fonts fitted again), the open forms.
-    m_program.Lang_CacheTexts();
-    if (m_settingsMenu->isVisible())
-        m_settingsMenu->refresh();
-    // The language list itself stays open to try another: its header speaks the new one too.
-    if (m_selectionForm && m_selectionForm->isVisible() && m_selectionForm->kind() == 1)
-        m_selectionForm->setHeader(
-            m_program.lang().Lang_Text(SettingsMenu::captionKey(SettingsMenu::RowLanguage)));
+    m_program.settings().setLanguage(name);
 }
 
 void MainWindow::chooseStyle(const QString& name) {
-    m_program.STS.Style = name;
-    applyStyle();
-    if (m_settingsMenu->isVisible())
-        m_settingsMenu->refresh();
+    m_program.settings().setStyle(name);
 }
 
 void MainWindow::applyStyle() {
-    if (Style_Load(m_program.STS, m_program.paths()) == StyleLoad::Unreadable)
+    // The window's own part of a new style: its style book, its pictures and the link's state
+    // written in a colour readable on the new background. The boxes and the forms follow the
+    // style themselves.
+    if (Style_Load(m_program.settings().sts(), m_program.paths()) == StyleLoad::Unreadable)
         styleNotLoaded();
     m_header->applyStyle();
-    // The switch unit's colours and the readable colours of the boxes and forms follow the
-    // style.
-    m_dashboard->restyle();
-    if (m_fontForms)
-        m_fontForms->Font_Apply();
 }
 
 void MainWindow::styleNotLoaded() {

@@ -85,12 +85,13 @@ void WindowHeader::attachLink(LinkLifecycle& link) {
 
 void WindowHeader::setMaxLook(bool maximised) {
     m_maximisedLook = maximised;
-    Button_Max->setIcon(headerIcon(maximised ? HeaderIcon::Restore : HeaderIcon::Maximise,
-                                   QColor::fromRgba(Style_Accent(m_program.STS.Style))));
+    Button_Max->setIcon(
+        headerIcon(maximised ? HeaderIcon::Restore : HeaderIcon::Maximise,
+                   QColor::fromRgba(Style_Accent(m_program.settings().sts().Style))));
 }
 
 void WindowHeader::applyStyle() {
-    const QColor c = QColor::fromRgba(Style_Accent(m_program.STS.Style));
+    const QColor c = QColor::fromRgba(Style_Accent(m_program.settings().sts().Style));
     Button_Connect->setIcon(headerIcon(HeaderIcon::Refresh, c));
     Button_Settings->setIcon(headerIcon(HeaderIcon::Details, c));
     Button_Min->setIcon(headerIcon(HeaderIcon::Minimise, c));
@@ -99,11 +100,11 @@ void WindowHeader::applyStyle() {
     // Tooltips take their text colour from the control they explain (the program's font colour,
     // readable on the style's background) but their ground from the palette: the style's
     // background, not the toolkit's pale yellow.
-    const Argb ground = Style_Background(m_program.STS.Style);
+    const Argb ground = Style_Background(m_program.settings().sts().Style);
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, QColor::fromRgba(ground));
     tips.setColor(QPalette::ToolTipText,
-                  QColor::fromRgba(readableOn(m_program.STS.FNT_Color, ground)));
+                  QColor::fromRgba(readableOn(m_program.settings().sts().FNT_Color, ground)));
     QToolTip::setPalette(tips);
     // The link's state is written in a colour readable on the new background.
     if (m_link)
@@ -143,7 +144,8 @@ void WindowHeader::showLinkState(LinkState state, const QString& reason) {
         break;
     }
     m_linkText = text;
-    const Argb c = readableOn(m_program.color(colour), Style_Background(m_program.STS.Style));
+    const Argb c =
+        readableOn(m_program.color(colour), Style_Background(m_program.settings().sts().Style));
     Label_Link->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; "
                                              "font-size: 11pt; font-weight: bold; }")
                                   .arg(cssColor(c)));

@@ -253,11 +253,14 @@ void Default_Write(IniFile& ini) {
         Layout_WriteBox(layout.boxes[b], int(b), ini, LayoutForm::Default);
 }
 
-bool WriteDefaultLayout(const QString& path, STS_Record& sts, QString* error) {
+bool WriteDefaultLayout(const QString& path, SettingsStore& settings, QString* error) {
     IniFile ini;
     Default_Write(ini);
-    sts.Run_Loc[1] = false;
-    sts.Run_Loc[2] = false;
+    {
+        auto e = settings.edit();
+        e->Run_Loc[1] = false;
+        e->Run_Loc[2] = false;
+    }
     if (ini.save(path))
         return true;
     if (error)

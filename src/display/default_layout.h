@@ -2,6 +2,7 @@
 
 #include "display/layout_file.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 namespace vodash {
 
@@ -12,6 +13,6 @@ Layout Default_Layout();
 void Default_Write(IniFile& ini);
 // Writes it over the active layout file and clears the one-time fit flags, so that the
 // layout is fitted to the window after the next load.
-bool WriteDefaultLayout(const QString& path, STS_Record& sts, QString* error = nullptr);
+bool WriteDefaultLayout(const QString& path, SettingsStore& settings, QString* error = nullptr);
 
 } // namespace vodash

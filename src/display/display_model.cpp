@@ -94,7 +94,7 @@ void DisplayModel::buildElement(BoxItem& box, const LayoutElement& le) {
         box.elements.push_back({type, e.number});
         return;
     }
-    const Argb background = Style_Background(m_ctx.sts.Style);
+    const Argb background = Style_Background(m_ctx.sts().Style);
     switch (kind.registry) {
     case Registry::Texts:
         e.props.writeInt(Prop::Colour, le.color);
@@ -114,7 +114,7 @@ void DisplayModel::buildElement(BoxItem& box, const LayoutElement& le) {
         if (isType(type, ElementType::OscScale))
             e.props.writeInt(Prop::Held, le.scale);
         else if (!isType(type, ElementType::Picture))
-            e.props.writeInt(Prop::Colour, le.color != 0 ? le.color : m_ctx.sts.FNT_Color);
+            e.props.writeInt(Prop::Colour, le.color != 0 ? le.color : m_ctx.sts().FNT_Color);
         break;
     default:
         break;

@@ -14,6 +14,7 @@
 #include "settings/language.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 #include <QObject>
 #include <QRectF>
@@ -31,11 +32,13 @@ struct DisplayContext {
     Scheduler& scheduler;
     Clock& clock;
     const Paths& paths;
-    STS_Record& sts;
-    const ColorTables& colors;
+    SettingsStore& settings;
     DeviceState& device;
     const ProgramFlags& flags;
     Language& lang;
+
+    const STS_Record& sts() const { return settings.sts(); }
+    const ColorTables& colors() const { return settings.colors(); }
 };
 
 // The room the boxes have in the window, as it stands now.

@@ -36,7 +36,7 @@ void LayoutStore::LoadLayout() {
         return;
     m_model.refresher().cacheTexts();
     Layout layout;
-    if (!Layout_Load(path, &layout, ctx().sts.FNT_Color)) {
+    if (!Layout_Load(path, &layout, ctx().sts().FNT_Color)) {
         qCWarning(lcDisplay) << "layout file could not be read:" << path;
         return;
     }
@@ -76,7 +76,7 @@ void LayoutStore::ResetToDefault() {
     if (!m_model.boxes().empty())
         m_model.ClearLayout();
     QString error;
-    if (!WriteDefaultLayout(ctx().paths.layoutFile, ctx().sts, &error)) {
+    if (!WriteDefaultLayout(ctx().paths.layoutFile, ctx().settings, &error)) {
         qCWarning(lcDisplay) << "default layout not written:" << error;
         emit m_model.saveFailed();
     }
@@ -107,13 +107,13 @@ void LayoutStore::Layout_Startup() {
     }
     if (!QFile::exists(paths.settingsFile) || !QFile::exists(paths.layoutFile)) {
         QString error;
-        if (!WriteDefaultLayout(paths.layoutFile, ctx().sts, &error)) {
+        if (!WriteDefaultLayout(paths.layoutFile, ctx().settings, &error)) {
             qCWarning(lcDisplay) << "default layout not written:" << error;
             emit m_model.saveFailed();
         }
     }
     LoadLayout();
-    if (!ctx().sts.Run_Loc[1])
+    if (!ctx().sts().Run_Loc[1])
         m_model.fitter().Align_FitAll();
     m_startupDone = true;
     if (!kept.isEmpty())

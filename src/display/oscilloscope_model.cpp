@@ -336,12 +336,12 @@ void OscilloscopeModel::OSC_Draw(int i) {
 
 OscDiagramScene OscilloscopeModel::oscScene(int i) const {
     const OSC_Record& osc = m_records[size_t(i)];
-    const STS_Record& s = ctx().sts;
+    const STS_Record& s = ctx().sts();
     OscDiagramScene scene;
     scene.samplesAcross = std::max(1, osc.Exp);
     scene.grid = s.OSC_Grid;
-    scene.gridColor = ctx().colors.OSC_Scale_Colors[0];
-    scene.lineColor = ctx().colors.OSC_Colors[0];
+    scene.gridColor = ctx().colors().OSC_Scale_Colors[0];
+    scene.lineColor = ctx().colors().OSC_Colors[0];
     scene.meter = s.OSC_Meter ? osc.Meter : -1;
     // The diagram's texts stand on the page: kept readable on the style's background.
     scene.textColor = readableOn(s.FNT_Color, Style_Background(s.Style));
@@ -379,7 +379,7 @@ OscDiagramScene OscilloscopeModel::oscScene(int i) const {
             const int scale = OSC_ChannelScale(ch);
             OscTrace t;
             t.channel = ch;
-            t.color = ctx().colors.OSC_Colors[size_t(ch)];
+            t.color = ctx().colors().OSC_Colors[size_t(ch)];
             t.perUnit =
                 OSC_ChannelFactor(ch) / double(OSC_UsableRange(scale, osc.Range[size_t(scale)]));
             t.values.reserve(size_t(n));
@@ -404,8 +404,8 @@ void OscilloscopeModel::OSC_DrawScales(int i) {
             continue;
         OscScaleScene scene;
         // The user's colour, darkened or lightened just enough to read on the style's page.
-        scene.color = readableOn(ctx().colors.OSC_Scale_Colors[size_t(scale)],
-                                 Style_Background(ctx().sts.Style));
+        scene.color = readableOn(ctx().colors().OSC_Scale_Colors[size_t(scale)],
+                                 Style_Background(ctx().sts().Style));
         const qint32 range = OSC_UsableRange(scale, osc.Range[size_t(scale)]);
         for (int d = 1; d <= 9; ++d)
             scene.texts.push_back(OSC_ScaleText(scale, (range / 10) * d));
@@ -547,7 +547,7 @@ void OscilloscopeModel::OSC_CloseFile(int i) {
     // Its Start shows what a click now does: it stops a recording that runs meanwhile.
     syncStartButtons(false);
     if (ElementItem* track = itemAt(m_model.registry(Registry::TrackBars), osc.Track)) {
-        if (ctx().sts.OSC_Scroll)
+        if (ctx().sts().OSC_Scroll)
             track->visible = false;
         emit m_model.elementChanged(track->ref(), ChangedText);
     }
@@ -569,7 +569,7 @@ void OscilloscopeModel::OSC_ShowWindow(int i, qint64 first) {
     // The scroll bar goes from the first to the last full window; a file shorter than one
     // window has nothing to scroll.
     if (ElementItem* track = itemAt(m_model.registry(Registry::TrackBars), osc.Track)) {
-        track->visible = ctx().sts.OSC_Scroll && osc.file->sampleCount() >= osc.Exp;
+        track->visible = ctx().sts().OSC_Scroll && osc.file->sampleCount() >= osc.Exp;
         track->barMax =
             int(std::min<qint64>(INT_MAX, std::max<qint64>(0, osc.file->sampleCount() - osc.Exp)));
         track->barValue = int(std::min<qint64>(window.first, track->barMax));

@@ -49,7 +49,7 @@ bool OscilloscopeModel::OSC_MoveMeter(int i, double x) {
 }
 
 bool OscilloscopeModel::moveMeterTo(int i, int k) {
-    if (!ctx().sts.OSC_Meter || ctx().flags.Link_Active || !OSC_Shows(i))
+    if (!ctx().sts().OSC_Meter || ctx().flags.Link_Active || !OSC_Shows(i))
         return false;
     OSC_Record& osc = m_records[size_t(i)];
     const ElementItem* diagram = itemAt(m_model.registry(Registry::Images), osc.Osc);

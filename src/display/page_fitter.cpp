@@ -196,7 +196,7 @@ void PageFitter::Align_Command(int command) {
         if (command == 0)
             Align_Center(rects, H, W);
         else
-            Align_LineUp(rects, H, W, Align_Gap(ctx().sts.GEN_Offset, ctx().sts.GEN_OffsetD));
+            Align_LineUp(rects, H, W, Align_Gap(ctx().sts().GEN_Offset, ctx().sts().GEN_OffsetD));
         for (size_t k = 0; k < group.size(); ++k)
             moveBox(*group[k], rects[k].topLeft().toPoint());
     }
@@ -216,7 +216,7 @@ void PageFitter::Align_FitPage(int page) {
     std::vector<QRectF> rects;
     for (BoxItem* b : group)
         rects.push_back(QRectF(b->geometry));
-    const STS_Record& s = ctx().sts;
+    const STS_Record& s = ctx().sts();
     const int gap = Align_Gap(s.GEN_Offset, s.GEN_OffsetD);
     const DisplayAreas a = m_model.areas();
     const QSizeF area =
@@ -267,7 +267,7 @@ void PageFitter::Align_FitAll(bool keepPage) {
 }
 
 void PageFitter::fitEveryPage(bool keepPage) {
-    ctx().sts.Run_Loc[1] = true;
+    ctx().settings.edit()->Run_Loc[1] = true;
     const int count = m_model.boxCount();
     if (count == 1) {
         Align_CenterOne();
@@ -281,7 +281,7 @@ void PageFitter::fitEveryPage(bool keepPage) {
         const int page = keepPage && shown >= 0 ? shown : 1;
         if (m_model.host())
             m_model.host()->showPage(page, false);
-        ctx().sts.Page_Index = page;
+        ctx().settings.edit()->Page_Index = page;
     }
     if (count > 0)
         Align_FitPage(0);
@@ -340,7 +340,7 @@ void PageFitter::dropBox(int number, QPoint at) {
     if (!b)
         return;
     QRectF frame(QPointF(at), QSizeF(b->geometry.size()));
-    const STS_Record& s = ctx().sts;
+    const STS_Record& s = ctx().sts();
     const bool onStrip = b->page() == 0;
     if (s.GEN_Snap && !onStrip) {
         std::vector<QRectF> others;

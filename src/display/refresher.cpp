@@ -20,7 +20,7 @@ const DisplayContext& Refresher::ctx() const {
 }
 
 Argb Refresher::color(ColItem item) const {
-    return ctx().colors.COL_Colors[item];
+    return ctx().colors().COL_Colors[item];
 }
 
 namespace {
@@ -121,7 +121,7 @@ void Refresher::GLS_Captions() {
     Language& lang = ctx().lang;
     const LangOpen open(lang);
     captionsWithSuffix(15, 15,
-                       GLS_CaptionSuffix(ctx().device.Config.GLS_Type, ctx().sts.GLS_Dim,
+                       GLS_CaptionSuffix(ctx().device.Config.GLS_Type, ctx().sts().GLS_Dim,
                                          lang.Lang_Text(QStringLiteral("DIM_Bar"))));
     // The level's bars follow its full scale, which the sensor's setting decides.
     const qint32 max = ctx().device.Channels[15].Max;
@@ -184,7 +184,7 @@ void Refresher::followFlow() {
 void Refresher::markLive() {
     // Readings without data flowing (before the first answer, after a lost line) are drawn
     // muted so that nobody takes them for live values; captions and buttons stay as they are.
-    const Argb mutedColor = Style_Muted(ctx().sts.Style);
+    const Argb mutedColor = Style_Muted(ctx().sts().Style);
     for (const Registry reg : {Registry::Texts, Registry::Bars, Registry::Images})
         for (const auto& e : m_model.registry(reg)) {
             if (!e)
@@ -204,7 +204,7 @@ void Refresher::markLive() {
 void Refresher::drawRangeBar(ElementItem& i, qint32 v, bool flow) {
     const int c = i.channel;
     const bool inTable = c >= 1 && c <= 14;
-    const STS_Record& s = ctx().sts;
+    const STS_Record& s = ctx().sts();
     const qint32 max = GEN_Channels::valid(c) ? ctx().device.Channels[c].Max : 0;
     RangeScene scene;
     scene.bar = RangeBar_Layout(c, v, max, inTable ? s.OMR_Min[size_t(c)] : 0,
@@ -218,7 +218,7 @@ void Refresher::drawRangeBar(ElementItem& i, qint32 v, bool flow) {
 }
 
 void Refresher::drawIdle(ElementItem& i) {
-    const Argb accent = Style_Accent(ctx().sts.Style);
+    const Argb accent = Style_Accent(ctx().sts().Style);
     switch (elementKind(i.type).idle) {
     case IdleDrawing::PeakBar: {
         PropertyList scratch;
@@ -267,7 +267,7 @@ void Refresher::RefreshValues() {
 }
 
 void Refresher::Texts_SetColor(Argb color) {
-    const Argb shown = readableOn(color, Style_Background(ctx().sts.Style));
+    const Argb shown = readableOn(color, Style_Background(ctx().sts().Style));
     for (const auto& e : m_model.registry(Registry::Texts))
         if (e && e->textColor != shown) {
             e->textColor = shown;
@@ -338,7 +338,7 @@ void Refresher::refreshBox(BoxItem& box) {
     f.level = f.channel == 15;
     f.usable = !f.level || GLS_Usable(dev);
     f.gasMode = (dev.ECU_Mode & 4) != 0;
-    f.accent = Style_Accent(ctx().sts.Style);
+    f.accent = Style_Accent(ctx().sts().Style);
     f.source = ctx().flags.Link_Active                    ? FuelSource::Link
                : m_model.oscilloscopes().OSC_FeedsBoxes() ? FuelSource::RecordedFile
                                                           : FuelSource::None;
@@ -468,7 +468,7 @@ void Refresher::refreshFuelAveraging(RefreshFrame& f, ElementItem& e) {
 }
 
 void Refresher::restyle() {
-    const Argb background = Style_Background(ctx().sts.Style);
+    const Argb background = Style_Background(ctx().sts().Style);
     for (Registry r : {Registry::Texts, Registry::Buttons})
         for (const auto& e : m_model.registry(r)) {
             if (!e)

@@ -3,6 +3,7 @@
 #include "features/device_state.h"
 #include "settings/language.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,14 @@ constexpr double kEtalonUnitHours = 0.01864135;
 constexpr int kLevelChannel = 15;
 } // namespace
 
-int GLS_WindowLength(STS_Record& sts) {
+int GLS_WindowLength(SettingsStore& settings) {
     static constexpr int windows[] = {200, 100, 50, 10, 1};
-    if (sts.GLS_Sensitiv < 0 || sts.GLS_Sensitiv > 4)
-        sts.GLS_Sensitiv = 1;
-    return windows[sts.GLS_Sensitiv];
+    const int sensitivity = settings.sts().GLS_Sensitiv;
+    if (sensitivity < 0 || sensitivity > 4) {
+        settings.edit()->GLS_Sensitiv = 1;
+        return windows[1];
+    }
+    return windows[sensitivity];
 }
 
 QString GLS_SensitivityKey(int sensitivity) {
@@ -28,7 +32,7 @@ QString GLS_SensitivityKey(int sensitivity) {
     return QString::fromLatin1(keys[sensitivity >= 0 && sensitivity <= 4 ? sensitivity : 1]);
 }
 
-void GLS_Evaluate(DeviceState& d, STS_Record& sts, const quint8* a, int length,
+void GLS_Evaluate(DeviceState& d, SettingsStore& settings, const quint8* a, int length,
                   bool rcStripExists) {
     if (d.Config.GLS_Type == 5) {
         if (length < 64)
@@ -50,7 +54,7 @@ void GLS_Evaluate(DeviceState& d, STS_Record& sts, const quint8* a, int length,
     d.GLS_State = 0;
     d.SWL_Raw = 0;
     if (rcStripExists) {
-        const size_t w = size_t(GLS_WindowLength(sts));
+        const size_t w = size_t(GLS_WindowLength(settings));
         const quint16 current = quint16(d.GLS_Raw & 0xFFFF);
         if (d.GLS_Window.size() != w + 1) {
             d.GLS_Window.assign(w + 1, current);
@@ -63,6 +67,7 @@ void GLS_Evaluate(DeviceState& d, STS_Record& sts, const quint8* a, int length,
             d.GLS_Raw = qint32(sum / qint64(w + 1));
         }
     }
+    const STS_Record& sts = settings.sts();
     if (sts.GLS_Dim) {
         // 200 bar at GLS_BarVolt; 2.046 turns hundredths of a volt into 10-bit counts at 5 V.
         // A bar voltage of 0 has no scale: the level then reads 0 rather than dividing by it.

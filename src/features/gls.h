@@ -9,15 +9,16 @@ namespace vodash {
 struct DeviceState;
 struct STS_Record;
 class Language;
+class SettingsStore;
 
-// Averaging window (readings averaged: w + 1) of a gas level sensitivity; an unknown
-// sensitivity is set to 1 on the way.
-int GLS_WindowLength(STS_Record& sts);
+// Averaging window (readings averaged: w + 1) of the gas level sensitivity; an unknown
+// sensitivity is set to 1 in the settings on the way.
+int GLS_WindowLength(SettingsStore& settings);
 QString GLS_SensitivityKey(int sensitivity);
 
 // After each general-data answer: the software level sensor's state and level, or the
 // physical sensor's smoothed reading and, in bar mode, its level.
-void GLS_Evaluate(DeviceState& d, STS_Record& sts, const quint8* answer, int length,
+void GLS_Evaluate(DeviceState& d, SettingsStore& settings, const quint8* answer, int length,
                   bool rcStripExists);
 // The threshold sensor's steps (GLS_Type other than 5): which of the five level steps its
 // reading passes, 1 to 5 (index 0 unused).

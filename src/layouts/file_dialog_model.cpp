@@ -41,12 +41,15 @@ QString FileDialogModel::text(const QString& key) const {
 
 void FileDialogModel::DLG_Open(DialogMode mode) {
     DLG_Close();
-    STS_Record& sts = m_program.STS;
+    const STS_Record& sts = m_program.settings().sts();
     const Paths& paths = m_program.paths();
-    if (!QFileInfo(sts.GEN_Path).isDir())
-        sts.GEN_Path = paths.locationFolder;
-    if (!QFileInfo(sts.OSC_Path).isDir())
-        sts.OSC_Path = paths.oscilloscopeFolder;
+    {
+        auto e = m_program.settings().edit();
+        if (!QFileInfo(sts.GEN_Path).isDir())
+            e->GEN_Path = paths.locationFolder;
+        if (!QFileInfo(sts.OSC_Path).isDir())
+            e->OSC_Path = paths.oscilloscopeFolder;
+    }
     ++m_serial;
     m_mode = mode;
     const bool recordings = mode == DialogMode::LoadOscilloscope;
@@ -88,8 +91,8 @@ void FileDialogModel::DLG_Folder(const QString& path) {
         // The program's working folder is left alone: the dialog keeps its folder itself.
         m_drives = false;
         m_folder = QDir::cleanPath(QDir(path).absolutePath());
-        (m_mode == DialogMode::LoadOscilloscope ? m_program.STS.OSC_Path : m_program.STS.GEN_Path) =
-            m_folder;
+        auto e = m_program.settings().edit();
+        (m_mode == DialogMode::LoadOscilloscope ? e->OSC_Path : e->GEN_Path) = m_folder;
         m_entries = DLG_Entries(m_folder, m_extension);
     }
     emit folderChanged();

@@ -36,10 +36,10 @@ qint32 be24(const quint8* a, int k) {
 } // namespace
 
 Commands::Commands(FrameEngine& engine, DeviceState& device, ScriptRunner& script,
-                   ConversationHost& host, const ProgramFlags& flags, STS_Record& sts,
+                   ConversationHost& host, const ProgramFlags& flags, SettingsStore& settings,
                    GeneralDecoder& decoder)
-    : m_engine(engine), m_d(device), m_script(script), m_host(host), m_flags(flags), m_sts(sts),
-      m_decoder(decoder) {}
+    : m_engine(engine), m_d(device), m_script(script), m_host(host), m_flags(flags),
+      m_settings(settings), m_decoder(decoder) {}
 
 quint16 Commands::firmwareNumber(const QString& v) {
     if (v.size() < 4 || !v[0].isDigit() || !v[2].isDigit() || !v[3].isDigit())
@@ -167,7 +167,7 @@ void Commands::Answer_Dispatch(quint8 command) {
         break;
     case 0x26:
         m_decoder.General_Decode(a.data(), length);
-        GLS_Evaluate(m_d, m_sts, a.data(), length, m_host.RC_Strip_Exists());
+        GLS_Evaluate(m_d, m_settings, a.data(), length, m_host.RC_Strip_Exists());
         m_host.General_Decoded(a[4]);
         break;
     case 0x27:

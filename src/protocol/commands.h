@@ -10,13 +10,13 @@ class ScriptRunner;
 struct DeviceState;
 struct GeneralDecoder;
 struct ProgramFlags;
-struct STS_Record;
+class SettingsStore;
 
 // The meaning of every request the program sends and of every answer it accepts.
 class Commands {
 public:
     Commands(FrameEngine& engine, DeviceState& device, ScriptRunner& script, ConversationHost& host,
-             const ProgramFlags& flags, STS_Record& sts, GeneralDecoder& decoder);
+             const ProgramFlags& flags, SettingsStore& settings, GeneralDecoder& decoder);
 
     // Script codes 10..199: builds a request (and hands it to the frame engine) or runs an
     // action. False for a code that is neither.
@@ -40,7 +40,7 @@ private:
     ScriptRunner& m_script;
     ConversationHost& m_host;
     const ProgramFlags& m_flags;
-    STS_Record& m_sts;
+    SettingsStore& m_settings;
     GeneralDecoder& m_decoder;
 };
 

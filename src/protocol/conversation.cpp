@@ -5,7 +5,7 @@
 
 namespace vodash {
 
-Conversation::Conversation(Scheduler& scheduler, const ProgramFlags& flags, STS_Record& sts,
+Conversation::Conversation(Scheduler& scheduler, const ProgramFlags& flags, SettingsStore& settings,
                            DeviceState& device, ConversationHost& host,
                            const QString& temperatureFile)
     : m_device(device), m_host(host),
@@ -18,8 +18,8 @@ Conversation::Conversation(Scheduler& scheduler, const ProgramFlags& flags, STS_
       m_engine(scheduler, flags, *this),
       m_temperatures(scheduler, temperatureFile,
                      [this](const QString& text) { m_host.Plain_Message(text); }),
-      m_decoder{device, sts, flags, m_temperatures},
-      m_commands(m_engine, device, m_script, host, flags, sts, m_decoder) {}
+      m_decoder{device, settings, flags, m_temperatures},
+      m_commands(m_engine, device, m_script, host, flags, settings, m_decoder) {}
 
 Conversation::~Conversation() {
     m_engine.stopTimers();

@@ -17,7 +17,7 @@ struct DeviceState;
 // follows from the answers and the timers.
 class Conversation final : public FrameHost {
 public:
-    Conversation(Scheduler& scheduler, const ProgramFlags& flags, STS_Record& sts,
+    Conversation(Scheduler& scheduler, const ProgramFlags& flags, SettingsStore& settings,
                  DeviceState& device, ConversationHost& host, const QString& temperatureFile);
     ~Conversation() override;
 

@@ -4,6 +4,7 @@
 #include "features/device_state.h"
 #include "protocol/temperature_table.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 #include <array>
 #include <cmath>
@@ -107,6 +108,7 @@ void GeneralDecoder::General_Decode(const quint8* answer, int length) {
     d.Diesel_Input = p;
 
     const qint32 q = Diesel_Consumption(p);
+    const STS_Record& sts = settings.sts();
     if (d.ECU_Mode & 4) {
         ch[18].Value = 0;
         ch[20].Value = 0;
@@ -134,6 +136,7 @@ void GeneralDecoder::General_Decode(const quint8* answer, int length) {
 }
 
 qint32 GeneralDecoder::Diesel_Consumption(qint32 p) {
+    const STS_Record& sts = settings.sts();
     if (!flags.Link_Active)
         return wrap32(qint64(sts.FCC_Consump) * 10);
     const Config_Record& cfg = d.Config;
@@ -142,7 +145,7 @@ qint32 GeneralDecoder::Diesel_Consumption(qint32 p) {
         x = float(p) / 10.0f;
     } else {
         if (sts.FCC_Speed == 0)
-            sts.FCC_Speed = 10;
+            settings.edit()->FCC_Speed = 10;
         const qint32 base = wrap32(qint64(sts.FCC_Consump) * d.Aux_Volt);
         if (sts.FCC_RPM == 0) {
             x = float(double(base) / sts.FCC_Speed);

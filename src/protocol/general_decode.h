@@ -5,7 +5,7 @@
 namespace vodash {
 
 struct DeviceState;
-struct STS_Record;
+class SettingsStore;
 struct ProgramFlags;
 class TemperatureTable;
 
@@ -13,7 +13,7 @@ class TemperatureTable;
 // whole (byte 0 is the "i"); bytes a short answer does not carry read as 0.
 struct GeneralDecoder {
     DeviceState& d;
-    STS_Record& sts;
+    SettingsStore& settings; // read; a zero throttle voltage at 100 km/h is stored as 10
     const ProgramFlags& flags;
     TemperatureTable& temperatures;
 

@@ -41,7 +41,7 @@ QString freshPath(const QString& path) {
 
 } // namespace
 
-Recorder::Recorder(Scheduler& scheduler, Clock& clock, STS_Record& sts, DeviceState& device,
+Recorder::Recorder(Scheduler& scheduler, Clock& clock, const STS_Record& sts, DeviceState& device,
                    Language& lang, LogPaths paths)
     : m_scheduler(scheduler), m_clock(clock), m_sts(sts), m_device(device), m_lang(lang),
       m_paths(std::move(paths)) {}

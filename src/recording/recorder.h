@@ -23,7 +23,7 @@ struct STS_Record;
 class Recorder final : public QObject {
     Q_OBJECT
 public:
-    Recorder(Scheduler& scheduler, Clock& clock, STS_Record& sts, DeviceState& device,
+    Recorder(Scheduler& scheduler, Clock& clock, const STS_Record& sts, DeviceState& device,
              Language& lang, LogPaths paths);
     ~Recorder() override;
 
@@ -55,7 +55,7 @@ private:
 
     Scheduler& m_scheduler;
     Clock& m_clock;
-    STS_Record& m_sts;
+    const STS_Record& m_sts;
     DeviceState& m_device;
     Language& m_lang;
     LogPaths m_paths;

@@ -54,7 +54,7 @@ void ConnectionDialog::FormClose() {
 }
 
 void ConnectionDialog::refresh() {
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     m_items[RowAuto].caption = text("Connect_Auto");
     m_items[RowBackground].caption = text("Connect_BGnd");
     m_items[RowPort].caption = text("ComPort");
@@ -79,13 +79,15 @@ void ConnectionDialog::removeDevices() {
 void ConnectionDialog::ListBoxItemClick(int row) {
     if (m_filling || row < 0 || row >= int(m_items.size()))
         return;
-    STS_Record& s = m_program.STS;
     switch (row) {
     case RowAuto:
     case RowBackground: {
-        bool& setting = row == RowAuto ? s.CON_Auto : s.CON_BGnd;
-        setting = m_items[row].accessory != CheckAccessory;
-        setSwitch(Row(row), setting);
+        const bool on = m_items[row].accessory != CheckAccessory;
+        {
+            auto e = m_program.settings().edit();
+            (row == RowAuto ? e->CON_Auto : e->CON_BGnd) = on;
+        }
+        setSwitch(Row(row), on);
         break;
     }
     case RowPort:
@@ -219,11 +221,13 @@ void ConnectionDialog::pairingTick() {
 }
 
 void ConnectionDialog::devicePaired(const PairedDevice& device) {
-    STS_Record& s = m_program.STS;
-    s.CON_Name = device.name;
-    s.CON_Addr = device.address;
+    {
+        auto e = m_program.settings().edit();
+        e->CON_Name = device.name;
+        e->CON_Addr = device.address;
+    }
     BT_Status(false, text("Complete_Pairing"));
-    s.CON_Type = true;
+    m_program.settings().edit()->CON_Type = true;
     refresh();
     emit changed();
     if (m_program.flags().Link_Active)
@@ -241,7 +245,7 @@ void ConnectionDialog::BT_Status(bool busy, const QString& status) {
 
 QList<ConnectionDialog::PortChoice> ConnectionDialog::portChoices() const {
     QList<PortChoice> out;
-    const QString configured = m_program.STS.CON_Port;
+    const QString configured = m_program.settings().sts().CON_Port;
     bool listed = false;
     for (const SerialPortEntry& e : m_link.portEntries()) {
         listed = listed || ComPort_Same(configured, e.name);
@@ -249,7 +253,7 @@ QList<ConnectionDialog::PortChoice> ConnectionDialog::portChoices() const {
                                       ? e.name
                                       : QStringLiteral("%1 (%2)").arg(e.name, e.description)};
     }
-    if (!listed && !configured.isEmpty() && !m_program.STS.CON_Type)
+    if (!listed && !configured.isEmpty() && !m_program.settings().sts().CON_Type)
         out << PortChoice{configured,
                           m_link.portPresent(configured)
                               ? configured
@@ -272,7 +276,7 @@ QStringList ConnectionDialog::Sel_Entries(int kind) const {
 }
 
 int ConnectionDialog::Sel_Current(int kind) const {
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     if (kind == kSerialPorts && !s.CON_Type) {
         const QList<PortChoice> choices = portChoices();
         for (qsizetype i = 0; i < choices.size(); ++i)
@@ -285,10 +289,12 @@ int ConnectionDialog::Sel_Current(int kind) const {
 }
 
 void ConnectionDialog::choosePort(const QString& port) {
-    STS_Record& s = m_program.STS;
-    s.CON_Type = false;
-    s.CON_Port = port;
-    m_items[RowPort].detail = text("ComPort") + u' ' + s.CON_Port;
+    {
+        auto e = m_program.settings().edit();
+        e->CON_Type = false;
+        e->CON_Port = port;
+    }
+    m_items[RowPort].detail = text("ComPort") + u' ' + m_program.settings().sts().CON_Port;
     emit changed();
     m_link.Link_Start();
 }
@@ -301,7 +307,6 @@ void ConnectionDialog::Sel_Typed(const QString& port) {
 }
 
 void ConnectionDialog::Sel_Commit(int kind, int index) {
-    STS_Record& s = m_program.STS;
     if (kind == kSerialPorts) {
         const QList<PortChoice> ports = portChoices();
         if (index < 0 || index >= ports.size())
@@ -312,10 +317,13 @@ void ConnectionDialog::Sel_Commit(int kind, int index) {
         const QList<PairedDevice> paired = bt ? bt->BT_Paired() : QList<PairedDevice>{};
         if (index < 0 || index >= paired.size())
             return;
-        s.CON_Type = true;
-        s.CON_Name = paired[index].name;
-        s.CON_Addr = paired[index].address;
-        m_items[RowBluetooth].detail = s.CON_Name;
+        {
+            auto e = m_program.settings().edit();
+            e->CON_Type = true;
+            e->CON_Name = paired[index].name;
+            e->CON_Addr = paired[index].address;
+        }
+        m_items[RowBluetooth].detail = m_program.settings().sts().CON_Name;
         emit changed();
         if (m_program.flags().Link_Active) {
             m_link.requestReconnect();

@@ -16,12 +16,13 @@ SerialPorts systemSerialPorts() {
             ComPort_Exists, ComPort_Describe};
 }
 
-void Connection_FirstRun(STS_Record& s, const QStringList& ports) {
+void Connection_FirstRun(SettingsStore& settings, const QStringList& ports) {
 #if defined(Q_OS_LINUX)
-    s.CON_Type = false;
-    s.CON_Port = ports.value(0);
+    auto e = settings.edit();
+    e->CON_Type = false;
+    e->CON_Port = ports.value(0);
 #else
-    Q_UNUSED(s);
+    Q_UNUSED(settings);
     Q_UNUSED(ports);
 #endif
 }
@@ -29,8 +30,8 @@ void Connection_FirstRun(STS_Record& s, const QStringList& ports) {
 LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> bluetooth,
                              SerialPorts ports)
     : m_program(program), m_bluetooth(std::move(bluetooth)),
-      m_conversation(program.scheduler(), program.flags(), program.STS, program.Device, *this,
-                     program.paths().temperatureFile),
+      m_conversation(program.scheduler(), program.flags(), program.settings(), program.Device,
+                     *this, program.paths().temperatureFile),
       m_ports(std::move(ports)) {
     // The link's flags start clear with its lifecycle.
     program.setLinkActive({}, false);
@@ -49,8 +50,9 @@ LinkLifecycle::LinkLifecycle(Program& program, std::unique_ptr<BluetoothStack> b
     connect(&program.messages(), &MessageModel::answered, this, [this](MsgKind kind, int button) {
         if (kind == MsgKind::Error && button == MsgOK && m_portErrorShown) {
             m_portErrorShown = false;
-            const bool retry = m_program.STS.CON_Auto ||
-                               (m_program.STS.CON_BGnd && m_program.flags().Link_Interrupted);
+            const bool retry =
+                m_program.settings().sts().CON_Auto ||
+                (m_program.settings().sts().CON_BGnd && m_program.flags().Link_Interrupted);
             if (retry && !m_shutdown && !m_program.flags().Link_Active)
                 m_program.Event_Add(Stage::LinkStart, 1000);
         }
@@ -93,7 +95,7 @@ void LinkLifecycle::Link_Start() {
 }
 
 bool LinkLifecycle::retryAllowed() const {
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     return !m_shutdown && !m_program.flags().Link_Active && m_program.flags().Link_Interrupted &&
            (s.CON_Auto || s.CON_BGnd);
 }
@@ -104,16 +106,16 @@ void LinkLifecycle::scheduleRetry(int delayMs) {
 }
 
 bool LinkLifecycle::serialPortThere() {
-    const QString port = m_program.STS.CON_Port;
+    const QString port = m_program.settings().sts().CON_Port;
     return m_ports.present(port) || adapterMovedFrom(port).has_value();
 }
 
 void LinkLifecycle::Link_Retry() {
     if (!retryAllowed())
         return;
-    if (!m_program.STS.CON_Type && !serialPortThere()) {
+    if (!m_program.settings().sts().CON_Type && !serialPortThere()) {
         // Nothing to open: looked for again in a second, with the reason in the header.
-        const QString port = m_program.STS.CON_Port;
+        const QString port = m_program.settings().sts().CON_Port;
         const Reason why =
             port.isEmpty() ? reason("Link_No_Port") : reason("Link_Not_Present", {port});
         if (m_reason != why || m_state != LinkState::Down) {
@@ -133,11 +135,11 @@ void LinkLifecycle::Link_Retry() {
 void LinkLifecycle::Link_Connect() {
     if (m_shutdown)
         return;
-    if (m_program.STS.CON_Type) {
+    if (m_program.settings().sts().CON_Type) {
         Link_Start_Bluetooth();
         return;
     }
-    const QString configured = m_program.STS.CON_Port;
+    const QString configured = m_program.settings().sts().CON_Port;
     QString port = configured;
     if (m_ports.present(port)) {
         m_adapterNote = {};
@@ -235,7 +237,7 @@ void LinkLifecycle::Link_Start_Bluetooth() {
     if (!m_bluetooth || !m_bluetooth->BT_Available())
         return; // the connecting message will run out
     const QList<PairedDevice> paired = m_bluetooth->BT_Paired();
-    if (BT_Index(paired, m_program.STS.CON_Addr) < 0) {
+    if (BT_Index(paired, m_program.settings().sts().CON_Addr) < 0) {
         // The attempt ends with its own message and no retry, quiet or not.
         m_attempt->stop();
         m_quiet = false;
@@ -244,7 +246,7 @@ void LinkLifecycle::Link_Start_Bluetooth() {
         return;
     }
     if (!m_socket) {
-        m_socket = m_bluetooth->BT_Socket_Create(m_program.STS.CON_Addr);
+        m_socket = m_bluetooth->BT_Socket_Create(m_program.settings().sts().CON_Addr);
         if (!m_socket) {
             m_reason = reason("Link_No_Bluetooth");
             Link_Failed();
@@ -293,7 +295,7 @@ void LinkLifecycle::Link_Up() {
     rememberAdapter();
     setState(LinkState::Up);
     emit connectEnabledChanged(false);
-    if (m_program.STS.CON_BGnd && f.Link_Behind) {
+    if (m_program.settings().sts().CON_BGnd && f.Link_Behind) {
         m_program.setLinkBehind({}, false);
         emit windowToTop();
     }
@@ -411,7 +413,7 @@ void LinkLifecycle::Link_Lost() {
         m_program.Event_Add(Stage::ConnectFailed, 100);
         return;
     }
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     if (!s.CON_BGnd && !s.CON_Auto)
         return;
     if (s.CON_BGnd && !f.Link_Behind) {
@@ -472,7 +474,7 @@ void LinkLifecycle::IND_Identity() {
 }
 
 void LinkLifecycle::Config_Changed() {
-    GLS_ConfigChanged(m_program.Device, m_program.STS);
+    GLS_ConfigChanged(m_program.Device, m_program.settings().sts());
     emit configChanged();
 }
 

@@ -16,6 +16,7 @@
 namespace vodash {
 
 class Program;
+class SettingsStore;
 
 // What the user should know about the link at a glance.
 enum class LinkState { Off, Connecting, Up, Down };
@@ -36,7 +37,7 @@ SerialPorts systemSerialPorts();
 // The connection of a first run, when no settings file exists yet: on Linux a serial port, the
 // first of `ports` (none when there is none), rather than a Bluetooth device that was never
 // chosen.
-void Connection_FirstRun(STS_Record& s, const QStringList& ports);
+void Connection_FirstRun(SettingsStore& settings, const QStringList& ports);
 
 // When the device link starts, how it opens over the chosen transport, when it counts as up,
 // and what follows when it fails, is cancelled or breaks: a message, nothing more, or a new

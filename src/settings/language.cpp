@@ -3,10 +3,13 @@
 #include "settings/language_file.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <utility>
 
 namespace vodash {
 
@@ -435,8 +438,9 @@ std::span<const char* const> Lang_CachedKeys() {
     return kCachedKeys;
 }
 
-Language::Language(STS_Record& sts, const Paths& paths, std::function<QString()> systemLanguageCode)
-    : m_sts(sts), m_paths(paths), m_systemCode(std::move(systemLanguageCode)) {
+Language::Language(SettingsStore& settings, const Paths& paths,
+                   std::function<QString()> systemLanguageCode)
+    : m_settings(settings), m_paths(paths), m_systemCode(std::move(systemLanguageCode)) {
     int row = 0;
     for (const LangDefaultRow& r : kDefaultTable)
         m_index.insert(QString::fromUtf8(r.key).toLower(), row++);
@@ -465,16 +469,14 @@ QString Language::Lang_SystemDefault() {
 }
 
 void Language::Lang_Load() {
-    if (!m_sts.Run_App)
-        m_sts.Language = Lang_SystemDefault();
-    m_sts.Run_App = true;
+    const STS_Record& sts = m_settings.sts();
+    QString language = sts.Run_App ? sts.Language : Lang_SystemDefault();
 
     const QStringList* translated = nullptr;
-    if (m_sts.Language != u"English") {
-        translated =
-            fileTexts(m_paths.languageFolder + u'/' + m_sts.Language + QStringLiteral(".lng"));
+    if (language != u"English") {
+        translated = fileTexts(m_paths.languageFolder + u'/' + language + QStringLiteral(".lng"));
         if (!translated)
-            m_sts.Language = QStringLiteral("English");
+            language = QStringLiteral("English");
     }
 
     if (translated) {
@@ -486,6 +488,16 @@ void Language::Lang_Load() {
             m_texts.append(QString::fromUtf8(*r.text ? r.text : r.key));
     }
     m_loaded = true;
+
+    // The language settled on, and the mark that the loader has run, go into the settings once
+    // the texts are there: whoever follows the language reads texts that match it.
+    const bool wasLoading = std::exchange(m_loading, true);
+    {
+        auto e = m_settings.edit();
+        e->Language = language;
+        e->Run_App = true;
+    }
+    m_loading = wasLoading;
 }
 
 const QStringList* Language::fileTexts(const QString& path) {

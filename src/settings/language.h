@@ -10,7 +10,7 @@
 
 namespace vodash {
 
-struct STS_Record;
+class SettingsStore;
 struct Paths;
 
 struct LNG_Type_record {
@@ -34,9 +34,13 @@ std::span<const char* const> Lang_CachedKeys();
 class Language {
 public:
     // systemLanguageCode gives the platform's current language code ("en"), or "" when unknown.
-    Language(STS_Record& sts, const Paths& paths, std::function<QString()> systemLanguageCode);
+    // The loader writes the language it settles on (and the first-run mark) into settings.
+    Language(SettingsStore& settings, const Paths& paths,
+             std::function<QString()> systemLanguageCode);
 
     void Lang_Load();
+    // The loader is at work: a language it settles on is part of this load.
+    bool loading() const { return m_loading; }
     void Lang_Free();
     bool isLoaded() const { return m_loaded; }
     QString Lang_Text(const QString& key);
@@ -53,7 +57,8 @@ public:
     static QString defaultSystemLanguageCode();
 
 private:
-    STS_Record& m_sts;
+    SettingsStore& m_settings;
+    bool m_loading = false;
     const Paths& m_paths;
     std::function<QString()> m_systemCode;
     bool m_loaded = false;

@@ -134,7 +134,7 @@ void MessageModel::expired() {
         m_program.use(m_program.Roles.session, [](SessionRole& s) { s.Link_Lost(); });
         break;
     case MsgKind::ConnectFailed:
-        if (m_program.STS.CON_Auto)
+        if (m_program.settings().sts().CON_Auto)
             m_program.Event_Add(Stage::LinkStart, 1000);
         break;
     default:

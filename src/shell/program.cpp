@@ -12,38 +12,48 @@ namespace vodash {
 Program::Program(Scheduler& scheduler, Clock& clock, Paths paths,
                  std::function<QString()> systemLanguageCode)
     : m_scheduler(scheduler), m_clock(clock), m_paths(std::move(paths)),
-      m_language(STS, m_paths, std::move(systemLanguageCode)),
+      m_language(m_settings, m_paths, std::move(systemLanguageCode)),
       m_events(scheduler, [this](int stage) { runStage(stage); }), m_messages(*this) {
-    Settings_AssignDefaults(STS, Colors, m_paths, QRect(0, 0, 800, 600));
+    m_settings.Settings_AssignDefaults(m_paths, QRect(0, 0, 800, 600));
+    // A language chosen while the program runs: every text on screen takes it. The language
+    // the loader itself settles on (the first run's, or English for a missing file) is part of
+    // a load already under way.
+    connect(&m_settings, &SettingsStore::languageChanged, this, [this] {
+        if (!m_language.loading())
+            Lang_CacheTexts();
+    });
 }
 
 Program::~Program() = default;
 
 void Program::Settings_Default(const QRect& workArea) {
-    vodash::Settings_Default(STS, Colors, m_paths, workArea,
-                             [this](const IniFile& ini) { Alarms.read(ini); });
+    m_settings.Settings_Default(m_paths, workArea,
+                                [this](const IniFile& ini) { Alarms.read(ini); });
 }
 
 void Program::overridePort(const QString& port) {
-    m_portInFile = STS.CON_Port;
-    m_typeInFile = STS.CON_Type;
-    m_autoInFile = STS.CON_Auto;
+    const STS_Record& s = m_settings.sts();
+    m_portInFile = s.CON_Port;
+    m_typeInFile = s.CON_Type;
+    m_autoInFile = s.CON_Auto;
     m_portOverride = port;
-    STS.CON_Port = port;
-    STS.CON_Type = false; // serial
-    STS.CON_Auto = true;
+    auto e = m_settings.edit();
+    e->CON_Port = port;
+    e->CON_Type = false; // serial
+    e->CON_Auto = true;
 }
 
 bool Program::Settings_Write(const WindowPlace& place, QString* why) {
     QString error;
-    STS_Record stored = STS;
-    if (m_portOverride && STS.CON_Port == *m_portOverride && !STS.CON_Type) {
+    const STS_Record& s = m_settings.sts();
+    STS_Record stored = s;
+    if (m_portOverride && s.CON_Port == *m_portOverride && !s.CON_Type) {
         stored.CON_Port = m_portInFile;
         stored.CON_Type = m_typeInFile;
-        if (STS.CON_Auto)
+        if (s.CON_Auto)
             stored.CON_Auto = m_autoInFile;
     }
-    if (vodash::Settings_Write(stored, Colors, m_paths, place, &error,
+    if (vodash::Settings_Write(stored, m_settings.colors(), m_paths, place, &error,
                                [this](IniFile& ini) { Alarms.write(ini); }))
         return true;
     MSG_Show(true, MsgKind::Error, QStringLiteral("MSG_Cannot_Save_File"), color(Msg_Error));

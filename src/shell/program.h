@@ -8,6 +8,7 @@
 #include "settings/language.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 #include "shell/event_queue.h"
 #include "shell/message_model.h"
 #include "shell/roles.h"
@@ -56,9 +57,13 @@ public:
     Clock& clock() { return m_clock; }
     const Paths& paths() const { return m_paths; }
 
-    STS_Record STS;
-    ColorTables Colors;
+    // The settings: read through settings().sts() and settings().colors(); changed through the
+    // store's setters and edits, which say what changed.
+    const SettingsStore& settings() const { return m_settings; }
+    SettingsStore& settings() { return m_settings; }
+
     AlarmDefinitions Alarms; // the settings' [ALM]
+
     DeviceState Device;
     ProgramRoles Roles;
 
@@ -87,7 +92,7 @@ public:
     void MSG_Show(bool isKey, MsgKind kind, const QString& text, Argb color) {
         m_messages.MSG_Show(isKey, kind, text, color);
     }
-    Argb color(ColItem item) const { return Colors.COL_Colors[item]; }
+    Argb color(ColItem item) const { return m_settings.color(item); }
 
     // Loads the defaults and the settings file (with the window centred in workArea).
     void Settings_Default(const QRect& workArea);
@@ -99,7 +104,8 @@ public:
     // automatic connection), unless the user changes them while the program runs.
     void overridePort(const QString& port);
 
-    // Reloads the cached language texts and has everything on screen take its texts again.
+    // Reloads the cached language texts and has everything on screen take its texts again
+    // (textsChanged). A language chosen in the settings does this by itself.
     void Lang_CacheTexts();
 
     void Wait_Show();
@@ -137,6 +143,7 @@ private:
     Scheduler& m_scheduler;
     Clock& m_clock;
     Paths m_paths;
+    SettingsStore m_settings; // before the language, which writes the language it settles on
     Language m_language;
     EventQueue m_events;
     MessageModel m_messages;

@@ -198,7 +198,7 @@ TEST_F(AlarmSettings, WithoutAlarmsTheFileIsTheOneTheSettingsAloneWrite) {
     // A file of an earlier run, without [ALM].
     {
         auto p = start();
-        p->STS.Run_App = true;
+        p->settings().edit()->Run_App = true;
         close(*p);
     }
     const QByteArray before = file();
@@ -209,8 +209,8 @@ TEST_F(AlarmSettings, WithoutAlarmsTheFileIsTheOneTheSettingsAloneWrite) {
     EXPECT_EQ(file(), before);
 
     // The same record written by the settings alone gives the same bytes.
-    STS_Record sts = p->STS;
-    ColorTables col = p->Colors;
+    STS_Record sts = p->settings().sts();
+    ColorTables col = p->settings().colors();
     ASSERT_TRUE(QFile::remove(paths.settingsFile));
     ASSERT_TRUE(Settings_Write(sts, col, paths, WindowPlace{}));
     EXPECT_EQ(file(), before);
@@ -219,7 +219,7 @@ TEST_F(AlarmSettings, WithoutAlarmsTheFileIsTheOneTheSettingsAloneWrite) {
 TEST_F(AlarmSettings, ADamagedSectionGivesWhatIsReadableWithOneLogLineAndStaysUntilChanged) {
     {
         auto p = start();
-        p->STS.Run_App = true;
+        p->settings().edit()->Run_App = true;
         close(*p);
     }
     const QByteArray damaged = "\n[ALM]\n"

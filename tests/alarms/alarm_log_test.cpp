@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "settings/settings_store.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,9 +28,9 @@ struct AlarmLogFixture : ::testing::Test {
     QTemporaryDir dir;
     ManualScheduler scheduler;
     ManualClock clock{QDateTime(QDate(2021, 6, 30), QTime(23, 59, 58))};
-    STS_Record sts;
+    SettingsStore settings;
     Paths paths;
-    Language lang{sts, paths, [] { return QString(); }};
+    Language lang{settings, paths, [] { return QString(); }};
     QString car = QStringLiteral("KA 1234");
     AlarmDefinitions defs;
     std::unique_ptr<AlarmMonitor> monitor;
@@ -141,8 +143,11 @@ TEST_F(AlarmLogFixture, NamesWithACommaAreQuoted) {
     ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
     lng.write("[LNG]\nBattery_Voltage=Akku, \"12 V\"\n");
     lng.close();
-    sts.Run_App = true;
-    sts.Language = "Test";
+    {
+        auto e = settings.edit();
+        e->Run_App = true;
+        e->Language = "Test";
+    }
     lang.Lang_Load();
     EXPECT_EQ(AlarmLog::line(c, ChannelTextContext{lang}),
               "2021.06.10 08:00:01,13,\"Akku, \"\"12 V\"\"\",low,11.50,12.00,Volt,"

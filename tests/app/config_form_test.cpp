@@ -63,22 +63,22 @@ TEST_F(ConfigFixture, TheRecorderAndCalculatorPagesChangeTheirSettings) {
     EXPECT_EQ(form()->page(), ConfigForm::PageLog);
     EXPECT_EQ(form()->headerLabel()->text(), "Setting LOG file");
     ASSERT_NE(form()->switchControl(), nullptr);
-    EXPECT_FALSE(program->STS.LOG_Active);
+    EXPECT_FALSE(program->settings().sts().LOG_Active);
     form()->switchControl()->click();
-    EXPECT_TRUE(program->STS.LOG_Active);
+    EXPECT_TRUE(program->settings().sts().LOG_Active);
     EXPECT_EQ(form()->label(0)->text(), "Writing to file [Turned on]");
     setSpin(form()->spin(0), 7);
-    EXPECT_EQ(program->STS.LOG_Frequency, 7);
+    EXPECT_EQ(program->settings().sts().LOG_Frequency, 7);
     EXPECT_EQ(form()->spin(0)->maximum(), 60);
 
     // The calculator: the settings in their units, the state text without a link.
     openPage("Fuel consumption calculator");
     EXPECT_EQ(form()->page(), ConfigForm::PageFuel);
-    EXPECT_DOUBLE_EQ(form()->spin(0)->value(), program->STS.FCC_Consump / 10.0);
+    EXPECT_DOUBLE_EQ(form()->spin(0)->value(), program->settings().sts().FCC_Consump / 10.0);
     setSpin(form()->spin(0), 8.5);
-    EXPECT_EQ(program->STS.FCC_Consump, 85);
+    EXPECT_EQ(program->settings().sts().FCC_Consump, 85);
     setSpin(form()->spin(3), 1.15);
-    EXPECT_EQ(program->STS.FCC_CostD, 115);
+    EXPECT_EQ(program->settings().sts().FCC_CostD, 115);
     EXPECT_EQ(caption(form()->button(0)), "Fuel consumption calculator status not defined.");
     const auto queued = program->events().entries().size();
     form()->button(0)->click(); // nothing without a link
@@ -117,17 +117,17 @@ TEST_F(ConfigFixture, TheGasLevelPageSwitchesTheBoxesToBarAndStepsTheSensitivity
     TestFlags::of(*program).Link_Active = false;
     ASSERT_NE(form()->radio(0), nullptr);
     form()->radio(0)->click();
-    EXPECT_TRUE(program->STS.GLS_Dim);
+    EXPECT_TRUE(program->settings().sts().GLS_Dim);
     EXPECT_EQ(program->Device.Channels[15].Max, 200);
     bool barCaption = false;
     for (GenText* t : window->dashboard()->pages().GEN_Texts)
         barCaption = barCaption || (t && t->channel == 15 && t->text().endsWith(", Bar"));
     EXPECT_TRUE(barCaption);
     setSpin(form()->spin(0), 1.71);
-    EXPECT_EQ(program->STS.GLS_BarVolt, 171);
-    program->STS.GLS_Sensitiv = 4;
+    EXPECT_EQ(program->settings().sts().GLS_BarVolt, 171);
+    program->settings().edit()->GLS_Sensitiv = 4;
     form()->button(0)->click(); // Change: after the last, the first
-    EXPECT_EQ(program->STS.GLS_Sensitiv, 0);
+    EXPECT_EQ(program->settings().sts().GLS_Sensitiv, 0);
     EXPECT_EQ(form()->label(4)->text(), "Minimal");
     form()->close();
 }
@@ -152,10 +152,10 @@ TEST_F(ConfigFixture, AnOptimalRangeEditedShowsInTheListAndOnTheBarsAndStays) {
     QDoubleSpinBox* hi = form()->spin(1);
     EXPECT_EQ(lo->maximum(), 1900); // the minimum stays a step below the maximum
     setSpin(hi, 2500);
-    EXPECT_EQ(program->STS.OMR_Max[1], 2500);
+    EXPECT_EQ(program->settings().sts().OMR_Max[1], 2500);
     EXPECT_EQ(lo->maximum(), 2400);
     setSpin(lo, 5000); // held at its limit
-    EXPECT_EQ(program->STS.OMR_Min[1], 2400);
+    EXPECT_EQ(program->settings().sts().OMR_Min[1], 2400);
     form()->close();
     EXPECT_EQ(detail(0), "Min: 2400; Max: 2500");
     // A throttle range widened to 4.90 V: closing the list refreshes the boxes, and a
@@ -166,10 +166,10 @@ TEST_F(ConfigFixture, AnOptimalRangeEditedShowsInTheListAndOnTheBarsAndStays) {
     // Its minimum never reaches its maximum: with the maximum at 2.60 V it stops at 2.50 V.
     setSpin(form()->spin(1), 2.6);
     setSpin(form()->spin(0), 2.6);
-    EXPECT_EQ(program->STS.OMR_Min[2], 250);
+    EXPECT_EQ(program->settings().sts().OMR_Min[2], 250);
     EXPECT_DOUBLE_EQ(form()->spin(0)->value(), 2.5);
     setSpin(form()->spin(1), 4.9);
-    EXPECT_EQ(program->STS.OMR_Max[2], 490);
+    EXPECT_EQ(program->settings().sts().OMR_Max[2], 490);
     form()->close();
     TestFlags::of(*program).Link_Active = true;
     program->Device.Channels[2].Value = 470;
@@ -187,9 +187,9 @@ TEST_F(ConfigFixture, AnOptimalRangeEditedShowsInTheListAndOnTheBarsAndStays) {
     TestFlags::of(*program).Link_Active = false;
     closeByButton();
     open();
-    EXPECT_EQ(program->STS.OMR_Min[1], 2400);
-    EXPECT_EQ(program->STS.OMR_Max[1], 2500);
-    EXPECT_EQ(program->STS.OMR_Max[2], 490);
+    EXPECT_EQ(program->settings().sts().OMR_Min[1], 2400);
+    EXPECT_EQ(program->settings().sts().OMR_Max[1], 2500);
+    EXPECT_EQ(program->settings().sts().OMR_Max[2], 490);
 }
 
 // Typed values count once committed, and one that is refused changes nothing stored; the
@@ -202,17 +202,17 @@ TEST_F(ConfigFixture, AValueTypedOutsideItsRangeIsRefusedWithTheRangeAndNothingI
     rate->setFocus();
     rate->selectAll();
     QTest::keyClicks(rate, "1");
-    EXPECT_EQ(program->STS.LOG_Frequency, 5); // not yet: 12 is on its way
+    EXPECT_EQ(program->settings().sts().LOG_Frequency, 5); // not yet: 12 is on its way
     QTest::keyClicks(rate, "2");
     QTest::keyClick(rate, Qt::Key_Enter);
-    EXPECT_EQ(program->STS.LOG_Frequency, 12);
+    EXPECT_EQ(program->settings().sts().LOG_Frequency, 12);
     EXPECT_EQ(form()->refusalText(), "");
 
     rate->selectAll();
     QTest::keyClicks(rate, "99");
     QCoreApplication::processEvents();
     QTest::keyClick(rate, Qt::Key_Enter);
-    EXPECT_EQ(program->STS.LOG_Frequency, 12); // neither 9 nor 99
+    EXPECT_EQ(program->settings().sts().LOG_Frequency, 12); // neither 9 nor 99
     EXPECT_EQ(rate->text(), "12");
     EXPECT_EQ(form()->refusalText(), "The value is not taken. Allowed: 1 … 60");
     QWidget* said = form()->refusalLabel();
@@ -222,17 +222,17 @@ TEST_F(ConfigFixture, AValueTypedOutsideItsRangeIsRefusedWithTheRangeAndNothingI
     // The fuel consumption: 2000 typed into a field that holds at most 99.9 keeps what was there.
     openPage("Fuel consumption calculator");
     QDoubleSpinBox* consumption = form()->spin(0);
-    const qint32 before = program->STS.FCC_Consump;
+    const qint32 before = program->settings().sts().FCC_Consump;
     consumption->setFocus();
     consumption->selectAll();
     QTest::keyClicks(consumption, "2000");
     QCoreApplication::processEvents();
     QTest::keyClick(consumption, Qt::Key_Enter);
-    EXPECT_EQ(program->STS.FCC_Consump, before);
+    EXPECT_EQ(program->settings().sts().FCC_Consump, before);
     EXPECT_TRUE(form()->refusalText().startsWith("The value is not taken. Allowed: "));
     // The next value taken clears the refusal.
     setSpin(consumption, 9.5);
-    EXPECT_EQ(program->STS.FCC_Consump, 95);
+    EXPECT_EQ(program->settings().sts().FCC_Consump, 95);
     EXPECT_EQ(form()->refusalText(), "");
     form()->close();
 }
@@ -250,10 +250,10 @@ TEST_F(ConfigFixture, TheGasLevelPageMarksOneChoiceAtATime) {
     QTest::mouseClick(inBar, Qt::LeftButton);
     EXPECT_TRUE(inBar->isChecked());
     EXPECT_FALSE(inPercent->isChecked());
-    EXPECT_TRUE(program->STS.GLS_Dim);
+    EXPECT_TRUE(program->settings().sts().GLS_Dim);
     QTest::mouseClick(inPercent, Qt::LeftButton);
     EXPECT_FALSE(inBar->isChecked());
     EXPECT_TRUE(inPercent->isChecked());
-    EXPECT_FALSE(program->STS.GLS_Dim);
+    EXPECT_FALSE(program->settings().sts().GLS_Dim);
     form()->close();
 }

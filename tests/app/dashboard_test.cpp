@@ -82,7 +82,7 @@ void expectNear(const std::vector<QRect>& a, const std::vector<QRect>& b, int to
 TEST_F(DashboardFixture, FirstStartWritesTheDefaultLayoutFitsItAndShowsIt) {
     start();
     EXPECT_EQ(pages().model().boxCount(), 29);
-    EXPECT_TRUE(program->STS.Run_Loc[1]);
+    EXPECT_TRUE(program->settings().sts().Run_Loc[1]);
     EXPECT_EQ(window->places().tabs->currentIndex(), 1);
     IniFile loc;
     ASSERT_TRUE(loc.load(program->paths().layoutFile));
@@ -244,7 +244,7 @@ TEST_F(DashboardFixture, ButtonCaptionsFitTheirButtons) {
         for (GenButton* b : pages().GEN_Buttons) {
             if (!b || b->text().isEmpty())
                 continue;
-            QFont f = programFont(program->STS);
+            QFont f = programFont(program->settings().sts());
             f.setPointSize(b->pointSize());
             const QSize text = QFontMetrics(f).size(Qt::TextSingleLine, b->text());
             if (text.width() > b->width() - 6 || text.height() > b->height())
@@ -302,7 +302,7 @@ TEST_F(DashboardFixture, CaptionsFollowTheLevelSensorAndTheConsumptionUnit) {
         SCOPED_TRACE(c.level);
         program->Device.Config.GLS_Type = quint8(c.glsType);
         program->Device.Config.Cut_Off_Flags = c.cutOff;
-        program->STS.GLS_Dim = c.dim;
+        program->settings().edit()->GLS_Dim = c.dim;
         program->Device.Channels[15].Max = c.dim ? 200 : 100;
         dash().Config_Changed();
         EXPECT_EQ(text(level, 1)->text(), c.level);
@@ -421,7 +421,7 @@ TEST_F(DashboardFixture, SwipesTurnThePagesExceptDuringADrag) {
     };
     swipe(-120);
     EXPECT_EQ(window->places().tabs->currentIndex(), 2);
-    EXPECT_EQ(program->STS.Page_Index, 2);
+    EXPECT_EQ(program->settings().sts().Page_Index, 2);
     swipe(120);
     EXPECT_EQ(window->places().tabs->currentIndex(), 1);
     swipe(-40); // too short

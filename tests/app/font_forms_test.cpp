@@ -166,9 +166,9 @@ TEST_F(FontFormsFixture, TheFamilyListShowsTheFamiliesSortedAndTakesTheOneClicke
 
     const int row = l->count() - 1;
     const QString family = l->item(row)->text();
-    ASSERT_NE(family, programFont(program->STS).family());
+    ASSERT_NE(family, programFont(program->settings().sts()).family());
     test::clickRow(l, row);
-    EXPECT_EQ(program->STS.FNT_Family, family);
+    EXPECT_EQ(program->settings().sts().FNT_Family, family);
     EXPECT_EQ(detail(fontMenu(), FontMenu::RowFont), family);
     advance(200);
     EXPECT_TRUE(sel()->isVisible()) << "the family list stays open";
@@ -198,14 +198,14 @@ TEST_F(FontFormsFixture, BoxButtonsTakeTheFamilyAndEveryStyleChosen) {
     test::clickRow(fontMenu()->list(), FontMenu::RowFont);
     QListWidget* l = sel()->list();
     const QString family = l->item(l->count() - 1)->text();
-    ASSERT_NE(family, programFont(program->STS).family());
+    ASSERT_NE(family, programFont(program->settings().sts()).family());
     test::clickRow(l, l->count() - 1);
     advance(200);
     test::clickRow(fontMenu()->list(), FontMenu::RowStyle);
     ASSERT_EQ(rowTexts(sel()->list()), QStringList({"Bold", "Italic", "StrikeOut", "Underline"}));
     for (int row : {1, 2, 3})
         test::clickRow(sel()->list(), row);
-    ASSERT_EQ(program->STS.FNT_Style, FontItalic | FontStrikeOut | FontUnderline);
+    ASSERT_EQ(program->settings().sts().FNT_Style, FontItalic | FontStrikeOut | FontUnderline);
     button->ensurePolished();
     const QFont f = button->font();
     EXPECT_EQ(f.family(), family);
@@ -229,7 +229,7 @@ TEST_F(FontFormsFixture, TheSizeListStaysOpenAndEverythingTakesTheSizeChosen) {
     const int narrow = sel()->width();
 
     clickRadio(g->button(4));
-    EXPECT_EQ(program->STS.FNT_Size, 30);
+    EXPECT_EQ(program->settings().sts().FNT_Size, 30);
     EXPECT_EQ(detail(fontMenu(), FontMenu::RowSize), "Maximum");
     advance(200);
     ASSERT_TRUE(sel()->isVisible()) << "the size list stays open";
@@ -238,7 +238,7 @@ TEST_F(FontFormsFixture, TheSizeListStaysOpenAndEverythingTakesTheSizeChosen) {
     EXPECT_GT(sel()->width(), narrow) << "the list is sized again for the larger buttons";
     EXPECT_EQ(captionFont(fontMenu(), FontMenu::RowFont).pointSize(), 30);
     // The menu is fitted again: its rows as high as the text and 20 more.
-    const int h = QFontMetrics(programFont(program->STS)).height() + 2 + 20;
+    const int h = QFontMetrics(programFont(program->settings().sts())).height() + 2 + 20;
     EXPECT_EQ(fontMenu()->list()->item(0)->sizeHint().height(), h);
     EXPECT_LE(fontMenu()->height(), window->height());
 }
@@ -265,7 +265,7 @@ TEST_F(FontFormsFixture, StyleMarksToggleTheirBitsInTheSortedList) {
          {Click{2, 8, " StrikeOut"}, Click{0, 9, "Bold StrikeOut"},
           Click{3, 13, "Bold UnderLine StrikeOut"}, Click{2, 5, "Bold UnderLine"}}) {
         test::clickRow(l, c.row);
-        EXPECT_EQ(program->STS.FNT_Style, c.bits) << c.text;
+        EXPECT_EQ(program->settings().sts().FNT_Style, c.bits) << c.text;
         EXPECT_EQ(detail(fontMenu(), FontMenu::RowStyle), c.text);
     }
     EXPECT_TRUE(marked(0));
@@ -280,7 +280,7 @@ TEST_F(FontFormsFixture, StyleMarksToggleTheirBitsInTheSortedList) {
     EXPECT_FALSE(f.strikeOut());
     // The plain list's rows are as high as the text, without the menus' extra 20.
     EXPECT_EQ(l->item(0)->sizeHint().height(),
-              QFontMetrics(programFont(program->STS)).height() + 2);
+              QFontMetrics(programFont(program->settings().sts())).height() + 2);
 }
 
 TEST_F(FontFormsFixture, TheColorRowOpensTheColourMenuInPlaceOfTheFontMenu) {
@@ -301,13 +301,14 @@ TEST_F(FontFormsFixture, TheColorRowOpensTheColourMenuInPlaceOfTheFontMenu) {
     EXPECT_EQ(rowLabel(colorMenu(), 1, "Caption")->text(), "Action message");
     EXPECT_EQ(rowLabel(colorMenu(), 13, "Caption")->text(), "In unwanted mode");
     for (int row = 1; row < 14; ++row)
-        EXPECT_EQ(detail(colorMenu(), row), colorToText(program->Colors.COL_Colors[size_t(row)]));
+        EXPECT_EQ(detail(colorMenu(), row),
+                  colorToText(program->settings().colors().COL_Colors[size_t(row)]));
 }
 
 TEST_F(FontFormsFixture, AColourListIsAsWideAsItsHeaderAndAChoiceClosesItAndRecolours) {
     begin();
     openColorMenu();
-    program->Colors.COL_Colors[RC_Gas] = colors::Lime;
+    program->settings().setColor(RC_Gas, colors::Lime);
     test::clickRow(colorMenu()->list(), RC_Gas);
     ASSERT_TRUE(sel()->isVisible());
     EXPECT_EQ(sel()->kind(), 15);
@@ -322,14 +323,14 @@ TEST_F(FontFormsFixture, AColourListIsAsWideAsItsHeaderAndAChoiceClosesItAndReco
         ASSERT_FALSE(l->item(row)->icon().isNull()) << "every colour shows its swatch";
     // Before the fit against the window: the header's width and 14 (at least 192), however
     // long the names; 19 pixels a colour, but no taller than 1080.
-    const QFontMetrics fm(programFont(program->STS));
+    const QFontMetrics fm(programFont(program->settings().sts()));
     EXPECT_EQ(sel()->width(), std::max(180, fm.horizontalAdvance(header) + 2) + 12);
     EXPECT_EQ(sel()->height(), 1080);
     advance(60);
     EXPECT_LE(sel()->height(), window->height());
 
     chooseColor("Fuchsia");
-    EXPECT_EQ(program->Colors.COL_Colors[RC_Gas], 0xFFFF00FFu);
+    EXPECT_EQ(program->settings().colors().COL_Colors[RC_Gas], 0xFFFF00FFu);
     EXPECT_EQ(detail(colorMenu(), RC_Gas), "Fuchsia");
     EXPECT_TRUE(sel()->isVisible());
     advance(100);
@@ -371,11 +372,12 @@ TEST_F(FontFormsFixture, SetToAllWithAYellowFontColourMakesEveryItemYellow) {
     EXPECT_TRUE(l->viewport()->rect().contains(l->visualItemRect(l->currentItem())))
         << "the current colour shows, near the list's end";
     chooseColor("Yellow");
-    EXPECT_EQ(program->STS.FNT_Color, colors::Yellow);
+    EXPECT_EQ(program->settings().sts().FNT_Color, colors::Yellow);
     EXPECT_EQ(detail(colorMenu(), 0), "Yellow");
     advance(200); // the list's fit, then its closing
     EXPECT_FALSE(sel()->isVisible());
-    const Argb shown = readableOn(colors::Yellow, Style_Background(program->STS.Style));
+    const Argb shown =
+        readableOn(colors::Yellow, Style_Background(program->settings().sts().Style));
     QLabel* caption = all->findChild<QLabel*>();
     caption->ensurePolished();
     EXPECT_EQ(caption->palette().color(QPalette::WindowText).rgba(), shown)
@@ -388,7 +390,7 @@ TEST_F(FontFormsFixture, SetToAllWithAYellowFontColourMakesEveryItemYellow) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(sel()->isVisible()) << "the button is no click on its row";
     for (int item = 1; item <= kColItemCount; ++item) {
-        EXPECT_EQ(program->Colors.COL_Colors[size_t(item)], colors::Yellow) << item;
+        EXPECT_EQ(program->settings().colors().COL_Colors[size_t(item)], colors::Yellow) << item;
         EXPECT_EQ(detail(colorMenu(), item), "Yellow") << item;
     }
     // The boxes' texts take the font colour, and the switch unit's unlit lamps are yellow.
@@ -405,7 +407,8 @@ TEST_F(FontFormsFixture, AFamilyNoLongerInstalledIsShownInTheDefaultFamilyAndSay
     const QString fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     ASSERT_FALSE(Font_Installed("No Such Family"));
     openFontMenu();
-    EXPECT_EQ(program->STS.FNT_Family, "No Such Family") << "the choice itself is kept";
+    EXPECT_EQ(program->settings().sts().FNT_Family, "No Such Family")
+        << "the choice itself is kept";
     EXPECT_EQ(detail(fontMenu(), FontMenu::RowFont),
               "No Such Family - not installed, shown in " + fallback);
     EXPECT_EQ(captionFont(fontMenu(), FontMenu::RowFont).family(), fallback);
@@ -451,7 +454,7 @@ TEST_F(FontFormsFixture, TheChoicesAreInTheSettingsFileWhenTheProgramStartsAgain
     EXPECT_EQ(detail(fontMenu(), FontMenu::RowSize), "Large");
     EXPECT_EQ(detail(fontMenu(), FontMenu::RowStyle), " Italic");
     EXPECT_EQ(detail(fontMenu(), FontMenu::RowColor), "Aqua");
-    EXPECT_EQ(program->Colors.COL_Colors[OMR_CurrOver], 0xFFFFA500u);
+    EXPECT_EQ(program->settings().colors().COL_Colors[OMR_CurrOver], 0xFFFFA500u);
 }
 
 namespace {

@@ -54,7 +54,7 @@ struct EditorFixture : test::InstalledWindow {
         writeLayout(kLayout);
         start();
         ASSERT_EQ(window->places().tabs->currentIndex(), 1);
-        program->STS.GEN_Snap = false;
+        program->settings().edit()->GEN_Snap = false;
     }
     LayoutEditor& editor() { return *window->editor(); }
     DisplayPages& pages() { return window->dashboard()->pages(); }
@@ -237,10 +237,10 @@ TEST_F(EditorFixture, AGripResizesTheBoxAndItsElementsScaleAndUndoRedoFollow) {
 }
 
 TEST_F(EditorFixture, ADroppedBoxSnapsToItsNeighbours) {
-    program->STS.GEN_Snap = true;
-    program->STS.GEN_SnapG = 20;
-    program->STS.GEN_Offset = true;
-    program->STS.GEN_OffsetD = 4;
+    program->settings().edit()->GEN_Snap = true;
+    program->settings().edit()->GEN_SnapG = 20;
+    program->settings().edit()->GEN_Offset = true;
+    program->settings().edit()->GEN_OffsetD = 4;
     const QRect b = box(1)->geometry(); // 300, 200, 100 x 50
     struct Case {
         const char* what;
@@ -333,10 +333,10 @@ TEST_F(EditorFixture, DelAsksFirstAndNoKeepsTheBox) {
 }
 
 TEST_F(EditorFixture, GuidesFollowTheSelectionOnlyWhenSwitchedOn) {
-    program->STS.GEN_Guide = false;
+    program->settings().edit()->GEN_Guide = false;
     editor().Editor_Open();
     click(top(LayoutEditor::TopGuide)); // on, nothing selected: no lines
-    EXPECT_TRUE(program->STS.GEN_Guide);
+    EXPECT_TRUE(program->settings().sts().GEN_Guide);
     EXPECT_EQ(editor().guides()[0], nullptr);
     click(editor().selectButton());
     ASSERT_NE(editor().guides()[0], nullptr);
@@ -365,7 +365,7 @@ TEST_F(EditorFixture, ExitWritesTheLayoutAtOnceAndTheToolbarsGoAMomentLater) {
 }
 
 TEST_F(EditorFixture, CenterAndLineUpArrangeThePageShown) {
-    program->STS.GEN_Offset = false;
+    program->settings().edit()->GEN_Offset = false;
     editor().Editor_Open();
     QWidget* stripValue = pages().elementWidget(box(2)->elements.front());
     const QRect stripBox = box(2)->geometry();
@@ -388,15 +388,15 @@ TEST_F(EditorFixture, CenterAndLineUpArrangeThePageShown) {
 }
 
 TEST_F(EditorFixture, ABoxTheSnapPutsBackIsShownWhereTheFileHasItAndAClickMovesNothing) {
-    program->STS.GEN_SnapG = 20;
-    program->STS.GEN_Offset = true;
-    program->STS.GEN_OffsetD = 4;
+    program->settings().edit()->GEN_SnapG = 20;
+    program->settings().edit()->GEN_Offset = true;
+    program->settings().edit()->GEN_OffsetD = 4;
     editor().Editor_Open();
     // Box 0 let go 15 above box 1 (300, 200, 100 x 50) with snapping off: it stays there.
     dragBoxZero(QPoint(305, 125) - box(0)->pos());
     ASSERT_EQ(box(0)->pos(), QPoint(305, 125));
     // Snapping on, a click without a drag leaves it there, and is no step to undo.
-    program->STS.GEN_Snap = true;
+    program->settings().edit()->GEN_Snap = true;
     const int steps = editor().edits().stack().count();
     press(box(0), QPoint(60, 50));
     release(inWindow(box(0), QPoint(60, 50)));
@@ -414,7 +414,7 @@ TEST_F(EditorFixture, ABoxTheSnapPutsBackIsShownWhereTheFileHasItAndAClickMovesN
     EXPECT_EQ(editor().selectionFrame()->geometry(), above);
     EXPECT_EQ(section(1, "Pos_Y_1"), "136");
     // The next drag starts from where the box is shown.
-    program->STS.GEN_Snap = false;
+    program->settings().edit()->GEN_Snap = false;
     dragBoxZero(QPoint(30, 0));
     EXPECT_EQ(section(1, "Pos_X_1"), "330");
     EXPECT_EQ(section(1, "Pos_Y_1"), "136");

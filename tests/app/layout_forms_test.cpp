@@ -200,7 +200,7 @@ TEST_F(LayoutFormsFixture, EntriesFillTheNameOrOpenTheirFolderAndUpGoesToThePare
     EXPECT_EQ(dialog()->folderLabel()->text(), "old trucks");
     EXPECT_EQ(dialog()->pathLabel()->text(), QDir::toNativeSeparators(sub));
     EXPECT_EQ(dialogModel().entries(), QStringList{"van.loc"});
-    EXPECT_EQ(program->STS.GEN_Path, sub);
+    EXPECT_EQ(program->settings().sts().GEN_Path, sub);
 
     click(dialog()->upButton());
     EXPECT_EQ(dialog()->nameEdit()->text(), "");

@@ -63,9 +63,9 @@ struct LooksFixture : ::testing::TestWithParam<const char*> {
                                             Paths_Init(prog + "/vodash", dir.path() + "/docs"),
                                             [] { return QStringLiteral("en"); });
         program->Settings_Default(QRect(0, 0, 1280, 800));
-        program->STS.Style = style;
-        program->STS.CON_Type = false;
-        program->STS.CON_Port = "ttyNONE";
+        program->settings().edit()->Style = style;
+        program->settings().edit()->CON_Type = false;
+        program->settings().edit()->CON_Port = "ttyNONE";
         window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
         // ttyS0 is a line to the simulated controller.
         ecu = std::make_unique<sim::EcuSimulator>(clock, sim::SimOptions{});
@@ -218,7 +218,7 @@ TEST_P(LooksFixture, AStyleChosenWhileConnectedKeepsTheLinkStateAndTheScalesRead
     const bool light = QString(GetParam()) == "Light" || QString(GetParam()) == "Classic";
     TearDown();
     startIn(light ? "Transparent" : "Light");
-    program->STS.CON_Port = "ttyS0";
+    program->settings().edit()->CON_Port = "ttyS0";
     link->Link_Start();
     advance(3000);
     ASSERT_EQ(window->header()->Label_Link->toolTip(), program->lang().Lang_Text("Link_Up"));
@@ -228,7 +228,7 @@ TEST_P(LooksFixture, AStyleChosenWhileConnectedKeepsTheLinkStateAndTheScalesRead
         if (b->text() == GetParam())
             b->click();
     QCoreApplication::processEvents();
-    ASSERT_EQ(program->STS.Style, GetParam());
+    ASSERT_EQ(program->settings().sts().Style, GetParam());
     EXPECT_GE(textContrast(seen(window->header()->Label_Link)), kReadableContrast) << "link state";
     expectScalesRead();
 }

@@ -114,7 +114,7 @@ TEST_F(WindowFixture, StartsCentredWithHeaderTabsAndStripThenFinishesAfterOneSec
 }
 
 TEST_F(WindowFixture, CloseShowsTheClosingMessageThenWritesSettings) {
-    start([](Program& p) { p.STS.Page_Index = 3; });
+    start([](Program& p) { p.settings().edit()->Page_Index = 3; });
     advance(1000);
     window->places().tabs->setCurrentIndex(3); // the first start's fit showed page 2
     window->move(30, 40);
@@ -138,11 +138,11 @@ TEST_F(WindowFixture, MaximiseTwiceReturnsToTheNormalSizeAndClearsFullScreen) {
     const QRect normal = window->geometry();
     window->Button_MaxClick();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(program->STS.Full_Screen);
+    EXPECT_TRUE(program->settings().sts().Full_Screen);
     EXPECT_EQ(window->restoreTo(), MainWindow::RestoreTo::Maximised);
     window->Button_MaxClick();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(program->STS.Full_Screen);
+    EXPECT_FALSE(program->settings().sts().Full_Screen);
     EXPECT_EQ(window->restoreTo(), MainWindow::RestoreTo::Normal);
     EXPECT_EQ(window->geometry().size(), normal.size());
     window->close();
@@ -170,11 +170,11 @@ TEST_F(WindowFixture, MinimisedTheSwitchUnitsChaseWaitsAndGoesOnWhenShownAgain) 
 
 TEST_F(WindowFixture, SavedFullScreenOpensMaximisedAndKeepsItsNormalPlace) {
     start([](Program& p) {
-        p.STS.Full_Screen = true;
-        p.STS.GEN_Pos_X = 100;
-        p.STS.GEN_Pos_Y = 50;
-        p.STS.GEN_Width = 700;
-        p.STS.GEN_Height = 500;
+        p.settings().edit()->Full_Screen = true;
+        p.settings().edit()->GEN_Pos_X = 100;
+        p.settings().edit()->GEN_Pos_Y = 50;
+        p.settings().edit()->GEN_Width = 700;
+        p.settings().edit()->GEN_Height = 500;
     });
     EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window->restoreTo(), MainWindow::RestoreTo::Maximised);
@@ -193,11 +193,11 @@ TEST_F(WindowFixture, APlaceSavedOnALargerScreenOpensInsideTheSmallerOne) {
     for (bool maximised : {false, true}) {
         SCOPED_TRACE(maximised ? "maximised" : "normal");
         start([maximised](Program& p) {
-            p.STS.Full_Screen = maximised;
-            p.STS.GEN_Pos_X = 500;
-            p.STS.GEN_Pos_Y = 300;
-            p.STS.GEN_Width = 1280;
-            p.STS.GEN_Height = 800;
+            p.settings().edit()->Full_Screen = maximised;
+            p.settings().edit()->GEN_Pos_X = 500;
+            p.settings().edit()->GEN_Pos_Y = 300;
+            p.settings().edit()->GEN_Width = 1280;
+            p.settings().edit()->GEN_Height = 800;
         });
         const WindowPlace kept = window->currentPlace();
         EXPECT_EQ(QRect(kept.left, kept.top, kept.width, kept.height), work);
@@ -213,10 +213,10 @@ TEST_F(WindowFixture, APlaceSavedOnALargerScreenOpensInsideTheSmallerOne) {
 
 TEST_F(WindowFixture, TooSmallSavedSizeIsRaisedToTheMinimum) {
     start([](Program& p) {
-        p.STS.GEN_Width = 120;
-        p.STS.GEN_Height = 50;
-        p.STS.GEN_Pos_X = 0;
-        p.STS.GEN_Pos_Y = 5;
+        p.settings().edit()->GEN_Width = 120;
+        p.settings().edit()->GEN_Height = 50;
+        p.settings().edit()->GEN_Pos_X = 0;
+        p.settings().edit()->GEN_Pos_Y = 5;
     });
     EXPECT_EQ(window->geometry(), QRect(0, 5, 300, 200));
 }
@@ -225,7 +225,7 @@ TEST_F(WindowFixture, ChangingTabsKeepsPageIndexCurrent) {
     start();
     advance(1000);
     window->places().tabs->setCurrentIndex(4);
-    EXPECT_EQ(program->STS.Page_Index, 4);
+    EXPECT_EQ(program->settings().sts().Page_Index, 4);
 }
 
 TEST_F(WindowFixture, FailedSettingsWriteKeepsTheWindowOpenOnceAndSaysSo) {
@@ -319,7 +319,7 @@ TEST_F(WindowFixture, EdgesResizeOnlyANormalWindowWithTheEditorClosed) {
 }
 
 TEST_F(WindowFixture, HeaderDoesNotMoveAMaximisedWindow) {
-    start([](Program& p) { p.STS.Full_Screen = true; });
+    start([](Program& p) { p.settings().edit()->Full_Screen = true; });
     advance(1000);
     pressAt(window->header(), window->header()->mapToGlobal(QPoint(100, 20)));
     EXPECT_FALSE(window->moving());
@@ -331,9 +331,9 @@ TEST_F(WindowFixture, ProgramFontReachesTheWindowTextsWhenReady) {
     QFile::copy(VODASH_STYLES_DIR "/Transparent.style",
                 dir.path() + "/opt/Vendor/Prog/Styles/Transparent.style");
     start([](Program& p) {
-        p.STS.FNT_Size = 24;
-        p.STS.FNT_Style = FontItalic;
-        p.STS.FNT_Color = 0xFFFFFF00;
+        p.settings().edit()->FNT_Size = 24;
+        p.settings().edit()->FNT_Style = FontItalic;
+        p.settings().edit()->FNT_Color = 0xFFFFFF00;
     });
     EXPECT_NE(window->header()->Label_Header->font().pointSize(), 24);
     advance(1000);
@@ -351,8 +351,8 @@ TEST_F(WindowFixture, TextsFollowTheLanguageFile) {
     f.write("[LNG]\nSettings=Einstellungen\nYes=Ja\n");
     f.close();
     start([](Program& p) {
-        p.STS.Run_App = true;
-        p.STS.Language = "Deutsch";
+        p.settings().edit()->Run_App = true;
+        p.settings().edit()->Language = "Deutsch";
     });
     EXPECT_EQ(window->header()->Button_Settings->toolTip(), "Einstellungen");
     EXPECT_EQ(window->header()->Button_Close->toolTip(), "Close");
@@ -364,8 +364,8 @@ TEST_F(WindowFixture, TextsFollowTheLanguageFile) {
 
 TEST_F(WindowFixture, SettingsThenConnectionOpensTheConnectionDialogBesideTheWindow) {
     start([](Program& p) {
-        p.STS.CON_Type = false;
-        p.STS.CON_Port = "ttyS7";
+        p.settings().edit()->CON_Type = false;
+        p.settings().edit()->CON_Port = "ttyS7";
     });
     LinkLifecycle link(*program, nullptr,
                        SerialPorts{[] {

@@ -549,14 +549,15 @@ TEST_F(OscFixture, TheScalePointerIsDrawnAndTheGridIsTwoPixelsThick) {
     EXPECT_EQ(ruler.pixel(1, 1) & 0xFFFFFF, mark & 0xFFFFFF);
     EXPECT_EQ(ruler.pixel(1, h - 1) & 0xFFFFFF, mark & 0xFFFFFF);
 
-    program->STS.OSC_Grid = true;
+    program->settings().edit()->OSC_Grid = true;
     click(buttons(ElementType::OscStart).front());
     answer(0);
     answer(1);
     GenImage* diagram = of(ElementType::OscDiagram);
     ASSERT_NE(diagram, nullptr);
     const QImage grid = diagram->grab().toImage();
-    const QRgb dots = QColor::fromRgba(program->Colors.OSC_Scale_Colors[0] | 0xFF000000u).rgb();
+    const QRgb dots =
+        QColor::fromRgba(program->settings().colors().OSC_Scale_Colors[0] | 0xFF000000u).rgb();
     const int y = grid.height() / 10;
     int thick = 0;
     for (int row = y - 2; row <= y + 1; ++row) {
@@ -701,9 +702,9 @@ TEST_F(OscFixture, TheOscilloscopeFormSwitchesToolsChannelsAndColours) {
     EXPECT_EQ(rowLabel(form, OscForm::RowScroll, "Caption"), "Scrolling");
 
     // The grid: the setting, the row and the diagrams follow.
-    const bool grid = program->STS.OSC_Grid;
+    const bool grid = program->settings().sts().OSC_Grid;
     test::clickRow(form->list(), OscForm::RowGrid);
-    EXPECT_EQ(program->STS.OSC_Grid, !grid);
+    EXPECT_EQ(program->settings().sts().OSC_Grid, !grid);
     EXPECT_EQ(rowDetail(form, OscForm::RowGrid), grid ? "Turned off" : "Turned on");
     EXPECT_EQ(scene(model().oscilloscopes().records()[0]).grid, !grid);
 
@@ -722,7 +723,7 @@ TEST_F(OscFixture, TheOscilloscopeFormSwitchesToolsChannelsAndColours) {
             fuchsia = r;
     ASSERT_GE(fuchsia, 0);
     test::clickRow(sel->list(), fuchsia);
-    EXPECT_EQ(program->Colors.OSC_Colors[1], 0xFFFF00FFu);
+    EXPECT_EQ(program->settings().colors().OSC_Colors[1], 0xFFFF00FFu);
     EXPECT_EQ(rowDetail(form, 1), "Fuchsia");
 
     // Show on an oscilloscope: its channels, a click draws one more.

@@ -73,6 +73,15 @@ struct SettingsFixture : test::InstalledWindow {
             ->findChild<QLabel*>("Caption")
             ->text();
     }
+    // The first text of the boxes, as drawn.
+    QImage firstBoxText() {
+        for (GenText* t : window->dashboard()->pages().GEN_Texts)
+            if (t && t->isVisible() && !t->text().isEmpty())
+                return t->grab().toImage();
+        ADD_FAILURE() << "no box text shown";
+        return {};
+    }
+    QImage closeIcon() { return window->header()->Button_Close->icon().pixmap(16, 16).toImage(); }
     QStringList boxTexts() {
         QStringList out;
         for (GenText* t : window->dashboard()->pages().GEN_Texts)
@@ -122,7 +131,7 @@ TEST_F(SettingsFixture, EveryRowOpensWhatItSays) {
     EXPECT_EQ(about[2], "Version : 2.11");
     advance(100); // the fit stage
     // Wide enough for its longest line.
-    const QFontMetrics fm(programFont(program->STS));
+    const QFontMetrics fm(programFont(program->settings().sts()));
     int longest = 0;
     for (const QString& line : about)
         longest = std::max(longest, fm.horizontalAdvance(line));
@@ -139,7 +148,7 @@ TEST_F(SettingsFixture, ALanguageChosenRelabelsTheOpenMenuAndTheBoxesAtOnceAndSt
     ASSERT_EQ(list()->kind(), 1);
     choose("Russian");
     EXPECT_EQ(window->pageMenu()->headerLabel()->text(), "Расстановка");
-    EXPECT_EQ(program->STS.Language, "Russian");
+    EXPECT_EQ(program->settings().sts().Language, "Russian");
     EXPECT_TRUE(menu()->isVisible());
     EXPECT_EQ(menu()->headerLabel()->text(), "Настройки");
     EXPECT_EQ(caption(SettingsMenu::RowLanguage), "Язык");
@@ -155,23 +164,28 @@ TEST_F(SettingsFixture, ALanguageChosenRelabelsTheOpenMenuAndTheBoxesAtOnceAndSt
 
     closeByButton();
     start();
-    EXPECT_EQ(program->STS.Language, "Russian");
+    EXPECT_EQ(program->settings().sts().Language, "Russian");
     EXPECT_TRUE(boxTexts().contains("Обороты"));
 }
 
-TEST_F(SettingsFixture, AStyleChosenRestylesAnOpenFormAndTheSwitchUnitAndStays) {
+TEST_F(SettingsFixture, AStyleChosenRestylesAnOpenFormTheHeaderTheBoxesAndTheSwitchUnitAndStays) {
     start();
     openMenu();
     const QImage menuBefore = menu()->grab().toImage();
     const QImage unitBefore = window->dashboard()->strip()->grab().toImage();
+    const QImage iconBefore = closeIcon();
+    const QImage boxBefore = firstBoxText();
     row(SettingsMenu::RowStyle);
     ASSERT_EQ(list()->kind(), 2);
     EXPECT_EQ(list()->buttons()->button(0)->text(), "Classic");
     choose("Light");
-    EXPECT_EQ(program->STS.Style, "Light");
+    EXPECT_EQ(program->settings().sts().Style, "Light");
     QCoreApplication::processEvents();
     EXPECT_NE(menu()->grab().toImage(), menuBefore);
     EXPECT_NE(window->dashboard()->strip()->grab().toImage(), unitBefore);
+    // The header's pictures and the boxes' texts are drawn readable on the light ground.
+    EXPECT_NE(closeIcon(), iconBefore);
+    EXPECT_NE(firstBoxText(), boxBefore);
     EXPECT_EQ(menu()
                   ->list()
                   ->itemWidget(menu()->list()->item(SettingsMenu::RowStyle))
@@ -183,6 +197,38 @@ TEST_F(SettingsFixture, AStyleChosenRestylesAnOpenFormAndTheSwitchUnitAndStays) 
     IniFile ini;
     ASSERT_TRUE(ini.load(paths().settingsFile));
     EXPECT_EQ(ini.readString("SET", "Style", QString()), "Light");
+}
+
+// Whoever sets the language or the style, everything on screen follows the settings: no caller
+// has to tell the forms, the header and the boxes.
+TEST_F(SettingsFixture,
+       ALanguageOrStyleSetInTheSettingsByAnyoneReachesTheFormsTheHeaderAndTheBoxes) {
+    start();
+    window->openPageMenu();
+    openMenu();
+
+    program->settings().setLanguage("Russian");
+    EXPECT_EQ(window->pageMenu()->headerLabel()->text(), "Расстановка");
+    EXPECT_EQ(menu()->headerLabel()->text(), "Настройки");
+    EXPECT_EQ(caption(SettingsMenu::RowLanguage), "Язык");
+    EXPECT_EQ(window->header()->Button_Close->toolTip(), "Закрыть");
+    EXPECT_TRUE(boxTexts().contains("Обороты"));
+
+    const QImage unitBefore = window->dashboard()->strip()->grab().toImage();
+    const QImage iconBefore = closeIcon();
+    const QImage boxBefore = firstBoxText();
+    program->settings().setStyle("Light");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    EXPECT_NE(window->dashboard()->strip()->grab().toImage(), unitBefore);
+    EXPECT_NE(closeIcon(), iconBefore);
+    EXPECT_NE(firstBoxText(), boxBefore);
+    EXPECT_EQ(menu()
+                  ->list()
+                  ->itemWidget(menu()->list()->item(SettingsMenu::RowStyle))
+                  ->findChild<QLabel*>("Detail")
+                  ->text(),
+              "Light");
 }
 
 TEST_F(SettingsFixture, AStyleFileThatDoesNotParseIsToldOnceAndTheSettingStays) {
@@ -200,7 +246,7 @@ TEST_F(SettingsFixture, AStyleFileThatDoesNotParseIsToldOnceAndTheSettingStays) 
     ASSERT_TRUE(window->messageOverlay()->isVisible());
     EXPECT_EQ(window->messageOverlay()->label()->text(),
               "The style file could not be read. The classic look is used.");
-    EXPECT_EQ(program->STS.Style, "Broken");
+    EXPECT_EQ(program->settings().sts().Style, "Broken");
 }
 
 TEST_F(SettingsFixture, EscClosesTheTopmostFormF11MaximisesAndCtrlQCloses) {
@@ -228,9 +274,9 @@ TEST_F(SettingsFixture, EscClosesTheTopmostFormF11MaximisesAndCtrlQCloses) {
     window->activateWindow();
     QCoreApplication::processEvents();
     QTest::keyClick(window.get(), Qt::Key_F11);
-    EXPECT_TRUE(program->STS.Full_Screen);
+    EXPECT_TRUE(program->settings().sts().Full_Screen);
     QTest::keyClick(window.get(), Qt::Key_F11);
-    EXPECT_FALSE(program->STS.Full_Screen);
+    EXPECT_FALSE(program->settings().sts().Full_Screen);
 
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     advance(1300);

@@ -74,7 +74,7 @@ struct SideForms : ::testing::Test {
             QFile f(program->paths().stylesFolder + "/User.style");
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(style.toUtf8());
-            program->STS.Style = "User";
+            program->settings().edit()->Style = "User";
         }
         ecu = std::make_unique<sim::EcuSimulator>(clock, sim::SimOptions{});
         std::unique_ptr<FakeBluetooth> stack;
@@ -188,9 +188,9 @@ TEST_F(SideForms, TheBandSaysWhenTheLinkFollowedItsAdapterToANewName) {
     const AdapterIdentity ftdi{0x0403, 0x6001, "A1"};
     adapters = {{"ttyUSB0", "FT232R USB UART", ftdi}};
     start(false);
-    program->STS.CON_Type = false;
-    program->STS.CON_Port = "ttyUSB0";
-    program->STS.CON_Auto = true;
+    program->settings().edit()->CON_Type = false;
+    program->settings().edit()->CON_Port = "ttyUSB0";
+    program->settings().edit()->CON_Auto = true;
     link->Link_Start();
     advance(3000);
     const QString up = program->lang().Lang_Text("Link_Up");
@@ -219,9 +219,9 @@ TEST_F(SideForms, WhileTheAdapterIsAwayTheBoxesStayUncoveredAndTheHeaderSaysWhy)
     const AdapterIdentity ftdi{0x0403, 0x6001, "A1"};
     adapters = {{"ttyUSB0", "FT232R USB UART", ftdi}};
     start(false);
-    program->STS.CON_Type = false;
-    program->STS.CON_Port = "ttyUSB0";
-    program->STS.CON_Auto = true;
+    program->settings().edit()->CON_Type = false;
+    program->settings().edit()->CON_Port = "ttyUSB0";
+    program->settings().edit()->CON_Auto = true;
     link->Link_Start();
     advance(3000);
     ASSERT_TRUE(program->flags().Link_Active);
@@ -261,7 +261,7 @@ TEST_F(SideForms, WhileTheAdapterIsAwayTheBoxesStayUncoveredAndTheHeaderSaysWhy)
     for (QAbstractButton* b : window->selectionForm()->buttons()->buttons())
         if (b->text() == "Russian")
             b->click();
-    ASSERT_EQ(program->STS.Language, "Russian");
+    ASSERT_EQ(program->settings().sts().Language, "Russian");
     EXPECT_EQ(window->header()->Label_Link->toolTip(),
               program->lang().Lang_Text("Not_Connect") +
                   QString::fromUtf8(": ttyUSB0 отсутствует"));
@@ -284,8 +284,8 @@ TEST_F(SideForms, ThePortListTakesAnyPathTyped) {
     QTest::keyClicks(box, "/dev/ttyACM7");
     QTest::keyClick(box, Qt::Key_Return);
     advance(200);
-    EXPECT_FALSE(program->STS.CON_Type);
-    EXPECT_EQ(program->STS.CON_Port, "/dev/ttyACM7");
+    EXPECT_FALSE(program->settings().sts().CON_Type);
+    EXPECT_EQ(program->settings().sts().CON_Port, "/dev/ttyACM7");
     EXPECT_FALSE(sel->isVisible());
     EXPECT_EQ(link->failureReason(), "/dev/ttyACM7 is not present") << "an attempt was made";
 }

@@ -58,10 +58,10 @@ TEST(DefaultLayout, LoadsWithSetTwoDefaultsAndSavesThemBack) {
 
 TEST(DefaultLayout, WritingClearsTheFitFlags) {
     QTemporaryDir dir;
-    STS_Record sts;
-    sts.Run_Loc[1] = sts.Run_Loc[2] = true;
-    ASSERT_TRUE(WriteDefaultLayout(dir.path() + "/vodash.loc", sts));
-    EXPECT_FALSE(sts.Run_Loc[1] || sts.Run_Loc[2]);
+    SettingsStore settings;
+    settings.edit()->Run_Loc = {false, true, true};
+    ASSERT_TRUE(WriteDefaultLayout(dir.path() + "/vodash.loc", settings));
+    EXPECT_FALSE(settings.sts().Run_Loc[1] || settings.sts().Run_Loc[2]);
     Layout l;
     ASSERT_TRUE(Layout_Load(dir.path() + "/vodash.loc", &l, colors::White));
     EXPECT_EQ(l.boxes.size(), 29u);

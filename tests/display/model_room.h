@@ -25,8 +25,8 @@ struct ModelRoom : ::testing::Test, DisplayHost {
     ManualScheduler clock;
     ManualClock wall;
     Paths paths = Paths_Resolve(dir.path() + "/opt/V/P/vodash", dir.path() + "/docs");
-    STS_Record sts;
-    ColorTables colors;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts(); // changed through settings.edit()
     DeviceState device;
     ProgramFlags flags;
     std::unique_ptr<Language> lang;
@@ -40,10 +40,10 @@ struct ModelRoom : ::testing::Test, DisplayHost {
 
     void SetUp() override {
         QDir().mkpath(paths.userDataFolder);
-        Settings_AssignDefaults(sts, colors, paths, QRect(0, 0, 1280, 800));
-        lang = std::make_unique<Language>(sts, paths, [] { return QStringLiteral("en"); });
+        settings.Settings_AssignDefaults(paths, QRect(0, 0, 1280, 800));
+        lang = std::make_unique<Language>(settings, paths, [] { return QStringLiteral("en"); });
         model = std::make_unique<DisplayModel>(
-            DisplayContext{clock, wall, paths, sts, colors, device, flags, *lang});
+            DisplayContext{clock, wall, paths, settings, device, flags, *lang});
         model->setHost(this);
     }
     QByteArray layoutBytes() const {

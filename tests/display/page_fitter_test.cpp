@@ -67,7 +67,7 @@ TEST_F(Model, ALayoutOpensScaledFromTheRoomItWasMadeForOnTheNextStart) {
     auto restart = [this](const DisplayAreas& in) {
         room = in;
         model = std::make_unique<DisplayModel>(
-            DisplayContext{clock, wall, paths, sts, colors, device, flags, *lang});
+            DisplayContext{clock, wall, paths, this->settings, device, flags, *lang});
         model->setHost(this);
         model->layouts().Layout_Startup();
     };
@@ -122,7 +122,7 @@ TEST_F(Model, ADroppedBoxSnapsKeepsToItsPlaceAndIsSaved) {
     EXPECT_EQ(onDisk.boxes[1].set[1], (Geometry{80, 50, 110, 111}));
 
     // Past the page's right edge it is held inside; snapping off leaves it where it fell.
-    sts.GEN_Snap = false;
+    settings.edit()->GEN_Snap = false;
     model->fitter().dropBox(1, QPoint(room.pages.width() - 20, 300));
     EXPECT_EQ(model->box(1)->geometry, QRect(room.pages.width() - 80, 300, 80, 50));
 }

@@ -3,6 +3,7 @@
 #include "settings/language.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ using namespace vodash;
 namespace {
 struct Band : ::testing::Test {
     QTemporaryDir dir;
-    STS_Record sts;
+    SettingsStore settings;
     Paths paths{};
     std::unique_ptr<Language> lang;
     ManualScheduler clock;
@@ -23,7 +24,7 @@ struct Band : ::testing::Test {
     std::unique_ptr<StatusBand> band;
     void SetUp() override {
         paths.languageFolder = dir.path();
-        lang = std::make_unique<Language>(sts, paths, [] { return QString(); });
+        lang = std::make_unique<Language>(settings, paths, [] { return QString(); });
         band = std::make_unique<StatusBand>(
             clock, *lang,
             [] {
@@ -114,7 +115,7 @@ TEST_F(Band, ConditionsFollowALanguageChangeAndStillEnd) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[LNG]\nIND_Cruise=Tempomat\nIND_Preheating=Vorgluehen\n");
     file.close();
-    sts.Language = "Deutsch";
+    settings.setLanguage("Deutsch");
     lang->Lang_CacheTexts();
     band->Lang_Changed();
     EXPECT_EQ(band->text(), "Tempomat");

@@ -55,11 +55,13 @@ struct LiveWindow {
         program = std::make_unique<Program>(scheduler, clock,
                                             Paths_Init(dir.path() + "/opt/V/P/vodash", dir.path()));
         program->Settings_Default(QRect(0, 0, 1280, 800));
-        program->STS.CON_Type = false;
-        program->STS.CON_Port = port;
-        program->STS.CON_Auto = true;
-        if (settings)
-            settings(program->STS);
+        program->settings().edit()->CON_Type = false;
+        program->settings().edit()->CON_Port = port;
+        program->settings().edit()->CON_Auto = true;
+        if (settings) {
+            auto e = program->settings().edit();
+            settings(e.sts());
+        }
         link = std::make_unique<LinkLifecycle>(*program, nullptr);
         window = std::make_unique<MainWindow>(*program, QRect(0, 0, 1280, 800));
         window->attachLink(*link);

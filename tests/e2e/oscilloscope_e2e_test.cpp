@@ -173,7 +173,7 @@ TEST(OscilloscopeE2E, ARecordingKeptHoldsTheLiveValuesAndItsPeriodAfterItsFolder
 
     // The measurer over the first oscilloscope's recording: its column feeds the boxes, which
     // read as data flowing again.
-    program.STS.OSC_Meter = true;
+    program.settings().edit()->OSC_Meter = true;
     const OSC_Record& fed = model.oscilloscopes().records().front();
     QWidget* diagram = nullptr;
     for (const auto& e : model.registry(Registry::Images))

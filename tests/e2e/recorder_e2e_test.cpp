@@ -118,7 +118,7 @@ TEST_F(RecorderE2E, ADriveARestartAnotherPeriodAndAnotherVehicleLandInTheLogFold
     expectTakenFromTheAnswers({continued.begin() + qsizetype(first.size()), continued.end()});
 
     // Another period: a new file from the next sample on.
-    program->STS.LOG_Frequency = 2;
+    program->settings().edit()->LOG_Frequency = 2;
     run(3500);
     files = dataFiles();
     ASSERT_EQ(files.size(), 2);

@@ -40,7 +40,7 @@ struct Hand : test::ModelRoom {
 
     void SetUp() override {
         ModelRoom::SetUp();
-        sts.GEN_Snap = false;
+        settings.edit()->GEN_Snap = false;
         tab = 1; // page 2 shown
         QFile f(paths.layoutFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -20,7 +20,7 @@ struct Edits : test::ModelRoom {
 
     void SetUp() override {
         ModelRoom::SetUp();
-        sts.GEN_Snap = false;
+        settings.edit()->GEN_Snap = false;
         edits = std::make_unique<LayoutEdits>(*model);
         Layout layout;
         LayoutBox box;

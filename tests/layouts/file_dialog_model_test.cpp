@@ -55,9 +55,8 @@ struct DialogFixture : ::testing::Test, DisplayHost, FormsRole {
         roles = std::make_unique<test::RecordingRoles>(
             program, [this](const QString& c) { calls.push_back(c); },
             QStringList{"window", "session", "layout", "editor", "oscilloscope"});
-        layouts = std::make_unique<DisplayModel>(DisplayContext{clock, wall, p, program.STS,
-                                                                program.Colors, program.Device,
-                                                                program.flags(), program.lang()});
+        layouts = std::make_unique<DisplayModel>(DisplayContext{
+            clock, wall, p, program.settings(), program.Device, program.flags(), program.lang()});
         layouts->setHost(this);
         layouts->layouts().Layout_Startup();
         dialog = std::make_unique<FileDialogModel>(program, *layouts);
@@ -197,13 +196,13 @@ TEST_F(DialogFixture, FoldersFollowTheEntriesAndUpAndAreKeptPerKindOfFile) {
     write(location() + "/old trucks/van.loc", "");
     write(location() + "/notes.txt", "");
     // A remembered folder that is gone gives way to the location folder.
-    program.STS.GEN_Path = dir.path() + "/gone";
+    program.settings().edit()->GEN_Path = dir.path() + "/gone";
     dialog->DLG_Open(DialogMode::LoadLayout);
     const QString sub = QDir::cleanPath(location() + "/old trucks");
     EXPECT_EQ(dialog->entries(), QStringList{sub});
     dialog->OnClick_DLG_List(0);
     EXPECT_EQ(dialog->folderName(), "old trucks");
-    EXPECT_EQ(program.STS.GEN_Path, sub);
+    EXPECT_EQ(program.settings().sts().GEN_Path, sub);
     EXPECT_EQ(dialog->entries(), QStringList{"van.loc"});
     dialog->OnClick_DLG_List(0);
     EXPECT_EQ(dialog->name(), "van");
@@ -217,5 +216,5 @@ TEST_F(DialogFixture, FoldersFollowTheEntriesAndUpAndAreKeptPerKindOfFile) {
     dialog->DLG_Open(DialogMode::LoadOscilloscope);
     EXPECT_EQ(dialog->extension(), ".osc");
     EXPECT_EQ(dialog->folder(), QDir::cleanPath(program.paths().oscilloscopeFolder));
-    EXPECT_EQ(program.STS.GEN_Path, QDir::cleanPath(location()));
+    EXPECT_EQ(program.settings().sts().GEN_Path, QDir::cleanPath(location()));
 }

@@ -8,6 +8,7 @@
 #include "settings/language.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,9 +26,10 @@ namespace {
 
 struct OscCsvTest : ::testing::Test {
     QTemporaryDir dir;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     Paths paths;
-    Language lang{sts, paths, [] { return QString(); }};
+    Language lang{settings, paths, [] { return QString(); }};
     ChannelTextContext ctx{lang, false, 0};
 
     QString file(const QString& name) const { return dir.filePath(name); }

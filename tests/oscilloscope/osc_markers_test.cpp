@@ -9,6 +9,7 @@
 #include "settings/language.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -105,9 +106,9 @@ TEST_F(OscMarkers, AFolderThatIsGoneIsSaid) {
 }
 
 TEST_F(OscMarkers, TheCsvExportHasAMarkerColumnOnlyWhenTheRecordingHasMarkers) {
-    STS_Record sts;
+    SettingsStore settings;
     Paths paths;
-    Language lang{sts, paths, [] { return QString(); }};
+    Language lang{settings, paths, [] { return QString(); }};
     const ChannelTextContext ctx{lang, false, 0};
     OSC_Header h;
     h.Frequency = QStringLiteral("500");

@@ -2,6 +2,7 @@
 #include "fakes/fake_transport.h"
 #include "fakes/recording_host.h"
 #include "features/device_state.h"
+#include "settings/settings_store.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,11 @@ namespace {
 struct AnswerFixture : ::testing::Test {
     ManualScheduler clock;
     ProgramFlags flags;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     DeviceState device;
     RecordingHost host{flags};
-    Conversation conversation{clock, flags, sts, device, host, "/nonexistent/vodash.dat"};
+    Conversation conversation{clock, flags, settings, device, host, "/nonexistent/vodash.dat"};
     FakeTransport line;
 
     void SetUp() override { host.conversation = &conversation; }
@@ -92,7 +94,7 @@ TEST_F(AnswerFixture, UnsupportedSoftwareLevelStopsTheConversation) {
         ProgramFlags f;
         DeviceState d;
         RecordingHost h{f};
-        Conversation c{clock, f, sts, d, h, "/nonexistent"};
+        Conversation c{clock, f, settings, d, h, "/nonexistent"};
         h.conversation = &c;
         FakeTransport t;
         c.Connect_Start(&t);

@@ -5,6 +5,7 @@
 #include "fakes/fake_transport.h"
 #include "fakes/recording_host.h"
 #include "features/device_state.h"
+#include "settings/settings_store.h"
 #include "test_support.h"
 #include "transport/bluetooth_receiver.h"
 
@@ -18,10 +19,11 @@ namespace {
 struct Conversing : ::testing::Test {
     ManualScheduler clock;
     ProgramFlags flags;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     DeviceState device;
     RecordingHost host{flags};
-    Conversation conversation{clock, flags, sts, device, host, "/nonexistent/vodash.dat"};
+    Conversation conversation{clock, flags, settings, device, host, "/nonexistent/vodash.dat"};
     std::unique_ptr<sim::EcuSimulator> ecu;
     std::unique_ptr<sim::LoopbackTransport> line;
     std::unique_ptr<BluetoothReceiver> socket; // a Bluetooth line as the engine hears it

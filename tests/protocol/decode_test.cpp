@@ -8,6 +8,7 @@
 #include "settings/language.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -36,12 +37,13 @@ struct DecodeFixture : ::testing::Test {
     QTemporaryDir dir;
     ManualScheduler clock;
     ProgramFlags flags;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     DeviceState d;
     std::vector<QString> reports;
     TemperatureTable temperatures{clock, dir.path() + "/vodash.dat",
                                   [this](const QString& t) { reports.push_back(t); }};
-    GeneralDecoder decoder{d, sts, flags, temperatures};
+    GeneralDecoder decoder{d, settings, flags, temperatures};
 
     void decode(const Answer& a) { decoder.General_Decode(a.b.data(), int(a.b.size())); }
     void writeTable(std::initializer_list<qint16> values) {
@@ -162,8 +164,8 @@ TEST_F(DecodeFixture, WorkedExamplesOfTheChannelFormulas) {
         SCOPED_TRACE(c.what);
         d = DeviceState{};
         flags.Link_Active = true;
-        sts = STS_Record{};
-        sts.FCC_Consump = -1;
+        settings.edit().sts() = STS_Record{};
+        settings.edit()->FCC_Consump = -1;
         Answer a;
         c.setup(d, a);
         decode(a);
@@ -173,10 +175,10 @@ TEST_F(DecodeFixture, WorkedExamplesOfTheChannelFormulas) {
 
 TEST_F(DecodeFixture, ConsumptionAndCostsFollowTheMode) {
     flags.Link_Active = true;
-    sts.FCC_Consump = 70; // 7.0 l/100 km at 100 km/h...
-    sts.FCC_Speed = 300;  // ... with 3.00 V on the auxiliary input
-    sts.FCC_CostD = 110;
-    sts.FCC_CostG = 60;
+    settings.edit()->FCC_Consump = 70; // 7.0 l/100 km at 100 km/h...
+    settings.edit()->FCC_Speed = 300;  // ... with 3.00 V on the auxiliary input
+    settings.edit()->FCC_CostD = 110;
+    settings.edit()->FCC_CostG = 60;
     Answer gas;
     gas.byte(2, 4).word(44, 614).byte(67, 0x85); // aux 3.00 V, gas 0.5
     decode(gas);
@@ -197,10 +199,10 @@ TEST_F(DecodeFixture, ConsumptionAndCostsFollowTheMode) {
 }
 
 TEST_F(DecodeFixture, DieselConsumptionRules) {
-    sts.FCC_Consump = 70;
+    settings.edit()->FCC_Consump = 70;
     EXPECT_EQ(decoder.Diesel_Consumption(0), 700); // link down: the configured figure
     flags.Link_Active = true;
-    sts.FCC_Speed = 0;
+    settings.edit()->FCC_Speed = 0;
     d.Aux_Volt = 10;
     EXPECT_EQ(decoder.Diesel_Consumption(0), 705); // speed 0 becomes 10: x = 70
     EXPECT_EQ(sts.FCC_Speed, 10);
@@ -260,7 +262,8 @@ TEST_F(DecodeFixture, ShortAnswerReadsMissingBytesAsZero) {
 
 TEST(LevelSensors, SoftwareSensorLevelFromItsReference) {
     DeviceState d;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     d.Config.GLS_Type = 5;
     d.Config.SWL_Etalon = 5365;
     // 25.0 h in 32 us ticks, bytes 61 (highest), 60, 63, 62 (lowest).
@@ -271,50 +274,52 @@ TEST(LevelSensors, SoftwareSensorLevelFromItsReference) {
     a[60] = quint8(ticks >> 16);
     a[63] = quint8(ticks >> 8);
     a[62] = quint8(ticks);
-    GLS_Evaluate(d, sts, a.data(), 70, true);
+    GLS_Evaluate(d, settings, a.data(), 70, true);
     EXPECT_EQ(d.GLS_State, 128);
     EXPECT_NEAR(d.SWL_Hours, 25.0, 1e-6);
     EXPECT_EQ(d.Channels[15].Value, 75);
     EXPECT_TRUE(GLS_Usable(d));
     a[59] = 0x20;
-    GLS_Evaluate(d, sts, a.data(), 70, true);
+    GLS_Evaluate(d, settings, a.data(), 70, true);
     EXPECT_FALSE(GLS_Usable(d));
 }
 
 TEST(LevelSensors, PhysicalSensorSmoothingAndBar) {
     DeviceState d;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     std::array<quint8, 70> a{0x69, 0x26};
-    sts.GLS_Sensitiv = 4; // the last two readings
+    settings.edit()->GLS_Sensitiv = 4; // the last two readings
     d.GLS_Raw = 100;
-    GLS_Evaluate(d, sts, a.data(), 70, true); // window filled with 100
+    GLS_Evaluate(d, settings, a.data(), 70, true); // window filled with 100
     EXPECT_EQ(d.GLS_Raw, 100);
     d.GLS_Raw = 300;
-    GLS_Evaluate(d, sts, a.data(), 70, true);
+    GLS_Evaluate(d, settings, a.data(), 70, true);
     EXPECT_EQ(d.GLS_Raw, 200);
-    sts.GLS_Sensitiv = 7; // unknown: behaves as 1 and is stored as 1
+    settings.edit()->GLS_Sensitiv = 7; // unknown: behaves as 1 and is stored as 1
     d.GLS_Raw = 50;
-    GLS_Evaluate(d, sts, a.data(), 70, true);
+    GLS_Evaluate(d, settings, a.data(), 70, true);
     EXPECT_EQ(sts.GLS_Sensitiv, 1);
     EXPECT_EQ(d.GLS_Window.size(), 101u);
     EXPECT_EQ(d.GLS_Raw, 50);
-    sts.GLS_Dim = true;
-    sts.GLS_Sensitiv = 4;
+    settings.edit()->GLS_Dim = true;
+    settings.edit()->GLS_Sensitiv = 4;
     d.GLS_Window.clear();
     d.GLS_Raw = 350;
-    GLS_Evaluate(d, sts, a.data(), 70, true);
+    GLS_Evaluate(d, settings, a.data(), 70, true);
     EXPECT_EQ(d.Channels[15].Value, 200);
-    sts.GLS_BarVolt = 0;
-    GLS_Evaluate(d, sts, a.data(), 70, true);
+    settings.edit()->GLS_BarVolt = 0;
+    GLS_Evaluate(d, settings, a.data(), 70, true);
     EXPECT_EQ(d.Channels[15].Value, 0);
 }
 
 TEST(LevelSensors, StateTextMovesTheLevel) {
     QTemporaryDir dir;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     Paths paths;
     paths.languageFolder = dir.path();
-    Language lang(sts, paths, [] { return QString(); });
+    Language lang(settings, paths, [] { return QString(); });
     lang.Lang_CacheTexts();
     DeviceState d;
     d.Config.GLS_Type = 5;
@@ -339,10 +344,11 @@ TEST(Channels, ValueTextsAndCaptions) {
     EXPECT_EQ(GEN_ValueText(23, 123456), "1234.56");
     EXPECT_EQ(GEN_ValueText(7, -125), "-12.5");
     QTemporaryDir dir;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     Paths paths;
     paths.languageFolder = dir.path();
-    Language lang(sts, paths, [] { return QString(); });
+    Language lang(settings, paths, [] { return QString(); });
     lang.Lang_CacheTexts();
     ChannelTextContext ctx{lang, false, 32};
     EXPECT_EQ(GEN_LongCaption(1, ctx), "R.P.M.");

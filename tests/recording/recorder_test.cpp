@@ -13,6 +13,7 @@
 #include "settings/language.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,9 +30,10 @@ struct RecorderFixture : ::testing::Test {
     QTemporaryDir dir;
     ManualScheduler scheduler;
     ManualClock clock{QDateTime(QDate(2021, 6, 10), QTime(14, 5, 0))};
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     Paths paths;
-    Language lang{sts, paths, [] { return QString(); }};
+    Language lang{settings, paths, [] { return QString(); }};
     DeviceState device;
     std::unique_ptr<Recorder> recorder;
     std::vector<bool> marks;
@@ -39,8 +41,8 @@ struct RecorderFixture : ::testing::Test {
 
     void SetUp() override {
         paths.languageFolder = dir.path() + "/Language";
-        sts.LOG_Active = true;
-        sts.LOG_Frequency = 5;
+        settings.edit()->LOG_Active = true;
+        settings.edit()->LOG_Frequency = 5;
         device.Config.CAR_Numder = "AB123";
         device.Config.ECU_Name = "Controller\nX";
         make();
@@ -129,7 +131,7 @@ TEST_F(RecorderFixture, ARestartWithinTheRangeContinuesAndAnotherPeriodOrMonthBe
     const QString second = "AB123/2021.06/AB123 2021.06.10 14_05-2.osc";
     answers(6000); // samples at 0 and 5.1 s
     // Another period, still in the same minute: a new file beside the first, which stays whole.
-    sts.LOG_Frequency = 2;
+    settings.edit()->LOG_Frequency = 2;
     answers(4500); // the change counts at the next sample, at 10.2 s
     ASSERT_EQ(dataFiles(), (QStringList{second, first}));
     EXPECT_EQ(channel1(first).size(), 2u);
@@ -147,9 +149,9 @@ TEST_F(RecorderFixture, ARestartWithinTheRangeContinuesAndAnotherPeriodOrMonthBe
     EXPECT_EQ(dataFiles().size(), 2);
     EXPECT_EQ(channel1(second).size(), 2u);
     // Switched off and on again: still the same file.
-    sts.LOG_Active = false;
+    settings.edit()->LOG_Active = false;
     answers(300);
-    sts.LOG_Active = true;
+    settings.edit()->LOG_Active = true;
     answers(300);
     EXPECT_EQ(dataFiles().size(), 2);
     EXPECT_EQ(channel1(second).size(), 3u);
@@ -248,7 +250,7 @@ TEST_F(RecorderFixture, AVehicleFileNamingAFileOutsideItsFolderBeginsANewFile) {
 // The vehicle file is not rewritten at every sample: its time of the last check is brought up to
 // date every 30 s and when the recorder stops, and a restart after that still continues.
 TEST_F(RecorderFixture, TheVehicleFileKeepsStillWhileOnlyTheTimeMovesOn) {
-    sts.LOG_Frequency = 1;
+    settings.edit()->LOG_Frequency = 1;
     answers(300);
     const QString vehicle = logFolder() + "/AB123.log";
     QStringList stamps; // the file's time of the last check, after each second
@@ -269,12 +271,12 @@ TEST_F(RecorderFixture, TheVehicleFileKeepsStillWhileOnlyTheTimeMovesOn) {
     ASSERT_EQ(dataFiles().size(), 1);
 
     // Switched off: the file holds the last check, so a start 2 minutes after it continues.
-    sts.LOG_Active = false;
+    settings.edit()->LOG_Active = false;
     answers(300);
     EXPECT_EQ(ini("AB123.log").readString("LOG", "DateTime", ""), "2021.06.10 14_07_35");
     recorder.reset();
     clock.addMSecs(110000);
-    sts.LOG_Active = true;
+    settings.edit()->LOG_Active = true;
     make();
     answers(300);
     EXPECT_EQ(dataFiles().size(), 1);
@@ -353,7 +355,8 @@ TEST_F(RecorderFixture, AFullDiskKeepsTheVehicleFileWholeAndSaysWhy) {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     ASSERT_FALSE(vehicle.isEmpty());
-    sts.LOG_Frequency = 2; // another period: a new file, the vehicle file is written again
+    settings.edit()->LOG_Frequency =
+        2; // another period: a new file, the vehicle file is written again
     make();
     {
         test::FileSizeLimit full(300); // room for the catalogue, not for the vehicle file

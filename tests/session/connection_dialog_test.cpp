@@ -60,10 +60,10 @@ struct Dialog : ::testing::Test {
 } // namespace
 
 TEST_F(Dialog, RowsShowTheSettings) {
-    program.STS.CON_Auto = true;
-    program.STS.CON_Port = "ttyUSB0";
-    program.STS.CON_Addr = "00:11:22:aa:bb:cc";
-    program.STS.CON_Name = "VO-DUAL";
+    program.settings().edit()->CON_Auto = true;
+    program.settings().edit()->CON_Port = "ttyUSB0";
+    program.settings().edit()->CON_Addr = "00:11:22:aa:bb:cc";
+    program.settings().edit()->CON_Name = "VO-DUAL";
     dialog->FormShow();
     EXPECT_EQ(row(0).caption, "Auto connect after start program");
     EXPECT_EQ(row(0).detail, "Turned on");
@@ -72,7 +72,7 @@ TEST_F(Dialog, RowsShowTheSettings) {
     EXPECT_EQ(row(2).detail, "ttyUSB0");
     EXPECT_EQ(row(3).detail, "VO-DUAL 00:11:22:aa:bb:cc");
     EXPECT_EQ(dialog->fittedRowCount(), 5);
-    program.STS.CON_Addr = "99:99:99:99:99:99";
+    program.settings().edit()->CON_Addr = "99:99:99:99:99:99";
     bt->on = false;
     dialog->FormShow();
     EXPECT_FALSE(row(3).visible);
@@ -84,13 +84,13 @@ TEST_F(Dialog, RowsShowTheSettings) {
 TEST_F(Dialog, SwitchRowsToggle) {
     dialog->FormShow();
     dialog->ListBoxItemClick(0);
-    EXPECT_TRUE(program.STS.CON_Auto);
+    EXPECT_TRUE(program.settings().sts().CON_Auto);
     EXPECT_EQ(row(0).detail, "Turned on");
     dialog->ListBoxItemClick(0);
-    EXPECT_FALSE(program.STS.CON_Auto);
+    EXPECT_FALSE(program.settings().sts().CON_Auto);
     EXPECT_EQ(row(0).detail, "Turned off");
     dialog->ListBoxItemClick(1);
-    EXPECT_TRUE(program.STS.CON_BGnd);
+    EXPECT_TRUE(program.settings().sts().CON_BGnd);
 }
 
 TEST_F(Dialog, ThePortListNamesEachAdapterAndKeepsTheChosenPortWhileItIsUnplugged) {
@@ -102,15 +102,15 @@ TEST_F(Dialog, ThePortListNamesEachAdapterAndKeepsTheChosenPortWhileItIsUnplugge
                       [&plugged] { return plugged; }};
     LinkLifecycle described(program, nullptr, ports);
     ConnectionDialog d(program, described);
-    program.STS.CON_Type = false;
-    program.STS.CON_Port = "ttyUSB0";
+    program.settings().edit()->CON_Type = false;
+    program.settings().edit()->CON_Port = "ttyUSB0";
     EXPECT_EQ(d.Sel_Entries(10),
               QStringList({"ttyS0", "ttyUSB1 (FT232R USB UART)", "ttyUSB0 (not present)"}));
     EXPECT_EQ(d.Sel_Current(10), 2);
     // Chosen by its line, stored by its name; a device path counts as the name it ends in.
     d.Sel_Commit(10, 1);
-    EXPECT_EQ(program.STS.CON_Port, "ttyUSB1");
-    program.STS.CON_Port = "/dev/ttyUSB1";
+    EXPECT_EQ(program.settings().sts().CON_Port, "ttyUSB1");
+    program.settings().edit()->CON_Port = "/dev/ttyUSB1";
     EXPECT_EQ(d.Sel_Entries(10), QStringList({"ttyS0", "ttyUSB1 (FT232R USB UART)"}));
     EXPECT_EQ(d.Sel_Current(10), 1);
     described.Link_Shutdown();
@@ -122,8 +122,8 @@ TEST_F(Dialog, ChoosingAPortConnectsAndClosesTheList) {
     EXPECT_EQ(selections, std::vector<int>{ConnectionDialog::kSerialPorts});
     EXPECT_EQ(dialog->Sel_Entries(10), QStringList({"ttyS0", "ttyUSB0"}));
     dialog->Sel_Commit(10, 1);
-    EXPECT_FALSE(program.STS.CON_Type);
-    EXPECT_EQ(program.STS.CON_Port, "ttyUSB0");
+    EXPECT_FALSE(program.settings().sts().CON_Type);
+    EXPECT_EQ(program.settings().sts().CON_Port, "ttyUSB0");
     EXPECT_EQ(row(2).detail, "COM port ttyUSB0");
     EXPECT_EQ(program.messages().MSG_Kind(), MsgKind::Connecting); // connecting
     EXPECT_EQ(closeRequests, 1); // the connection closes the dialog
@@ -134,15 +134,15 @@ TEST_F(Dialog, ChoosingAPortConnectsAndClosesTheList) {
 }
 
 TEST_F(Dialog, ChoosingADeviceWhileConnectedSwitchesAfterTheNextAnswer) {
-    program.STS.CON_Type = false;
-    program.STS.CON_Port = "ttyS0";
+    program.settings().edit()->CON_Type = false;
+    program.settings().edit()->CON_Port = "ttyS0";
     link->Link_Start();
     clock.advance(3000);
     ASSERT_TRUE(program.flags().Link_Active);
     dialog->FormShow();
     dialog->Sel_Commit(11, 0);
-    EXPECT_TRUE(program.STS.CON_Type);
-    EXPECT_EQ(program.STS.CON_Addr, "00:11:22:AA:BB:CC");
+    EXPECT_TRUE(program.settings().sts().CON_Type);
+    EXPECT_EQ(program.settings().sts().CON_Addr, "00:11:22:AA:BB:CC");
     EXPECT_TRUE(program.flags().Reconnect_Pending);
     clock.advance(3000);
     EXPECT_FALSE(program.flags().Reconnect_Pending);
@@ -151,9 +151,9 @@ TEST_F(Dialog, ChoosingADeviceWhileConnectedSwitchesAfterTheNextAnswer) {
 }
 
 TEST_F(Dialog, ASwitchAskedOfALinkThatIsLostFirstGoesWithIt) {
-    program.STS.CON_Type = false;
-    program.STS.CON_Port = "ttyS0";
-    program.STS.CON_Auto = true;
+    program.settings().edit()->CON_Type = false;
+    program.settings().edit()->CON_Port = "ttyS0";
+    program.settings().edit()->CON_Auto = true;
     link->Link_Start();
     clock.advance(3000);
     ASSERT_TRUE(program.flags().Link_Active);
@@ -194,8 +194,8 @@ TEST_F(Dialog, SearchListsNewDevicesOnceWithItsCountdown) {
 }
 
 TEST_F(Dialog, SearchWhileConnectedWaitsForTheNextAnswer) {
-    program.STS.CON_Type = false;
-    program.STS.CON_Port = "ttyS0";
+    program.settings().edit()->CON_Type = false;
+    program.settings().edit()->CON_Port = "ttyS0";
     link->Link_Start();
     clock.advance(3000);
     dialog->FormShow();
@@ -220,8 +220,8 @@ TEST_F(Dialog, PairingWatchConnectsOnceTheDeviceIsPaired) {
     bt->paired.append(PairedDevice{"66:77:88:99:AA:BB", "Truck"});
     clock.advance(100);
     EXPECT_EQ(row(4).caption, "Pairing completed");
-    EXPECT_TRUE(program.STS.CON_Type);
-    EXPECT_EQ(program.STS.CON_Name, "Truck");
+    EXPECT_TRUE(program.settings().sts().CON_Type);
+    EXPECT_EQ(program.settings().sts().CON_Name, "Truck");
     EXPECT_EQ(program.messages().MSG_Kind(), MsgKind::Connecting);
 }
 

@@ -36,8 +36,8 @@ struct Lifecycle : ::testing::Test {
     std::vector<qint64> requestTimes;
 
     void SetUp() override {
-        program.STS.CON_Type = false;
-        program.STS.CON_Port = "ttyECU";
+        program.settings().edit()->CON_Type = false;
+        program.settings().edit()->CON_Port = "ttyECU";
         auto bt = std::make_unique<FakeBluetooth>(ecu, clock);
         bluetooth = bt.get();
         SerialPorts ports{[this] { return portPresent ? QStringList{"ttyECU"} : QStringList{}; },
@@ -85,7 +85,7 @@ TEST_F(Lifecycle, MissingPortFailsAndRetriesEveryTwoPointFourSecondsWithAutoConn
     for (bool autoConnect : {true, false}) {
         SCOPED_TRACE(autoConnect ? "auto" : "by hand");
         shown.clear();
-        program.STS.CON_Auto = autoConnect;
+        program.settings().edit()->CON_Auto = autoConnect;
         portPresent = false;
         const qint64 start = clock.nowMs();
         link->Link_Start();
@@ -100,7 +100,7 @@ TEST_F(Lifecycle, MissingPortFailsAndRetriesEveryTwoPointFourSecondsWithAutoConn
             EXPECT_EQ(attempts, std::vector<qint64>{0});
             EXPECT_EQ(failures, std::vector<qint64>{200});
         }
-        program.STS.CON_Auto = false;
+        program.settings().edit()->CON_Auto = false;
         clock.advance(10000);
     }
 }
@@ -143,8 +143,8 @@ TEST_F(Lifecycle, BrokenLinkReconnectsAsTheSettingsAsk) {
         SCOPED_TRACE(
             QString("auto %1, background %2").arg(c.autoConnect).arg(c.background).toStdString());
         TestFlags::of(program) = ProgramFlags{};
-        program.STS.CON_Auto = c.autoConnect;
-        program.STS.CON_BGnd = c.background;
+        program.settings().edit()->CON_Auto = c.autoConnect;
+        program.settings().edit()->CON_BGnd = c.background;
         toBottom = toTop = 0;
         ecu.setSilent(false);
         link->Link_Start();
@@ -166,13 +166,13 @@ TEST_F(Lifecycle, BrokenLinkReconnectsAsTheSettingsAsk) {
         EXPECT_EQ(toTop, c.behind);
         link->Link_Stop();
         TestFlags::of(program).Link_Interrupted = false;
-        program.STS.CON_Auto = program.STS.CON_BGnd = false;
+        program.settings().edit()->CON_Auto = program.settings().edit()->CON_BGnd = false;
         clock.advance(5000);
     }
 }
 
 TEST_F(Lifecycle, BluetoothSituations) {
-    program.STS.CON_Type = true;
+    program.settings().edit()->CON_Type = true;
     struct Case {
         const char* what;
         bool on;
@@ -192,7 +192,7 @@ TEST_F(Lifecycle, BluetoothSituations) {
         TestFlags::of(program) = ProgramFlags{};
         bluetooth->on = c.on;
         bluetooth->socketsConnect = c.connects;
-        program.STS.CON_Addr = c.address;
+        program.settings().edit()->CON_Addr = c.address;
         link->Link_Start();
         clock.advance(25000);
         EXPECT_EQ(kinds(), c.kinds);
@@ -202,7 +202,7 @@ TEST_F(Lifecycle, BluetoothSituations) {
 }
 
 TEST_F(Lifecycle, LineLostWhileUpIsOneInterruptionAndHealsWhenTheDeviceIsBack) {
-    program.STS.CON_Auto = true;
+    program.settings().edit()->CON_Auto = true;
     link->Link_Start();
     clock.advance(3000);
     ASSERT_TRUE(program.flags().Link_Active);
@@ -251,8 +251,8 @@ TEST_F(Lifecycle, AnAdapterPluggedInAgainUnderAnotherNameIsFoundByWhoMadeIt) {
                       {},
                       [&plugged] { return plugged; }};
     link = std::make_unique<LinkLifecycle>(program, nullptr, ports);
-    program.STS.CON_Port = "ttyUSB0";
-    program.STS.CON_Auto = true;
+    program.settings().edit()->CON_Port = "ttyUSB0";
+    program.settings().edit()->CON_Auto = true;
     link->Link_Start();
     clock.advance(3000);
     ASSERT_TRUE(program.flags().Link_Active);
@@ -270,7 +270,7 @@ TEST_F(Lifecycle, AnAdapterPluggedInAgainUnderAnotherNameIsFoundByWhoMadeIt) {
     EXPECT_TRUE(program.flags().Link_Active);
     EXPECT_EQ(opened.last(), "ttyUSB2");
     EXPECT_EQ(link->stateDetail(), "the adapter of ttyUSB0 is now on ttyUSB2");
-    EXPECT_EQ(program.STS.CON_Port, "ttyUSB0"); // the user's choice stays
+    EXPECT_EQ(program.settings().sts().CON_Port, "ttyUSB0"); // the user's choice stays
 
     // Back under its own name: the note goes. Another make on the old name is never taken.
     plugged = {{"ttyUSB0", "FT232R USB UART", ours}};
@@ -288,7 +288,7 @@ TEST_F(Lifecycle, AnAdapterPluggedInAgainUnderAnotherNameIsFoundByWhoMadeIt) {
 }
 
 TEST_F(Lifecycle, ALineOfNoiseIsAnInterruptionAndTheLinkComesBackAfterIt) {
-    program.STS.CON_Auto = true;
+    program.settings().edit()->CON_Auto = true;
     link->Link_Start();
     clock.advance(3000);
     ASSERT_TRUE(program.flags().Link_Active);
@@ -335,7 +335,7 @@ TEST_F(Lifecycle, AnUnpluggedAdapterIsUsedWithinThreeSecondsOfItsReturn) {
                       {},
                       [&plugged] { return plugged; }};
     link = std::make_unique<LinkLifecycle>(program, nullptr, ports);
-    program.STS.CON_Port = "ttyUSB0";
+    program.settings().edit()->CON_Port = "ttyUSB0";
     std::vector<qint64> generalAsked;
     QObject::connect(&ecu, &sim::EcuSimulator::requestReceived, [&](const QByteArray& f) {
         if (f.at(1) == 0x26)
@@ -354,8 +354,8 @@ TEST_F(Lifecycle, AnUnpluggedAdapterIsUsedWithinThreeSecondsOfItsReturn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program.STS.CON_Auto = c.autoConnect;
-        program.STS.CON_BGnd = c.background;
+        program.settings().edit()->CON_Auto = c.autoConnect;
+        program.settings().edit()->CON_BGnd = c.background;
         plugged = {{"ttyUSB0", "FT232R USB UART", ours}};
         link->Link_Start();
         clock.advance(3000);
@@ -395,7 +395,7 @@ TEST_F(Lifecycle, AFailingLineDuringAnAttemptFailsTheAttempt) {
 }
 
 TEST_F(Lifecycle, ShutdownStopsTheLinkAndEveryLaterAttempt) {
-    program.STS.CON_Auto = true;
+    program.settings().edit()->CON_Auto = true;
     portPresent = false;
     link->Link_Start();
     clock.advance(1000);
@@ -411,8 +411,8 @@ TEST_F(Lifecycle, ShutdownStopsTheLinkAndEveryLaterAttempt) {
 }
 
 TEST_F(Lifecycle, BluetoothSocketFoundAgainStartsTheScriptOnce) {
-    program.STS.CON_Type = true;
-    program.STS.CON_Addr = "00:11:22:AA:BB:CC";
+    program.settings().edit()->CON_Type = true;
+    program.settings().edit()->CON_Addr = "00:11:22:AA:BB:CC";
     link->Link_Start();
     clock.advance(100);
     // The connect step finds its socket again before it has connected.

@@ -3,6 +3,7 @@
 #include "settings/language_file.h"
 #include "settings/paths.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -73,12 +74,13 @@ protected:
     }
 
     Language make() {
-        return Language(sts, m_paths, [this] { return m_systemCode; });
+        return Language(settings, m_paths, [this] { return m_systemCode; });
     }
 
     QTemporaryDir m_tmp;
     Paths m_paths;
-    STS_Record sts;
+    SettingsStore settings;
+    const STS_Record& sts = settings.sts();
     QString m_systemCode = QStringLiteral("en");
 };
 
@@ -132,7 +134,7 @@ TEST_F(LanguageTest, FirstRunChoosesTheLanguageOfTheSystem) {
         QFile::remove(m_paths.languageFolder + "/Russian.lng");
         if (c.russianFile)
             writeLng("Russian.lng", kRussian.toUtf8());
-        sts = STS_Record{};
+        settings.edit().sts() = STS_Record{};
         m_systemCode = c.code;
         Language lang = make();
         lang.Lang_Load();
@@ -181,10 +183,10 @@ TEST_F(LanguageTest, SystemCodePicksTheListEntry) {
 
 TEST_F(LanguageTest, ALanguageWithoutItsFileFallsBackToEnglish) {
     writeLng("Russian.lng", kRussian.toUtf8());
-    sts.Run_App = true;
+    settings.edit()->Run_App = true;
     for (const char* name : {"english", "Deutsch", "russian.lng", ""}) {
         SCOPED_TRACE(name);
-        sts.Language = name;
+        settings.edit()->Language = name;
         Language lang = make();
         EXPECT_EQ(lang.Lang_Text("Yes"), "Yes");
         EXPECT_EQ(sts.Language, "English");
@@ -193,8 +195,8 @@ TEST_F(LanguageTest, ALanguageWithoutItsFileFallsBackToEnglish) {
 
 TEST_F(LanguageTest, LookupsFallBackToEnglishThenToTheKey) {
     writeLng("Russian.lng", kRussian.toUtf8());
-    sts.Run_App = true;
-    sts.Language = "Russian";
+    settings.edit()->Run_App = true;
+    settings.edit()->Language = "Russian";
     Language lang = make();
     lang.Lang_Load();
     struct Case {
@@ -225,7 +227,7 @@ TEST_F(LanguageTest, LookupsFallBackToEnglishThenToTheKey) {
     EXPECT_EQ(lang.Lang_Text("Yes"), QStringLiteral("Конечно"));
     EXPECT_FALSE(lang.isLoaded());
 
-    sts.Language = "English";
+    settings.edit()->Language = "English";
     EXPECT_EQ(lang.Lang_Text("MSG_Connect_Failed"), "Failed to connect to device");
 }
 
@@ -241,8 +243,8 @@ TEST_F(LanguageTest, TheLanguageFileIsReadOncePerChangeNotPerLookup) {
         ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
     };
     setStamp(stamp);
-    sts.Run_App = true;
-    sts.Language = "Russian";
+    settings.edit()->Run_App = true;
+    settings.edit()->Language = "Russian";
     Language lang = make();
     EXPECT_EQ(lang.Lang_Text("Yes"), "Da-1");
 
@@ -259,9 +261,9 @@ TEST_F(LanguageTest, TheLanguageFileIsReadOncePerChangeNotPerLookup) {
     EXPECT_EQ(lang.Lang_Text("Yes"), "Da-2");
     // Another language and back: each is read as it is now.
     writeLng("Deutsch.lng", "[LNG]\nYes=Ja\n");
-    sts.Language = "Deutsch";
+    settings.edit()->Language = "Deutsch";
     EXPECT_EQ(lang.Lang_Text("Yes"), "Ja");
-    sts.Language = "Russian";
+    settings.edit()->Language = "Russian";
     EXPECT_EQ(lang.Lang_Text("Yes"), "Da-2");
     // Gone: English, as without a file.
     ASSERT_TRUE(QFile::remove(path));
@@ -273,8 +275,8 @@ TEST_F(LanguageTest, ReadsAUtf16LanguageFileWithBom) {
     QString crlf = kRussian;
     crlf.replace(u'\n', QStringLiteral("\r\n"));
     writeLng("Russian.lng", utf16leWithBom(crlf));
-    sts.Run_App = true;
-    sts.Language = "Russian";
+    settings.edit()->Run_App = true;
+    settings.edit()->Language = "Russian";
     Language lang = make();
     EXPECT_EQ(lang.Lang_Text("Yes"), QStringLiteral("Да"));
     EXPECT_EQ(lang.Lang_Text("DIM_RPM"), QStringLiteral("об/мин"));
@@ -323,11 +325,11 @@ TEST_F(LanguageTest, AnyFileGivesItsReadableTextsAndEnglishForTheRest) {
          "Ja", "Nein"},
         {"100,000 lines", manyLines, "Ja", "Nein"},
     };
-    sts.Run_App = true;
+    settings.edit()->Run_App = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeLng("Deutsch.lng", c.bytes);
-        sts.Language = "Deutsch";
+        settings.edit()->Language = "Deutsch";
         Language lang = make();
         lang.Lang_Load();
         EXPECT_EQ(lang.Lang_Text("Yes"), c.yes);
@@ -377,8 +379,8 @@ TEST_F(LanguageTest, AnOversizedFileIsReadUpToItsLastWholeLine) {
 
 TEST_F(LanguageTest, CachedTextsFollowTheLanguage) {
     writeLng("Russian.lng", kRussian.toUtf8());
-    sts.Run_App = true;
-    sts.Language = "Russian";
+    settings.edit()->Run_App = true;
+    settings.edit()->Language = "Russian";
     Language lang = make();
     lang.Lang_CacheTexts();
     EXPECT_FALSE(lang.isLoaded());
@@ -388,7 +390,7 @@ TEST_F(LanguageTest, CachedTextsFollowTheLanguage) {
     EXPECT_EQ(lang.cached("Work_Gas"), "Work_Gas");
     EXPECT_EQ(lang.cached("Access_Allowed"), "Access is allowed");
 
-    sts.Language = "English";
+    settings.edit()->Language = "English";
     lang.Lang_CacheTexts();
     EXPECT_EQ(lang.cached("Yes"), "Yes");
     EXPECT_EQ(lang.cached("DIM_RPM"), "rpm");

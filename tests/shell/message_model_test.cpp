@@ -99,7 +99,7 @@ TEST_F(MessageFixture, TimedOutMessagesActByKind) {
     };
     for (const Case& c : cases) {
         calls.clear();
-        program.STS.CON_Auto = c.autoConnect;
+        program.settings().edit()->CON_Auto = c.autoConnect;
         const qint64 start = clock.nowMs();
         program.MSG_Show(false, MsgKind(c.kind), "x", 0);
         clock.advance(c.run);

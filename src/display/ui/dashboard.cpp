@@ -37,7 +37,8 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
           program.scheduler(), program.lang(),
           [&program] {
               return StatusBand::Colours{program.color(Msg_Warning), program.color(Msg_Action),
-                                         program.color(Msg_Complite), program.STS.FNT_Color};
+                                         program.color(Msg_Complite),
+                                         program.settings().sts().FNT_Color};
           },
           [&program] { return program.editorOpen(); }) {
     m_tabTimer = program.scheduler().createTimer(
@@ -111,6 +112,7 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
             m_program.Event_Add(Stage::ProgramCloses, 100);
     });
     connect(&oscilloscopes, &OscilloscopeModel::loadProblem, this, &Dashboard::oscError);
+    connect(&program.settings(), &SettingsStore::changed, this, &Dashboard::settingsChanged);
     connect(&program, &Program::textsChanged, this, [this] {
         m_pages.model().refresher().SetCaptions();
         m_pages.model().refresher().GLS_Captions();
@@ -211,7 +213,7 @@ void Dashboard::RC_Build(int width) {
     const int h = stripHeight(w);
     m_places.bottom->setFixedHeight(h);
     delete m_strip;
-    const QString style = m_program.STS.Style;
+    const QString style = m_program.settings().sts().Style;
     m_strip = new RcStripWidget(m_lamps, Style_Fill_Color(style), Style_Line_Color(style),
                                 m_places.bottom);
     m_strip->setLampColours(m_program.color(RC_Petrol), m_program.color(RC_Gas),
@@ -249,8 +251,19 @@ void Dashboard::settleLayouts() {
         column->layout()->activate();
 }
 
+void Dashboard::settingsChanged(SettingsGroups what) {
+    if (what & SettingsGroup::Style)
+        restyle(); // the readings refreshed with it
+    if (what & (SettingsGroup::Font | SettingsGroup::Style))
+        m_pages.FitFonts();
+    if (what & SettingsGroup::Colors)
+        Colors_Changed(); // the readings refreshed with it
+    else if (what & SettingsGroup::Font && !(what & SettingsGroup::Style))
+        m_pages.model().refresher().RefreshValues();
+}
+
 void Dashboard::restyle() {
-    const QString style = m_program.STS.Style;
+    const QString style = m_program.settings().sts().Style;
     if (m_strip)
         m_strip->setColours(Style_Fill_Color(style), Style_Line_Color(style));
     m_pages.model().refresher().restyle();
@@ -320,7 +333,7 @@ void Dashboard::showBand() {
         m_bandText->clear();
         return;
     }
-    QFont f = programFont(m_program.STS);
+    QFont f = programFont(m_program.settings().sts());
     // One size for a line that fills the band, a smaller one for two lines: a text wider than
     // the band (the identity line with the vehicle's file name) wraps between its words, never
     // inside a bracketed part, and the size does not jump from one text to the next.
@@ -333,7 +346,8 @@ void Dashboard::showBand() {
     m_bandText->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: transparent; font-family: \"%2\"; "
                        "font-size: %3pt; }")
-            .arg(cssColor(readableOn(m_band.color(), Style_Background(m_program.STS.Style))),
+            .arg(cssColor(readableOn(m_band.color(),
+                                     Style_Background(m_program.settings().sts().Style))),
                  f.family())
             .arg(f.pointSize()));
 }
@@ -382,7 +396,7 @@ void Dashboard::swipe(bool left) {
     tabs->setCurrentIndex(next);
     tabs->tabBar()->show();
     m_tabTimer->start(5000);
-    m_program.STS.Page_Index = tabs->currentIndex();
+    m_program.settings().edit()->Page_Index = tabs->currentIndex();
 }
 
 bool Dashboard::eventFilter(QObject* watched, QEvent* e) {

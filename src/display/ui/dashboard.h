@@ -44,9 +44,6 @@ public:
     QLabel* bandLabel() const { return m_bandText; }
 
     void RC_Build(int width);
-    // The colour items changed: the switch unit's lamps and the readings (their markers and
-    // ranges) show the new colours; messages and status texts take them when next shown.
-    void Colors_Changed();
     void Panel_BottomMouseDown();
 
     // LayoutRole
@@ -65,8 +62,6 @@ public:
     bool SaveLayout();              // false: the layout could not be written
     double RC_CurrentWidth() const; // the strip's width, saved with the settings
     void RC_Idle();
-    // A new style: the switch unit's colours, the boxes' readable colours and the band.
-    void restyle();
 
     // The conversation's follow-ups.
     void General_Decoded(quint8 statusByte); // lamps, boxes, then the status indicators
@@ -83,6 +78,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The settings the boxes follow: a new style (the switch unit's colours, the boxes'
+    // readable colours and the band), the font (the boxes' texts fitted again) and the colour
+    // items (the switch unit's lamps and the readings' markers and ranges; messages and status
+    // texts take them when next shown).
+    void settingsChanged(SettingsGroups what);
+    void restyle();
+    void Colors_Changed();
     int stripWidth() const;
     void placeStrip();
     void settleLayouts();

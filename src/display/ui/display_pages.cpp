@@ -31,8 +31,8 @@ template <typename T> void place(std::vector<T*>& list, int index, T* widget) {
 DisplayPages::DisplayPages(Program& program, DisplayPlaces places)
     : m_program(program), m_places(std::move(places)),
       m_model(std::make_unique<DisplayModel>(
-          DisplayContext{program.scheduler(), program.clock(), program.paths(), program.STS,
-                         program.Colors, program.Device, program.flags(), program.lang()})) {
+          DisplayContext{program.scheduler(), program.clock(), program.paths(), program.settings(),
+                         program.Device, program.flags(), program.lang()})) {
     DisplayModel& m = *m_model;
     m.setHost(this);
     connect(&m, &DisplayModel::built, this, &DisplayPages::build);
@@ -115,7 +115,7 @@ void DisplayPages::buildBox(BoxItem& item) {
 }
 
 QWidget* DisplayPages::buildElement(GenBox* box, ElementItem& e) {
-    const QFont font = programFont(m_program.STS);
+    const QFont font = programFont(m_program.settings().sts());
     switch (elementKind(e.type).registry) {
     case Registry::Texts: {
         auto* t = new GenText(box, e, font);
@@ -254,7 +254,7 @@ void DisplayPages::showElement(const ElementRef& ref, int changes) {
         if (changes & FitTextWanted)
             fitText(t);
         if (changes & FitLevelWanted)
-            t->setPointSize(t->fittedPointSize(m_program.STS.FNT_Size) + 4);
+            t->setPointSize(t->fittedPointSize(m_program.settings().sts().FNT_Size) + 4);
     } else if (auto* b = dynamic_cast<GenButton*>(element)) {
         if (changes & ChangedLook) {
             b->setTextColor(e.textColor);
@@ -344,16 +344,16 @@ void DisplayPages::fitText(GenText* t) {
     if (elementKind(t->type).fit == TextFit::Caption)
         t->setPointSize(bestFontSize(t->textFont(), t->text(), t->size(), t->pointSize()));
     else
-        t->setPointSize(
-            fitFontSize(t->textFont(), QStringLiteral("00000"), t->size(), m_program.STS.FNT_Size));
+        t->setPointSize(fitFontSize(t->textFont(), QStringLiteral("00000"), t->size(),
+                                    m_program.settings().sts().FNT_Size));
 }
 
 void DisplayPages::fitButton(GenButton* b) {
     // A caption is fitted to the room inside the button's frame and padding, starting from the
     // program's font size, so it is never cut off.
     const QSize room(std::max(1, b->width() - 8), std::max(1, b->height() - 2));
-    QFont f = programFont(m_program.STS);
-    int size = fitFontSize(f, b->text(), room, m_program.STS.FNT_Size);
+    QFont f = programFont(m_program.settings().sts());
+    int size = fitFontSize(f, b->text(), room, m_program.settings().sts().FNT_Size);
     // Small buttons go below the usual smallest size, as text elements do, rather than cut
     // their caption.
     for (; size > 3; --size) {
@@ -366,7 +366,7 @@ void DisplayPages::fitButton(GenButton* b) {
 }
 
 void DisplayPages::FitFonts() {
-    const QFont font = programFont(m_program.STS);
+    const QFont font = programFont(m_program.settings().sts());
     for (GenText* t : GEN_Texts)
         if (t) {
             t->setBaseFont(font);

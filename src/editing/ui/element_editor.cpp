@@ -97,7 +97,7 @@ void CompositionPreview::paintEvent(QPaintEvent*) {
     p.setPen(QPen(palette().color(QPalette::Mid), 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const Argb accent = palette().color(QPalette::Highlight).rgba();
-    const QFont base = programFont(m_program.STS);
+    const QFont base = programFont(m_program.settings().sts());
     const auto& frames = m_c->frames();
     for (size_t i = 1; i < frames.size(); ++i) {
         const ComposedFrame& f = frames[i];
@@ -266,8 +266,8 @@ WrapButton* ElementEditor::paletteButton(int type) const {
 void ElementEditor::openChannel(int channel) {
     const int page = m_dash.pages().shownPage() + 1;
     buildPalette(channel);
-    m_c = std::make_unique<ElementComposition>(
-        ElementComposition::forChannel(channel, page, m_program.STS.FNT_Color, centreArea()));
+    m_c = std::make_unique<ElementComposition>(ElementComposition::forChannel(
+        channel, page, m_program.settings().sts().FNT_Color, centreArea()));
     m_selectTag = 0;
     sync();
 }
@@ -343,7 +343,7 @@ void ElementEditor::followGuides() {
     QWidget* box = m_frames.front();
     if (m_guides.empty())
         for (int i = 0; i < 4; ++i) {
-            auto* g = new GuideLine(box, QColor::fromRgba(m_program.STS.FNT_Color));
+            auto* g = new GuideLine(box, QColor::fromRgba(m_program.settings().sts().FNT_Color));
             g->lower();
             g->show();
             m_guides.emplace_back(g);
@@ -358,7 +358,7 @@ void ElementEditor::followGuides() {
 void ElementEditor::create(int type) {
     if (!m_c)
         return;
-    m_c->create(type, m_program.STS.FNT_Color);
+    m_c->create(type, m_program.settings().sts().FNT_Color);
     sync();
 }
 

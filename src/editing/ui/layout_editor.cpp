@@ -157,8 +157,8 @@ void LayoutEditor::setIcons() {
         icon(m_bottom->button(n), bottom[size_t(n)]);
     QToolButton* snap = m_top->button(TopSnap);
     snap->setCheckable(true);
-    snap->setChecked(m_program.STS.GEN_Snap);
-    m_top->button(TopGuide)->setChecked(m_program.STS.GEN_Guide);
+    snap->setChecked(m_program.settings().sts().GEN_Snap);
+    m_top->button(TopGuide)->setChecked(m_program.settings().sts().GEN_Guide);
 }
 
 void LayoutEditor::placeToolbars() {
@@ -275,14 +275,14 @@ void LayoutEditor::Editor_TopButton(int n) {
         emit chooserWanted();
         break;
     case TopGuide:
-        m_program.STS.GEN_Guide = m_top->button(TopGuide)->isChecked();
-        if (m_program.STS.GEN_Guide && m_frame)
+        m_program.settings().edit()->GEN_Guide = m_top->button(TopGuide)->isChecked();
+        if (m_program.settings().sts().GEN_Guide && m_frame)
             Guides_Show();
         else
             Guides_Hide();
         break;
     case TopSnap:
-        m_program.STS.GEN_Snap = m_top->button(TopSnap)->isChecked();
+        m_program.settings().edit()->GEN_Snap = m_top->button(TopSnap)->isChecked();
         break;
     case TopEdit:
         if (m_hand.selected() >= 0)
@@ -395,7 +395,7 @@ void LayoutEditor::Editor_ElementMode(int channel) {
     Q_UNUSED(channel);
     Guides_Hide();
     m_element = std::make_unique<ElementEditor>(m_program, m_dash, m_panel, workRect());
-    m_element->setGuides(m_program.STS.GEN_Guide);
+    m_element->setGuides(m_program.settings().sts().GEN_Guide);
     for (auto [n, name] : {std::pair{TopAdd, "Clear"}, {TopSnap, "Color"}, {TopEdit, "Save"}})
         setPicture(m_top->button(n), name);
     m_top->button(TopSnap)->setCheckable(false);
@@ -424,8 +424,8 @@ void LayoutEditor::elementTopButton(int n) {
         m_element->clear();
         break;
     case TopGuide:
-        m_program.STS.GEN_Guide = m_top->button(TopGuide)->isChecked();
-        m_element->setGuides(m_program.STS.GEN_Guide);
+        m_program.settings().edit()->GEN_Guide = m_top->button(TopGuide)->isChecked();
+        m_element->setGuides(m_program.settings().sts().GEN_Guide);
         break;
     case TopSnap: {
         const ElementComposition& c = m_element->composition();
@@ -501,7 +501,7 @@ void LayoutEditor::showFrame(int number) {
     box->raise();
     m_frame->raise();
     m_frame->show();
-    if (m_program.STS.GEN_Guide)
+    if (m_program.settings().sts().GEN_Guide)
         Guides_Show();
 }
 
@@ -519,7 +519,7 @@ void LayoutEditor::followFrame() {
     if (m_frame->parentWidget() != box->parentWidget()) {
         m_frame->setParent(box->parentWidget());
         m_frame->show();
-        if (m_program.STS.GEN_Guide && m_hand.isOpen())
+        if (m_program.settings().sts().GEN_Guide && m_hand.isOpen())
             Guides_Show();
     }
     m_frame->setGeometry(r);
@@ -545,7 +545,7 @@ void LayoutEditor::Guides_Show() {
     Guides_Hide();
     if (!m_frame)
         return;
-    const QColor c = qcolor(m_program.STS.FNT_Color);
+    const QColor c = qcolor(m_program.settings().sts().FNT_Color);
     for (auto& g : m_guides) {
         g = new GuideLine(m_frame->parentWidget(), c);
         g->lower();

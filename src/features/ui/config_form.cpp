@@ -42,7 +42,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const STS_Record& s = m_program.STS;
+        const STS_Record& s = m_program.settings().sts();
         const GEN_Channel& ch = m_program.Device.Channels[m_channel];
         RangeScene scene;
         scene.bar = RangeBar_Layout(m_channel, ch.Value, ch.Max, s.OMR_Min[size_t(m_channel)],
@@ -265,7 +265,7 @@ void ConfigForm::open(int page, int channel) {
     }
     lang.Lang_Free();
     show();
-    Font_ApplyTree(this, m_program.STS);
+    Font_ApplyTree(this, m_program.settings().sts());
     decorate();
     layoutPage();
     raise();
@@ -280,8 +280,8 @@ void ConfigForm::decorate() {
     // track, round radio marks.
     for (QDoubleSpinBox* sb : m_spins)
         if (sb)
-            sb->setStyleSheet(
-                QStringLiteral("QDoubleSpinBox { %1 }").arg(fontStyleSheet(m_program.STS, true)));
+            sb->setStyleSheet(QStringLiteral("QDoubleSpinBox { %1 }")
+                                  .arg(fontStyleSheet(m_program.settings().sts(), true)));
     const QString mark =
         QStringLiteral("border: 2px solid palette(highlight); background: palette(base); }");
     const QString on = QStringLiteral(":checked { background: palette(highlight); }");
@@ -319,7 +319,7 @@ void ConfigForm::layoutPage() {
         item->entry->setSizeHint(QSize(0, h));
         total += h;
     }
-    const QFontMetrics fm(programFont(m_program.STS));
+    const QFontMetrics fm(programFont(m_program.settings().sts()));
     const int width = std::max(kFormWidth, fm.horizontalAdvance(headerLabel()->text()) + 2 + 52);
     if (m_refusal->isVisible())
         total += m_refusal->heightForWidth(width) + 4;
@@ -340,7 +340,7 @@ void ConfigForm::closeEvent(QCloseEvent* e) {
 // Page 1: the recorder
 
 void ConfigForm::buildLog() {
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     setHeader(text("CFG_LOG_file"));
     Item& on = addItem();
     auto* row = new QHBoxLayout;
@@ -353,7 +353,7 @@ void ConfigForm::buildLog() {
     connect(m_switch, &QCheckBox::toggled, this, [this](bool checked) {
         if (m_filling)
             return;
-        m_program.STS.LOG_Active = checked; // taken at the next answer
+        m_program.settings().edit()->LOG_Active = checked; // taken at the next answer
         logLabel();
     });
     row->addWidget(m_switch, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -371,9 +371,10 @@ void ConfigForm::buildLog() {
 void ConfigForm::logLabel() {
     if (m_items.empty())
         return;
-    m_items[0]->label->setText(text("CFG_LOG_Save") + QStringLiteral(" [") +
-                               text(m_program.STS.LOG_Active ? "Turned_On" : "Turned_Off") +
-                               QLatin1Char(']'));
+    m_items[0]->label->setText(
+        text("CFG_LOG_Save") + QStringLiteral(" [") +
+        text(m_program.settings().sts().LOG_Active ? "Turned_On" : "Turned_Off") +
+        QLatin1Char(']'));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -414,7 +415,7 @@ void ConfigForm::buildFuel() {
         QLabel* live = m_items[3]->label;
         live->setText(QStringLiteral("100.00"));
         live->setAlignment(Qt::AlignCenter);
-        QFont big = programFont(m_program.STS);
+        QFont big = programFont(m_program.settings().sts());
         big.setPointSize(std::max(6, bestFontSize(big, QStringLiteral("100.00"),
                                                   QSize(kFormWidth - 24, kItemHeight), 48)));
         live->setProperty("vodashOwnFont", true);
@@ -428,7 +429,7 @@ void ConfigForm::buildFuel() {
 
 void ConfigForm::FCC_Refresh() {
     DeviceState& d = m_program.Device;
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     d.Config.CNP_Fuel_Calc = FCC_Configured(d);
     const qint32 values[5] = {s.FCC_Consump, s.FCC_Speed, s.FCC_RPM, s.FCC_CostD, s.FCC_CostG};
     const bool filling = m_filling;
@@ -523,7 +524,7 @@ void ConfigForm::buildOptimal() {
     bar.column->addWidget(m_bar);
     Item& spins = addItem();
     auto* spinRow = new QHBoxLayout;
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     const OmrSpins o = OMR_Spins(c, GEN_Decimals(c), s.OMR_Min[size_t(c)], s.OMR_Max[size_t(c)],
                                  m_program.Device.Channels[c].Max);
     spinRow->addWidget(addSpin(spins, 0, o.minLow, o.minHigh, o.step, o.decimals,
@@ -537,7 +538,7 @@ void ConfigForm::buildOptimal() {
 
 void ConfigForm::OMR_Limits() {
     const int c = m_channel;
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     const OmrSpins o = OMR_Spins(c, GEN_Decimals(c), s.OMR_Min[size_t(c)], s.OMR_Max[size_t(c)],
                                  m_program.Device.Channels[c].Max);
     const bool filling = m_filling;
@@ -558,7 +559,7 @@ void ConfigForm::OMR_DrawBar() {
 // Page 5: the gas level sensor
 
 void ConfigForm::buildGasLevel() {
-    STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     setHeader(text("CFG_PHL_Sensor"));
     addLabel(addItem(), text("CFG_PHL_Show_Dim"), Qt::AlignLeft);
     Item& bar = addItem();
@@ -587,15 +588,15 @@ void ConfigForm::buildGasLevel() {
         connect(m_radios[size_t(tag)], &QRadioButton::toggled, this, [this, tag](bool on) {
             if (m_filling || !on)
                 return;
-            m_program.STS.GLS_Dim = tag == 0;
+            m_program.settings().edit()->GLS_Dim = tag == 0;
             // The boxes' captions and the level's full scale follow at once.
-            GLS_ConfigChanged(m_program.Device, m_program.STS);
+            GLS_ConfigChanged(m_program.Device, m_program.settings().sts());
             if (gasLevelCaptions)
                 gasLevelCaptions();
         });
     addLabel(addItem(), text("Sensitivity"), Qt::AlignLeft);
     Item& sensitivity = addItem();
-    GLS_WindowLength(s); // an unknown sensitivity becomes 1 ("Low")
+    GLS_WindowLength(m_program.settings()); // an unknown sensitivity becomes 1 ("Low")
     addLabel(sensitivity, m_program.lang().Lang_Text(GLS_SensitivityKey(s.GLS_Sensitiv)),
              Qt::AlignRight);
     addButton(sensitivity, 0, text("Change"));
@@ -605,14 +606,15 @@ void ConfigForm::buildGasLevel() {
 // Events
 
 void ConfigForm::spinChanged(int tag, double value) {
-    STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     switch (m_page) {
     case PageLog:
-        s.LOG_Frequency = std::clamp(int(std::trunc(value)), 1, 60);
+        m_program.settings().edit()->LOG_Frequency = std::clamp(int(std::trunc(value)), 1, 60);
         break;
     case PageFuel: {
-        qint32* settings[5] = {&s.FCC_Consump, &s.FCC_Speed, &s.FCC_RPM, &s.FCC_CostD,
-                               &s.FCC_CostG};
+        auto e = m_program.settings().edit();
+        qint32* settings[5] = {&e->FCC_Consump, &e->FCC_Speed, &e->FCC_RPM, &e->FCC_CostD,
+                               &e->FCC_CostG};
         if (tag >= 0 && tag < 5)
             *settings[tag] = FCC_Stored(value, kFccSpins[tag].scale);
         break;
@@ -624,13 +626,16 @@ void ConfigForm::spinChanged(int tag, double value) {
         const int c = m_channel;
         const OmrSpins o = OMR_Spins(c, GEN_Decimals(c), s.OMR_Min[size_t(c)], s.OMR_Max[size_t(c)],
                                      m_program.Device.Channels[c].Max);
-        (tag == 0 ? s.OMR_Min : s.OMR_Max)[size_t(c)] = OMR_Stored(value, o.divisor);
+        {
+            auto e = m_program.settings().edit();
+            (tag == 0 ? e->OMR_Min : e->OMR_Max)[size_t(c)] = OMR_Stored(value, o.divisor);
+        }
         OMR_Limits();
         OMR_DrawBar();
         break;
     }
     case PageGasLevel:
-        s.GLS_BarVolt = qint32(std::trunc(value * 100 + 1e-6));
+        m_program.settings().edit()->GLS_BarVolt = qint32(std::trunc(value * 100 + 1e-6));
         break;
     default:
         break;
@@ -648,9 +653,9 @@ void ConfigForm::buttonClicked(int tag) {
         request = SWL_Button(p.Device, tag);
         break;
     case PageGasLevel: {
-        STS_Record& s = p.STS;
-        s.GLS_Sensitiv = (std::clamp(s.GLS_Sensitiv, 0, 4) + 1) % 5;
-        GLS_WindowLength(s);
+        const STS_Record& s = p.settings().sts();
+        p.settings().edit()->GLS_Sensitiv = (std::clamp(s.GLS_Sensitiv, 0, 4) + 1) % 5;
+        GLS_WindowLength(p.settings());
         if (QLabel* l = label(4))
             l->setText(p.lang().Lang_Text(GLS_SensitivityKey(s.GLS_Sensitiv)));
         return;

@@ -24,7 +24,7 @@ void OptimalForm::open(const QString& header) {
     setHeader(header);
     lang.Lang_Free();
     refreshDetails();
-    Font_ApplyTree(this, m_program.STS);
+    Font_ApplyTree(this, m_program.settings().sts());
     Forms_Fit(300, kRows, 20);
     followMainWindow();
     raise();
@@ -35,7 +35,7 @@ void OptimalForm::refreshDetails() {
     Language& lang = m_program.lang();
     const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     for (int k = 0; k < kRows; ++k) {
         const int c = k + 1;
         setRow(k, GEN_ShortCaption(c, ctx),

@@ -60,7 +60,7 @@ void DataChooser::open() {
         const ChannelUse& use = uses[size_t(c)];
         setRow(c, GEN_LongName(c, ctx), GDS_Detail(use, lang, pageName(use.page)), MoreAccessory);
     }
-    Font_ApplyTree(this, m_program.STS);
+    Font_ApplyTree(this, m_program.settings().sts());
     Forms_Fit(300, kRows, 20);
     followMainWindow();
     raise();

@@ -125,7 +125,7 @@ FileDialogOverlay::FileDialogOverlay(Program& program, FileDialogModel& model, Q
 }
 
 void FileDialogOverlay::applyLook() {
-    const STS_Record& sts = m_program.STS;
+    const STS_Record& sts = m_program.settings().sts();
     const Argb background = Style_Background(sts.Style);
     const Argb accent = Style_Accent(sts.Style);
     // Opaque in every style, like the messages: nothing of the pages shows through.
@@ -177,7 +177,7 @@ void FileDialogOverlay::showFolder() {
 void FileDialogOverlay::showName() {
     m_name->setText(m_model.name());
     if (m_model.nameIsNote()) {
-        const STS_Record& sts = m_program.STS;
+        const STS_Record& sts = m_program.settings().sts();
         m_name->setStyleSheet(QStringLiteral("color: %1;")
                                   .arg(cssColor(readableOn(m_program.color(Msg_Warning),
                                                            Style_Background(sts.Style)))));
@@ -185,13 +185,13 @@ void FileDialogOverlay::showName() {
         m_name->setStyleSheet(QString());
     }
     if (!m_model.name().isEmpty())
-        fitFont(m_name, m_model.name(), programFont(m_program.STS), kRowHeight - 8);
+        fitFont(m_name, m_model.name(), programFont(m_program.settings().sts()), kRowHeight - 8);
     else
-        m_name->setFont(programFont(m_program.STS));
+        m_name->setFont(programFont(m_program.settings().sts()));
 }
 
 void FileDialogOverlay::shortenEntries() {
-    const QFontMetrics fm(programFont(m_program.STS));
+    const QFontMetrics fm(programFont(m_program.settings().sts()));
     const int room = m_inner->width();
     auto width = [&fm](const QString& t) { return fm.horizontalAdvance(t); };
     for (int i = 0; i < m_list->count(); ++i) {
@@ -201,7 +201,7 @@ void FileDialogOverlay::shortenEntries() {
 }
 
 void FileDialogOverlay::fitLabels() {
-    const QFont font = programFont(m_program.STS);
+    const QFont font = programFont(m_program.settings().sts());
     fitFont(m_folderName, m_folderName->text(), font, kRowHeight);
     fitFont(m_folderPath, m_folderPath->text(), font, kRowHeight);
 }

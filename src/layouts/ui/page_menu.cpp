@@ -20,7 +20,7 @@ void PageMenu::open() {
     const char* captions[RowCount] = {"Full_Screen", "Clear", "Default", "Save", "Load"};
     for (int row = 0; row < RowCount; ++row)
         setRow(row, lang.Lang_Text(QString::fromLatin1(captions[row])), QString(), MoreAccessory);
-    Font_ApplyTree(this, m_program.STS);
+    Font_ApplyTree(this, m_program.settings().sts());
     Forms_Fit(300, RowCount, 20);
     followMainWindow();
     raise();

@@ -66,8 +66,8 @@ void OscForm::fill() {
     Language& lang = m_program.lang();
     auto text = [&](const char* key) { return lang.Lang_Text(QString::fromLatin1(key)); };
     const QString dash = QStringLiteral(" - ");
-    const STS_Record& s = m_program.STS;
-    const ColorTables& colors = m_program.Colors;
+    const STS_Record& s = m_program.settings().sts();
+    const ColorTables& colors = m_program.settings().colors();
     const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
                                  m_program.Device.Config.Cut_Off_Flags};
     switch (m_mode) {
@@ -131,7 +131,7 @@ void OscForm::fill() {
         break;
     }
     }
-    Font_ApplyTree(this, m_program.STS);
+    Font_ApplyTree(this, m_program.settings().sts());
     Forms_Fit(300, rowCount(), 20);
     followMainWindow();
     m_filling = false;
@@ -148,7 +148,7 @@ void OscForm::closeEvent(QCloseEvent* e) {
 void OscForm::ListBoxItemClick(int row) {
     if (m_filling || row < 0 || row >= rowCount())
         return;
-    STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     Language& lang = m_program.lang();
     switch (m_mode) {
     case ModeMenu:
@@ -165,15 +165,15 @@ void OscForm::ListBoxItemClick(int row) {
             open(ModeScaleColors);
             return;
         case RowGrid:
-            s.OSC_Grid = !s.OSC_Grid;
+            m_program.settings().edit()->OSC_Grid = !s.OSC_Grid;
             m_model.oscilloscopes().OSC_GridChanged();
             break;
         case RowMeter:
-            s.OSC_Meter = !s.OSC_Meter;
+            m_program.settings().edit()->OSC_Meter = !s.OSC_Meter;
             m_model.oscilloscopes().OSC_MeterChanged();
             break;
         case RowScroll:
-            s.OSC_Scroll = !s.OSC_Scroll;
+            m_program.settings().edit()->OSC_Scroll = !s.OSC_Scroll;
             m_model.oscilloscopes().OSC_ScrollChanged();
             break;
         default:
@@ -195,13 +195,17 @@ void OscForm::ListBoxItemClick(int row) {
         const QString header =
             lang.Lang_Text(QStringLiteral("Color")) + QStringLiteral(" - ") +
             lang.Lang_Text(trace ? QStringLiteral("GEN_Data") : QStringLiteral("Scale"));
-        ColorTables& colors = m_program.Colors;
-        Argb& entry = trace ? colors.OSC_Colors[size_t(row)] : colors.OSC_Scale_Colors[size_t(row)];
+        const ColorTables& colors = m_program.settings().colors();
+        const Argb entry =
+            trace ? colors.OSC_Colors[size_t(row)] : colors.OSC_Scale_Colors[size_t(row)];
         if (m_selection.isVisible())
             m_selection.close();
         m_selection.openColors(trace ? kTraceColorKind : kScaleColorKind, header, entry,
-                               [this, trace, row, &entry](Argb chosen, const QString&) {
-                                   entry = chosen;
+                               [this, trace, row](Argb chosen, const QString&) {
+                                   if (trace)
+                                       m_program.settings().setOscColor(row, chosen);
+                                   else
+                                       m_program.settings().setOscScaleColor(row, chosen);
                                    if (isVisible())
                                        fill();
                                    if (trace)

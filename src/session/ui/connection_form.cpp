@@ -20,7 +20,7 @@ ConnectionForm::ConnectionForm(Program& program, ConnectionDialog& dialog, QWidg
         if (!isVisible())
             return;
         paintRows();
-        Font_ApplyTree(this, m_program.STS); // new device rows look like the others
+        Font_ApplyTree(this, m_program.settings().sts()); // new device rows look like the others
         fit();
     });
     connect(&dialog, &ConnectionDialog::closeRequested, this, &QWidget::close);
@@ -32,7 +32,7 @@ void ConnectionForm::open() {
     show();
     m_dialog.FormShow();
     paintRows();
-    Font_ApplyTree(this, m_program.STS);
+    Font_ApplyTree(this, m_program.settings().sts());
     fit();
     followMainWindow();
     raise();

@@ -57,8 +57,8 @@ QString ColorMenu::caption(int row) {
 }
 
 QString ColorMenu::detail(int row) const {
-    return colorToText(row == RowGeneral ? m_program.STS.FNT_Color
-                                         : m_program.Colors.COL_Colors[size_t(row)]);
+    return colorToText(row == RowGeneral ? m_program.settings().sts().FNT_Color
+                                         : m_program.settings().colors().COL_Colors[size_t(row)]);
 }
 
 void ColorMenu::open() {
@@ -71,7 +71,7 @@ void ColorMenu::open() {
         setRow(row, caption(row), detail(row), MoreAccessory);
     m_setAll->setCaption(lang.Lang_Text(QStringLiteral("Set_All")));
     lang.Lang_Free();
-    Font_ApplyTree(this, m_program.STS);
+    Font_ApplyTree(this, m_program.settings().sts());
     Forms_Fit(180, RowCount, 20);
     followMainWindow();
     placeSetAll();
@@ -97,7 +97,7 @@ void ColorMenu::placeSetAll() {
     const int left = row->mapFrom(p, QPoint(p->width() - kSetAllRightGap - width, 0)).x();
     m_setAll->setGeometry(left, 3, width, height);
     // The caption wraps and, where it must, takes a smaller size than the program font's.
-    STS_Record fitted = m_program.STS;
+    STS_Record fitted = m_program.settings().sts();
     const QSize room(std::max(1, width - 8), std::max(1, height - 4));
     fitted.FNT_Size =
         std::clamp(bestFontSize(programFont(fitted), m_setAll->caption(), room, fitted.FNT_Size), 4,
@@ -117,16 +117,15 @@ void ColorMenu::closeEvent(QCloseEvent* e) {
 void ColorMenu::ListBoxItemClick(int row) {
     if (m_filling || row < 0 || row >= RowCount)
         return;
-    const Argb current =
-        row == RowGeneral ? m_program.STS.FNT_Color : m_program.Colors.COL_Colors[size_t(row)];
+    const Argb current = row == RowGeneral ? m_program.settings().sts().FNT_Color
+                                           : m_program.settings().colors().COL_Colors[size_t(row)];
     m_forms.selection().openColors(kColors, caption(row), current,
                                    [this, row](Argb chosen, const QString& name) {
                                        if (row == RowGeneral)
-                                           m_program.STS.FNT_Color = chosen;
+                                           m_program.settings().setFontColor(chosen);
                                        else
-                                           m_program.Colors.COL_Colors[size_t(row)] = chosen;
+                                           m_program.settings().setColor(row, chosen);
                                        setRow(row, caption(row), name, MoreAccessory);
-                                       m_forms.Colors_Apply();
                                    });
 }
 

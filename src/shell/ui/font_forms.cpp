@@ -21,6 +21,13 @@ FontForms::FontForms(Program& program, QWidget& window, Dashboard& dashboard,
         if (m_colorMenu->isVisible())
             m_colorMenu->open();
     });
+    // The font, a colour (the font's own among them) or the style, whose readable colours the
+    // forms' texts take.
+    QObject::connect(
+        &program.settings(), &SettingsStore::changed, m_fontMenu, [this](SettingsGroups what) {
+            if (what & (SettingsGroup::Font | SettingsGroup::Colors | SettingsGroup::Style))
+                Font_Apply();
+        });
 }
 
 FontForms::~FontForms() {
@@ -30,12 +37,8 @@ FontForms::~FontForms() {
 }
 
 void FontForms::Font_Apply() {
-    const STS_Record& sts = m_program.STS;
-    // The boxes' texts and buttons keep their own sizes and colours: they take the family and
-    // the style and are fitted again.
-    m_dashboard.pages().FitFonts();
     // The window's own labels and buttons and every form beside it, as at start-up.
-    Font_ApplyTree(&m_window, sts);
+    Font_ApplyTree(&m_window, m_program.settings().sts());
     if (m_colorMenu->isVisible())
         m_colorMenu->placeSetAll();
     SelectionForm& sel = selection();
@@ -43,19 +46,10 @@ void FontForms::Font_Apply() {
         sel.applyFont();
 }
 
-void FontForms::RefreshValues() {
-    m_dashboard.pages().model().refresher().RefreshValues();
-}
-
-void FontForms::Colors_Apply() {
-    Font_Apply();
-    m_dashboard.Colors_Changed();
-}
-
 void FontForms::Colors_SetAll() {
-    vodash::Colors_SetAll(m_program.STS, m_program.Colors);
-    m_dashboard.pages().model().refresher().Texts_SetColor(m_program.STS.FNT_Color);
-    Colors_Apply();
+    m_program.settings().setAllColorsToFont();
+    // The boxes' texts are the layout's: they take the font colour as their own.
+    m_dashboard.pages().model().refresher().Texts_SetColor(m_program.settings().sts().FNT_Color);
 }
 
 } // namespace vodash

@@ -33,7 +33,7 @@ FontMenu::FontMenu(Program& program, FontForms& forms, QWidget* mainWindow)
 }
 
 QString FontMenu::familyDetail() {
-    const QString family = m_program.STS.FNT_Family;
+    const QString family = m_program.settings().sts().FNT_Family;
     if (Font_Installed(family))
         return family;
     return family + QStringLiteral(" - ") +
@@ -44,7 +44,7 @@ QString FontMenu::familyDetail() {
 void FontMenu::open() {
     m_filling = true;
     Language& lang = m_program.lang();
-    const STS_Record& sts = m_program.STS;
+    const STS_Record& sts = m_program.settings().sts();
     show();
     lang.Lang_Load();
     setHeader(lang.Lang_Text(QStringLiteral("Settings")));
@@ -104,11 +104,10 @@ void FontMenu::chooseFamily() {
                                  families, -1, [this, families](int, int index) {
                                      if (index < 0 || index >= families.size())
                                          return;
-                                     m_program.STS.FNT_Family = families[index];
+                                     m_program.settings().setFontFamily(families[index]);
                                      setRow(RowFont,
                                             m_program.lang().Lang_Text(QStringLiteral("Font")),
                                             familyDetail(), MoreAccessory);
-                                     m_forms.Font_Apply();
                                      fit();
                                  });
 }
@@ -122,16 +121,16 @@ void FontMenu::chooseSize() {
     lang.Lang_Free();
     // A size that is none of the five goes by the name of the second.
     const int current =
-        int(names.indexOf(lang.Lang_Text(Font_SizeNameKey(m_program.STS.FNT_Size))));
+        int(names.indexOf(lang.Lang_Text(Font_SizeNameKey(m_program.settings().sts().FNT_Size))));
     m_forms.selection().openList(
         kSizes, lang.Lang_Text(QStringLiteral("Size")), names, current, [this](int, int index) {
             if (index < 0 || index >= int(Font_Sizes.size()))
                 return;
-            STS_Record& sts = m_program.STS;
-            sts.FNT_Size = Font_Sizes[size_t(index)];
-            setRow(RowSize, m_program.lang().Lang_Text(QStringLiteral("Size")),
-                   m_program.lang().Lang_Text(Font_SizeNameKey(sts.FNT_Size)), MoreAccessory);
-            m_forms.Font_Apply();
+            m_program.settings().setFontSize(Font_Sizes[size_t(index)]);
+            setRow(
+                RowSize, m_program.lang().Lang_Text(QStringLiteral("Size")),
+                m_program.lang().Lang_Text(Font_SizeNameKey(m_program.settings().sts().FNT_Size)),
+                MoreAccessory);
             m_forms.selection().Sel_Fit();
             fit();
         });
@@ -140,7 +139,7 @@ void FontMenu::chooseSize() {
 void FontMenu::chooseStyle() {
     QList<bool> marks;
     for (int bit = 0; bit < int(styleNames().size()); ++bit)
-        marks << bool(m_program.STS.FNT_Style & (1 << bit));
+        marks << bool(m_program.settings().sts().FNT_Style & (1 << bit));
     m_forms.selection().openList(
         kStyles, m_program.lang().Lang_Text(QStringLiteral("Style")), styleNames(), -1,
         [this](int, int) {
@@ -149,11 +148,9 @@ void FontMenu::chooseStyle() {
             for (int bit = 0; bit < int(styleNames().size()); ++bit)
                 if (sel.checked(bit))
                     bits |= 1 << bit;
-            m_program.STS.FNT_Style = bits;
+            m_program.settings().setFontStyle(bits);
             setRow(RowStyle, m_program.lang().Lang_Text(QStringLiteral("Style")),
                    Font_StyleText(bits), MoreAccessory);
-            m_forms.Font_Apply();
-            m_forms.RefreshValues();
             sel.Sel_Fit();
         },
         marks);

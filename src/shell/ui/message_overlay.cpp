@@ -47,7 +47,7 @@ MessageOverlay::MessageOverlay(Program& program, QWidget* parent)
 
 void MessageOverlay::rebuild() {
     const MessageModel& m = m_program.messages();
-    const STS_Record& sts = m_program.STS;
+    const STS_Record& sts = m_program.settings().sts();
     QFont font(Font_FamilyInUse(sts.FNT_Family));
     font.setPointSize(20);
     font.setBold(sts.FNT_Style & FontBold);

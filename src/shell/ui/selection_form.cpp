@@ -105,7 +105,7 @@ void SelectionForm::fill(const QStringList& entries, int current, const QList<bo
     // Only a colour list shows its current entry as the selected row.
     l->setSelectionMode(c == Control::Colors ? QAbstractItemView::SingleSelection
                                              : QAbstractItemView::NoSelection);
-    const STS_Record& sts = m_program.STS;
+    const STS_Record& sts = m_program.settings().sts();
     // The selected colour's row in the style's accent, its name readable on it.
     const Argb accent = Style_Accent(sts.Style);
     l->setStyleSheet(
@@ -164,7 +164,7 @@ void SelectionForm::offerTyped(const QString& placeholder,
     m_typed = box;
     box->setPlaceholderText(placeholder);
     box->setToolTip(placeholder);
-    Font_ApplyControl(box, m_program.STS);
+    Font_ApplyControl(box, m_program.settings().sts());
     list()->setItemWidget(item, box);
     connect(box, &QLineEdit::returnPressed, this, [this, box, typed = std::move(typed)] {
         const QString text = box->text().trimmed();
@@ -205,7 +205,7 @@ void SelectionForm::Sel_Fit() {
 }
 
 void SelectionForm::fitRadio() {
-    const QFontMetrics fm(programFont(m_program.STS));
+    const QFontMetrics fm(programFont(m_program.settings().sts()));
     const int h = fm.height() + 2;
     int width = std::max(180, fm.horizontalAdvance(headerLabel()->text()) + 2);
     const int n = rowCount();
@@ -240,7 +240,7 @@ void SelectionForm::fitColors() {
     // As wide as the header asks, however long the names, and no narrower than the other lists
     // (a short header would leave no room for a colour's name); as tall as the colours, within
     // the tallest form. The event stage then fits it against the main window.
-    const QFontMetrics fm(programFont(m_program.STS));
+    const QFontMetrics fm(programFont(m_program.settings().sts()));
     const int listHeight = kColorRowHeight * rowCount();
     resizeFitted(std::max(180, fm.horizontalAdvance(headerLabel()->text()) + 2) + 12,
                  std::min(listHeight + 52, kMaxFormHeight));
@@ -288,7 +288,7 @@ bool SelectionForm::checked(int index) const {
 }
 
 void SelectionForm::applyFont() {
-    const STS_Record& sts = m_program.STS;
+    const STS_Record& sts = m_program.settings().sts();
     for (int row = 0; row < rowCount(); ++row) {
         if (QWidget* w = rowWidget(row))
             Font_ApplyControl(w, sts);

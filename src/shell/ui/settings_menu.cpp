@@ -27,6 +27,17 @@ SettingsMenu::SettingsMenu(Program& program, QWidget* mainWindow)
         if (act)
             act(row);
     });
+    // The rows show what is set now: the language (with the texts it brings), the style, the
+    // font and the connection.
+    connect(&program, &Program::textsChanged, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+    connect(&program.settings(), &SettingsStore::changed, this, [this](SettingsGroups what) {
+        if (isVisible() && what & (SettingsGroup::Style | SettingsGroup::Font |
+                                   SettingsGroup::Connection | SettingsGroup::Colors))
+            refresh();
+    });
 }
 
 QString SettingsMenu::captionKey(int row) {
@@ -41,7 +52,7 @@ void SettingsMenu::open() {
 
 void SettingsMenu::refresh() {
     Language& lang = m_program.lang();
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     auto text = [&](const char* key) { return lang.Lang_Text(QString::fromLatin1(key)); };
     setHeader(text("Settings"));
     QString connection;
@@ -71,7 +82,7 @@ void SettingsMenu::refresh() {
     for (int row = 0; row < RowCount; ++row) {
         setRow(row, text(kCaptions[row]), details[row], MoreAccessory);
     }
-    Font_ApplyTree(this, m_program.STS);
+    Font_ApplyTree(this, m_program.settings().sts());
     Forms_Fit(300, RowCount, 20);
     followMainWindow();
 }
@@ -141,7 +152,7 @@ void AboutWindow::open(const QString& header) {
     m_logo->setVisible(!logo.isNull());
     if (!logo.isNull())
         m_logo->setPixmap(logo.scaledToHeight(kLogoHeight, Qt::SmoothTransformation));
-    const QFontMetrics fm(programFont(m_program.STS));
+    const QFontMetrics fm(programFont(m_program.settings().sts()));
     const int h = fm.height() + 2;
     int width = 180;
     for (const Line& l : lines) {
@@ -150,14 +161,14 @@ void AboutWindow::open(const QString& header) {
         label->setAlignment(l.align | Qt::AlignVCenter);
         label->setWordWrap(false);
         label->setContentsMargins(4, 0, 4, 0);
-        Font_ApplyControl(label, m_program.STS);
+        Font_ApplyControl(label, m_program.settings().sts());
         item->setSizeHint(QSize(0, h));
         item->setFlags(Qt::ItemIsEnabled);
         list()->setItemWidget(item, label);
         width = std::max(width, fm.horizontalAdvance(l.text) + 6 + 8);
     }
     show();
-    Font_ApplyTree(this, m_program.STS);
+    Font_ApplyTree(this, m_program.settings().sts());
     if (!logo.isNull())
         width = std::max(width, m_logo->pixmap().width() + 6);
     const int banner = logo.isNull() ? 0 : kLogoHeight;

@@ -79,8 +79,8 @@ SideForm::SideForm(Program& program, int number, QWidget* mainWindow)
     m_close->setObjectName(QStringLiteral("Button_Close"));
     m_close->setFixedSize(40, 40);
     m_close->setAutoRaise(true);
-    m_close->setIcon(
-        headerIcon(HeaderIcon::Close, QColor::fromRgba(Style_Accent(program.STS.Style))));
+    m_close->setIcon(headerIcon(HeaderIcon::Close,
+                                QColor::fromRgba(Style_Accent(program.settings().sts().Style))));
     m_close->setCursor(Qt::PointingHandCursor);
     hl->addWidget(m_header, 1);
     hl->addWidget(m_close);
@@ -120,7 +120,7 @@ void SideForm::setBanner(QWidget* banner) {
 }
 
 void SideForm::styleNotice(QLabel& notice, quint32 colour) const {
-    const STS_Record& s = m_program.STS;
+    const STS_Record& s = m_program.settings().sts();
     const Argb background = Style_Background(s.Style);
     notice.setFont(programFont(s));
     notice.setStyleSheet(
@@ -195,7 +195,7 @@ void SideForm::setRowEnabled(int row, bool enabled) {
 }
 
 void SideForm::Forms_Fit(int minWidth, int fittedRows, int extraRowHeight) {
-    const QFontMetrics fm(programFont(m_program.STS));
+    const QFontMetrics fm(programFont(m_program.settings().sts()));
     int width = std::max(minWidth, fm.horizontalAdvance(m_header->text()) + 2);
     const int h = fm.height() + 2 + extraRowHeight;
     for (int i = 0; i < m_list->count(); ++i) {
@@ -288,12 +288,12 @@ void SideForm::showEvent(QShowEvent* e) {
     static quint64 shown = 0;
     m_openedAt = ++shown;
     // The close button's picture in the accent of the style shown now.
-    m_close->setIcon(
-        headerIcon(HeaderIcon::Close, QColor::fromRgba(Style_Accent(m_program.STS.Style))));
+    m_close->setIcon(headerIcon(HeaderIcon::Close,
+                                QColor::fromRgba(Style_Accent(m_program.settings().sts().Style))));
     // The row that has the keyboard is framed in the accent.
     m_list->setStyleSheet(
         QStringLiteral("QFrame#Row[marked=\"true\"] { border: 2px solid %1; border-radius: 4px; }")
-            .arg(cssColor(Style_Accent(m_program.STS.Style))));
+            .arg(cssColor(Style_Accent(m_program.settings().sts().Style))));
     QWidget::showEvent(e);
     // Opened by a click in the main window too, the form takes the keyboard, its first row
     // marked: a keyboard user goes through the rows at once.
