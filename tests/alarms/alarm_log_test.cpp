@@ -11,10 +11,10 @@
 #include "settings/settings.h"
 #include "test_support.h"
 
+#include "settings/settings_store.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include "settings/settings_store.h"
 
 #include <QTemporaryDir>
 

@@ -2,9 +2,9 @@
 
 #include "core/scheduler.h"
 
+#include <QAudioDevice>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
