@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "alarms/ui/alarm_service.h"
+#include "alarms/ui/alarm_views.h"
 #include "app/logo_window.h"
 #include "app/window_handles.h"
 #include "app/window_header.h"
@@ -174,6 +176,14 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     // Said once until it writes again.
     connect(m_recorder.get(), &Recorder::problem, this, &MainWindow::plainMessage);
 
+    // The live alarms: their monitor, log and sound, what the boxes and the band show of them.
+    m_alarms = std::make_unique<AlarmService>(
+        program, program.paths().programFolder + QStringLiteral("Sounds/alarm.wav"));
+    connect(m_alarms.get(), &AlarmService::problem, this, &MainWindow::plainMessage);
+    m_alarmViews = std::make_unique<AlarmViews>(
+        program, *m_alarms, *m_dashboard, *this,
+        [this] { return m_forms && m_forms->dialog().isOpen(); });
+
     m_provision = program.Roles.window.provide(*this);
 
     // The window's flags start clear (the link's are its lifecycle's); the style is loaded when
@@ -225,6 +235,11 @@ void MainWindow::attachLink(LinkLifecycle& link) {
         if (m_program.flags().Link_Active)
             m_recorder->LOG_Step();
     });
+    // The alarms take the answer's values as they were decoded (after the level sensors), in
+    // the same order as the recorder, and end as "no data" when the link goes down.
+    connect(&link, &LinkLifecycle::generalDecoded, m_alarms.get(),
+            [this] { m_alarms->General_Decoded(); });
+    connect(&link, &LinkLifecycle::linkReset, m_alarms.get(), [this] { m_alarms->Link_Lost(); });
     connect(&link, &LinkLifecycle::identityChanged, &d, &Dashboard::IND_Identity);
     connect(&link, &LinkLifecycle::configChanged, &d, &Dashboard::Config_Changed);
     connect(&link, &LinkLifecycle::configChanged, m_configForm, &ConfigForm::Config_Changed);

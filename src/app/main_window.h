@@ -17,6 +17,9 @@ class QTabWidget;
 
 namespace vodash {
 
+class AlarmService;
+class AlarmViews;
+class AlarmsForm;
 class BusyIndicator;
 class Dashboard;
 class DataChooser;
@@ -113,6 +116,10 @@ public:
     ConfigForm* configForm() const { return m_configForm; }
     OptimalForm* optimalForm() const { return m_optimalForm; }
     Recorder* recorder() const { return m_recorder.get(); }
+    // The live alarms, what the dashboard shows of them, and their form.
+    AlarmService* alarms() const { return m_alarms.get(); }
+    AlarmViews* alarmViews() const { return m_alarmViews.get(); }
+    AlarmsForm* alarmsForm() const { return m_alarmsForm; }
     // A language or style chosen while the program runs: everything on screen takes it.
     void chooseLanguage(const QString& name);
     void chooseStyle(const QString& name);
@@ -186,6 +193,9 @@ private:
     ConfigForm* m_configForm = nullptr;
     OptimalForm* m_optimalForm = nullptr;
     std::unique_ptr<Recorder> m_recorder;
+    std::unique_ptr<AlarmService> m_alarms;
+    std::unique_ptr<AlarmViews> m_alarmViews; // before the boxes it frames
+    AlarmsForm* m_alarmsForm = nullptr;
     RoleSlot<WindowRole>::Provision m_provision;
 };
 

@@ -2,6 +2,7 @@
 // or style chosen while the program runs. The choice goes into the settings; every open form,
 // the header and the boxes follow the settings' signals and take it at once.
 
+#include "alarms/ui/alarms_form.h"
 #include "app/main_window.h"
 #include "app/window_header.h"
 #include "display/ui/dashboard.h"
@@ -37,6 +38,7 @@ void MainWindow::buildSettingsForms() {
     // "Create": the element editor for a new oscilloscope box, the layout editor opened first
     // (it does not open while an oscilloscope records or shows a recording).
     m_oscForm->create = [this] { m_editor->Chooser_Choice(kOscilloscopeChannel); };
+    m_alarmsForm = new AlarmsForm(m_program, *m_alarms, this);
     m_configForm = new ConfigForm(m_program, this);
     m_optimalForm = new OptimalForm(m_program, this);
     m_optimalForm->editRange = [this](int channel) {
@@ -156,6 +158,10 @@ void MainWindow::settingsRow(int row) {
     case SettingsMenu::RowOptimalMode:
         m_settingsMenu->close();
         m_optimalForm->open(caption);
+        break;
+    case SettingsMenu::RowAlarms:
+        m_settingsMenu->close();
+        m_alarmsForm->open(caption);
         break;
     case SettingsMenu::RowConfiguration: {
         // The third entry is the sensor the controller has: the software one unless a

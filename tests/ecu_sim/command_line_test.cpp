@@ -102,3 +102,26 @@ TEST(SimCommandLine, RefusesWhatItCannotUse) {
     EXPECT_TRUE(h.help);
     EXPECT_TRUE(h.helpText.contains("--disconnect-after"));
 }
+
+TEST(SimCommandLine, SetHoldsAChannelOverARunOfAnswers) {
+    const CommandLine c = parse({"--set", "13=1600@40-120", "--set", "14=360@5", "--set", "13=1200"});
+    ASSERT_TRUE(c.error.isEmpty()) << c.error.toStdString();
+    ASSERT_EQ(c.options.settings.size(), 3u);
+    const auto& s = c.options.settings;
+    EXPECT_EQ(s[0].channel, 13);
+    EXPECT_EQ(s[0].raw, 1600);
+    EXPECT_FALSE(s[0].covers(39));
+    EXPECT_TRUE(s[0].covers(40));
+    EXPECT_TRUE(s[0].covers(120));
+    EXPECT_FALSE(s[0].covers(121));
+    EXPECT_TRUE(s[1].covers(1000000)); // no end
+    EXPECT_FALSE(s[1].covers(4));
+    EXPECT_TRUE(s[2].covers(1));
+
+    // A channel it cannot hold, a run that ends before it begins, a text of another form.
+    for (const char* bad : {"6=300", "13=1600@50-40", "13=1600@0", "13=x", "13", "13=-5"}) {
+        SCOPED_TRACE(bad);
+        const CommandLine refused = parse({"--set", bad});
+        EXPECT_FALSE(refused.error.isEmpty());
+    }
+}

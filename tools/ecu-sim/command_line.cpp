@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <functional>
 #include <vector>
@@ -56,6 +57,31 @@ std::vector<NumberOption> numberOptions() {
 }
 } // namespace
 
+std::optional<ChannelSetting> parseChannelSetting(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^(\\d+)=(\\d+)(?:@(\\d+)(?:-(\\d+))?)?$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = true;
+    auto number = [&](int i, int otherwise) {
+        if (m.captured(i).isEmpty())
+            return otherwise;
+        bool good = false;
+        const int v = m.captured(i).toInt(&good);
+        ok = ok && good;
+        return v;
+    };
+    ChannelSetting s;
+    s.channel = number(1, 0);
+    s.raw = number(2, 0);
+    s.fromAnswer = number(3, 1);
+    s.toAnswer = number(4, 0);
+    if (!ok || !settableChannel(s.channel) || s.fromAnswer < 1 ||
+        (s.toAnswer != 0 && s.toAnswer < s.fromAnswer))
+        return std::nullopt;
+    return s;
+}
+
 CommandLine parseCommandLine(const QStringList& args) {
     CommandLine result;
     QCommandLineParser parser;
@@ -74,7 +100,14 @@ CommandLine parseCommandLine(const QStringList& args) {
     const QCommandLineOption verbose("verbose", "Log every request and answer to stderr.");
     const QCommandLineOption noisySilence(
         "noisy-silence", "While silent, send random bytes without end instead of nothing.");
-    parser.addOptions({help, link, name, car, version, date, fullSpeed, verbose, noisySilence});
+    const QCommandLineOption set(
+        "set",
+        "Hold a channel at a raw value (as the program decodes it) from one answer to another: "
+        "CHANNEL=RAW[@FROM[-TO]], answers counted from 1. Channels 13 (battery, 0.01 V) and 14 "
+        "(detonation, 0.01 V). May be given several times.",
+        "SETTING");
+    parser.addOptions(
+        {help, link, name, car, version, date, fullSpeed, verbose, noisySilence, set});
     const std::vector<NumberOption> numbers = numberOptions();
     for (const NumberOption& n : numbers)
         parser.addOption(QCommandLineOption(n.name, n.description, n.valueName));
@@ -102,6 +135,16 @@ CommandLine parseCommandLine(const QStringList& args) {
         o.version = parser.value(version);
     if (parser.isSet(date))
         o.date = parser.value(date);
+    for (const QString& text : parser.values(set)) {
+        const std::optional<ChannelSetting> s = parseChannelSetting(text);
+        if (!s) {
+            result.error = QString("--set needs CHANNEL=RAW[@FROM[-TO]] with channel 13 or 14, "
+                                   "not \"%1\"")
+                               .arg(text);
+            return result;
+        }
+        o.settings.push_back(*s);
+    }
     for (const NumberOption& n : numbers) {
         if (!parser.isSet(n.name))
             continue;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vodash::sim {
 
 // The simulator executable's command line.
@@ -17,6 +19,10 @@ struct CommandLine {
     QString helpText;
     QString error; // not empty: the command line was refused
 };
+
+// "13=1600@40-120": channel 13 held at raw 1600 from answer 40 to answer 120; nothing when the
+// text is not of that form or names a channel --set cannot hold.
+std::optional<ChannelSetting> parseChannelSetting(const QString& text);
 
 // args as in QCoreApplication::arguments(), program name first.
 CommandLine parseCommandLine(const QStringList& args);

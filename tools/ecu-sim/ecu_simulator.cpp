@@ -1,6 +1,7 @@
 #include "ecu_simulator.h"
 
 #include "core/scheduler.h"
+#include "frames.h"
 #include "general_data.h"
 
 #include <algorithm>
@@ -152,10 +153,38 @@ QByteArray EcuSimulator::generalData() {
     const double opened = m_engine.injectorOpenSeconds() * m_options.fuelUseScale;
     m_levelSensor.addOpenTime(opened);
     m_tank.use(26 * opened / 3600); // litres, as the engine's gas flow
-    const QByteArray a = generalDataAnswer({m_engine, m_config, m_levelSensor, m_tank, m_mode,
-                                            m_firmware, m_options.generalLength, m_dataSaved});
+    QByteArray a = generalDataAnswer({m_engine, m_config, m_levelSensor, m_tank, m_mode,
+                                      m_firmware, m_options.generalLength, m_dataSaved});
     m_dataSaved = false;
+    holdSettings(a, m_answers + 1);
     return a;
+}
+
+void EcuSimulator::holdSettings(QByteArray& answer, int number) const {
+    bool changed = false;
+    for (const ChannelSetting& set : m_options.settings) {
+        if (!set.covers(number))
+            continue;
+        // The word the program decodes the channel from, encoded back from its raw value.
+        int at = 0;
+        int word = 0;
+        if (set.channel == 13) {
+            at = 40;
+            word = std::clamp(set.raw / 2, 0, 0x3FF);
+        } else if (set.channel == 14) {
+            at = 42;
+            word = std::clamp((set.raw * 1023 + 499) / 500, 0, 1023);
+        } else {
+            continue;
+        }
+        answer[at] = char(word & 0xFF);
+        answer[at + 1] = char(word >> 8);
+        changed = true;
+    }
+    if (changed) {
+        answer.chop(1); // the checksum, made again
+        seal(answer);
+    }
 }
 
 void EcuSimulator::send(QByteArray bytes) {

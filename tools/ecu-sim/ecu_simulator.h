@@ -90,6 +90,8 @@ private:
     // Builds the answer and applies the request; an empty result means no answer.
     QByteArray respond(const QByteArray& frame);
     QByteArray generalData();
+    // The readings --set holds for answer `number`, written into the answer.
+    void holdSettings(QByteArray& answer, int number) const;
     void applyWrite(quint8 address, quint8 d1, quint8 d2);
     void applyValue(int value);
     void send(QByteArray bytes);

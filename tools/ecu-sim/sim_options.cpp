@@ -4,6 +4,10 @@
 
 namespace vodash::sim {
 
+bool settableChannel(int channel) {
+    return channel == 13 || channel == 14;
+}
+
 SimOptions normalised(SimOptions o) {
     o.identLength = std::clamp(o.identLength, 39, 252);
     o.generalLength = std::clamp(o.generalLength, 66, 252);

@@ -2,7 +2,25 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace vodash::sim {
+
+// A channel held at a value the program decodes, over a run of answers: what a test or a demo
+// needs to make a reading cross an alarm's limit when it wants. The answers are counted as the
+// line faults count them (every answer, from 1).
+struct ChannelSetting {
+    int channel = 0;  // 13 battery voltage or 14 detonation
+    int raw = 0;      // the channel's raw value as the program decodes it (battery: 0.01 V)
+    int fromAnswer = 1;
+    int toAnswer = 0; // 0: to the end
+    bool covers(int answer) const {
+        return answer >= fromAnswer && (toAnswer == 0 || answer <= toAnswer);
+    }
+};
+
+// The channels --set can hold: their readings are linear in the answer.
+bool settableChannel(int channel);
 
 // Everything that makes one simulated controller differ from another: its identity, the sizes
 // of its answers, how its engine runs and which line faults it shows. A default-constructed
@@ -39,6 +57,8 @@ struct SimOptions {
     int disconnectAfterAnswers = 0; // the line goes away after this many answers
     bool noisySilence = false;      // while silent, the line carries random bytes without end
                                     // (a cable picking up interference), about 800 a second
+    // Readings held at a value over a run of answers (--set); later ones win.
+    std::vector<ChannelSetting> settings;
     bool bluetoothPrefix = false;   // every answer starts with a stray 0x0F, as some Bluetooth
                                     // adapters send; only the Bluetooth path drops it
 };

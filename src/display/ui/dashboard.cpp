@@ -60,6 +60,7 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     m_bandText->setAlignment(Qt::AlignCenter);
     m_bandText->setWordWrap(true);
     m_bandText->setProperty("vodashOwnFont", true);
+    m_bandText->setAttribute(Qt::WA_TransparentForMouseEvents); // a click is the band's
     bandLayout->addWidget(m_bandText);
     m_bandBox->setFixedHeight(kBandHeight);
     if (body)
@@ -327,8 +328,20 @@ void Dashboard::RC_FreeSplitter() {
 // ---------------------------------------------------------------------------------------------
 // Status band
 
+void Dashboard::setAlarmNotice(const QString& text, Argb colour) {
+    if (text == m_alarmNotice && colour == m_alarmColour)
+        return;
+    m_alarmNotice = text;
+    m_alarmColour = colour;
+    showBand();
+}
+
 void Dashboard::showBand() {
-    const QString text = m_band.visible() ? bandText(m_band.text()) : QString();
+    // An alarm waiting for the driver goes before what the controller reports; the reports go
+    // on taking turns underneath and come back when it is acknowledged.
+    const bool alarm = !m_alarmNotice.isEmpty();
+    const QString text =
+        alarm ? m_alarmNotice : m_band.visible() ? bandText(m_band.text()) : QString();
     if (text.isEmpty()) {
         m_bandText->clear();
         return;
@@ -346,7 +359,7 @@ void Dashboard::showBand() {
     m_bandText->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: transparent; font-family: \"%2\"; "
                        "font-size: %3pt; }")
-            .arg(cssColor(readableOn(m_band.color(),
+            .arg(cssColor(readableOn(alarm ? m_alarmColour : m_band.color(),
                                      Style_Background(m_program.settings().sts().Style))),
                  f.family())
             .arg(f.pointSize()));
@@ -410,6 +423,11 @@ bool Dashboard::eventFilter(QObject* watched, QEvent* e) {
             if (!m_places.bottom->childAt(at))
                 Panel_BottomMouseDown();
         }
+        return false;
+    }
+    if (e->type() == QEvent::MouseButtonPress && watched == m_bandBox &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        emit bandClicked();
         return false;
     }
     switch (e->type()) {

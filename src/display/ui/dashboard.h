@@ -70,9 +70,16 @@ public:
     void Config_Changed();
     void FuelMix_Reset();
 
+    // An alarm's text shown on the band in place of the controller's reports (empty: none);
+    // a click on the band says `bandClicked`.
+    void setAlarmNotice(const QString& text, Argb colour);
+
     // The page swipes: left shows the next page, right the previous one (none during a drag).
     void swipe(bool left);
     bool dragMode = false;
+
+signals:
+    void bandClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -108,6 +115,8 @@ private:
     std::unique_ptr<Timer> m_tabTimer; // Timer_TabControl
     QFrame* m_bandBox = nullptr;
     QLabel* m_bandText = nullptr;
+    QString m_alarmNotice;
+    Argb m_alarmColour = 0;
     bool m_pressed = false;
     QPoint m_pressAt;
     RoleSlot<LayoutRole>::Provision m_provision;

@@ -14,8 +14,8 @@ namespace vodash {
 namespace {
 
 const char* const kCaptions[SettingsMenu::RowCount] = {
-    "Connect_Type", "Language",     "Style",         "Font",         "GEN_Data",
-    "Arrangement",  "Optimal_Mode", "Configuration", "Oscilloscope", "About"};
+    "Connect_Type", "Language", "Style",         "Font",         "GEN_Data", "Arrangement",
+    "Optimal_Mode", "Alarms",   "Configuration", "Oscilloscope", "About"};
 
 } // namespace
 
@@ -74,6 +74,7 @@ void SettingsMenu::refresh() {
         QStringList{text("Full_Screen"), text("Default"), text("Save"), text("Load")}.join(
             QStringLiteral(", ")),
         QStringLiteral("Min, Max"),
+        text("ALM_Menu_Detail"),
         text("Device"),
         QStringList{text("Addition"), text("Show"), text("Color")}.join(QStringLiteral(", ")),
         QStringLiteral("%1 v %2 %3")

@@ -22,6 +22,7 @@ public:
         RowData,
         RowArrangement,
         RowOptimalMode,
+        RowAlarms,
         RowConfiguration,
         RowOscilloscope,
         RowAbout,
