@@ -1,6 +1,7 @@
 // The settings menu as the user works it: rows clicked, lists chosen from, keys pressed, and
 // what was chosen still there after the program is started again.
 
+#include "alarms/ui/alarms_form.h"
 #include "app/main_window.h"
 #include "app/window_header.h"
 #include "display/ui/dashboard.h"
@@ -110,6 +111,7 @@ TEST_F(SettingsFixture, EveryRowOpensWhatItSays) {
         {SettingsMenu::RowData, [&] { return window->chooser(); }, false},
         {SettingsMenu::RowArrangement, [&] { return window->pageMenu(); }, false},
         {SettingsMenu::RowOptimalMode, [&] { return window->optimalForm(); }, false},
+        {SettingsMenu::RowAlarms, [&] { return window->alarmsForm(); }, false},
         {SettingsMenu::RowConfiguration, [&] { return list(); }, true},
         {SettingsMenu::RowOscilloscope, [&] { return window->oscForm(); }, false},
         {SettingsMenu::RowAbout, [&] { return window->aboutWindow(); }, false},

@@ -5,6 +5,7 @@
 #include "settings/ui/style.h"
 #include "shell/program.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,11 +121,11 @@ void AlarmsForm::refresh() {
     m_filling = false;
 }
 
-void AlarmsForm::finishFit(int rows) {
+void AlarmsForm::finishFit(int rows, int minWidth) {
     Font_ApplyTree(this, m_program.settings().sts());
     if (m_refusal->isVisible())
         styleNotice(*m_refusal, m_program.color(Msg_Warning));
-    Forms_Fit(300, rows, 20);
+    Forms_Fit(std::max(300, minWidth), rows, 20);
     followMainWindow();
 }
 
@@ -282,7 +283,12 @@ void AlarmsForm::showChannel() {
         m_fields[size_t(f.row)] = edit;
     }
     fillFields();
-    finishFit(ChannelRowCount);
+    // Room for the longest caption beside its field.
+    const QFontMetrics fm(programFont(m_program.settings().sts()));
+    int widest = 0;
+    for (const auto& f : fields)
+        widest = std::max(widest, fm.horizontalAdvance(f.caption));
+    finishFit(ChannelRowCount, widest + 50 + 130);
 }
 
 void AlarmsForm::fillFields() {

@@ -82,7 +82,7 @@ private:
     QString summary(const AlarmDefinition& d) const;
     // The stored definition of the channel shown, or a new one with the defaults.
     AlarmDefinition edited() const;
-    void finishFit(int rows);
+    void finishFit(int rows, int minWidth = 0);
 
     AlarmService& m_alarms;
     Page m_page = Page::Menu;
