@@ -46,8 +46,8 @@ TEST_F(AlarmsE2E, ACrossingRaisesOneAlarmAndTheLogHoldsEveryChange) {
                                 // a long crossing: one alarm, not one per answer
                                 "--set", "13=1600@40-100",
                                 // hovering at the limit, inside the hysteresis: no chatter
-                                "--set", "13=1490@101-130", "--set", "13=1510@131-160",
-                                "--set", "13=1490@161-190",
+                                "--set", "13=1490@101-130", "--set", "13=1510@131-160", "--set",
+                                "13=1490@161-190",
                                 // back below: normal (acknowledged meanwhile)
                                 "--set", "13=1400@191-220",
                                 // raised and returned before anyone looks
@@ -98,10 +98,14 @@ TEST_F(AlarmsE2E, ACrossingRaisesOneAlarmAndTheLogHoldsEveryChange) {
         const char* state;
     };
     const Line expected[] = {
-        {"16.00", "active unacknowledged"}, {"", "active acknowledged"},
-        {"14.00", "normal"},                {"16.00", "active unacknowledged"},
-        {"14.00", "returned unacknowledged"}, {"", "normal"},
-        {"16.00", "active unacknowledged"}, {"16.00", "no data"},
+        {"16.00", "active unacknowledged"},
+        {"", "active acknowledged"},
+        {"14.00", "normal"},
+        {"16.00", "active unacknowledged"},
+        {"14.00", "returned unacknowledged"},
+        {"", "normal"},
+        {"16.00", "active unacknowledged"},
+        {"16.00", "no data"},
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(lines[int(i) + 1].toStdString());

@@ -104,7 +104,8 @@ TEST(SimCommandLine, RefusesWhatItCannotUse) {
 }
 
 TEST(SimCommandLine, SetHoldsAChannelOverARunOfAnswers) {
-    const CommandLine c = parse({"--set", "13=1600@40-120", "--set", "14=360@5", "--set", "13=1200"});
+    const CommandLine c =
+        parse({"--set", "13=1600@40-120", "--set", "14=360@5", "--set", "13=1200"});
     ASSERT_TRUE(c.error.isEmpty()) << c.error.toStdString();
     ASSERT_EQ(c.options.settings.size(), 3u);
     const auto& s = c.options.settings;

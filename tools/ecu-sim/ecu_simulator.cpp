@@ -153,8 +153,8 @@ QByteArray EcuSimulator::generalData() {
     const double opened = m_engine.injectorOpenSeconds() * m_options.fuelUseScale;
     m_levelSensor.addOpenTime(opened);
     m_tank.use(26 * opened / 3600); // litres, as the engine's gas flow
-    QByteArray a = generalDataAnswer({m_engine, m_config, m_levelSensor, m_tank, m_mode,
-                                      m_firmware, m_options.generalLength, m_dataSaved});
+    QByteArray a = generalDataAnswer({m_engine, m_config, m_levelSensor, m_tank, m_mode, m_firmware,
+                                      m_options.generalLength, m_dataSaved});
     m_dataSaved = false;
     holdSettings(a, m_answers + 1);
     return a;

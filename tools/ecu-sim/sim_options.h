@@ -10,8 +10,8 @@ namespace vodash::sim {
 // needs to make a reading cross an alarm's limit when it wants. The answers are counted as the
 // line faults count them (every answer, from 1).
 struct ChannelSetting {
-    int channel = 0;  // 13 battery voltage or 14 detonation
-    int raw = 0;      // the channel's raw value as the program decodes it (battery: 0.01 V)
+    int channel = 0; // 13 battery voltage or 14 detonation
+    int raw = 0;     // the channel's raw value as the program decodes it (battery: 0.01 V)
     int fromAnswer = 1;
     int toAnswer = 0; // 0: to the end
     bool covers(int answer) const {
@@ -59,8 +59,8 @@ struct SimOptions {
                                     // (a cable picking up interference), about 800 a second
     // Readings held at a value over a run of answers (--set); later ones win.
     std::vector<ChannelSetting> settings;
-    bool bluetoothPrefix = false;   // every answer starts with a stray 0x0F, as some Bluetooth
-                                    // adapters send; only the Bluetooth path drops it
+    bool bluetoothPrefix = false; // every answer starts with a stray 0x0F, as some Bluetooth
+                                  // adapters send; only the Bluetooth path drops it
 };
 
 // The lengths actually used: the configured ones, raised to what the program must find in them

@@ -8,8 +8,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 
 namespace vodash {
@@ -105,7 +105,8 @@ void AlarmViews::updateFrames() {
             box->installEventFilter(this); // the frame follows the box's size
         }
         frame->setGeometry(box->rect());
-        frame->setLook(look, look == AlarmFrameLook::NoData ? m_program.color(Msg_Warning) : colour);
+        frame->setLook(look,
+                       look == AlarmFrameLook::NoData ? m_program.color(Msg_Warning) : colour);
         frame->raise();
         frame->setVisible(look != AlarmFrameLook::Blinking || m_lit);
         next.push_back(frame);
@@ -143,9 +144,8 @@ void AlarmViews::updateBand() {
     m_bandText = alarmText(*shown, ctx);
     if (const int more = alarmsWaitingBesides(current, *shown); more > 0)
         m_bandText += QStringLiteral(" (+%1)").arg(more);
-    m_dashboard.setAlarmNotice(m_bandText, m_program.color(shown->state == AlarmState::NoData
-                                                               ? Msg_Warning
-                                                               : Msg_Error));
+    m_dashboard.setAlarmNotice(
+        m_bandText, m_program.color(shown->state == AlarmState::NoData ? Msg_Warning : Msg_Error));
 }
 
 bool AlarmViews::acknowledgeShown() {

@@ -136,8 +136,7 @@ QString AlarmsForm::summary(const AlarmDefinition& d) const {
     if (!d.enabled)
         parts << text("ALM_Off");
     if (d.low)
-        parts << text("ALM_Low_Limit") + QLatin1Char(' ') +
-                     alarmValueText(d.channel, *d.low, ctx);
+        parts << text("ALM_Low_Limit") + QLatin1Char(' ') + alarmValueText(d.channel, *d.low, ctx);
     if (d.high)
         parts << text("ALM_High_Limit") + QLatin1Char(' ') +
                      alarmValueText(d.channel, *d.high, ctx);
@@ -157,8 +156,9 @@ void AlarmsForm::showMenu() {
         if (s.state == AlarmState::ActiveUnacknowledged ||
             s.state == AlarmState::ReturnedUnacknowledged)
             ++waiting;
-    const QString waitingText =
-        waiting == 0 ? text("ALM_None") : text("ALM_Waiting").replace("%1", QString::number(waiting));
+    const QString waitingText = waiting == 0
+                                    ? text("ALM_None")
+                                    : text("ALM_Waiting").replace("%1", QString::number(waiting));
     const int rows = RowFirstChannel + kChannelCount;
     setRowCount(rows);
     setRow(RowList, text("ALM_List"),
@@ -204,8 +204,7 @@ void AlarmsForm::showList() {
     int row = 0;
     setRow(row++, text("ALM_Back"), {}, NoAccessory);
     setRow(row++, text("ALM_Acknowledge_All"), {}, NoAccessory);
-    setRow(row++, text("ALM_Current"), current.empty() ? text("ALM_None") : QString(),
-           NoAccessory);
+    setRow(row++, text("ALM_Current"), current.empty() ? text("ALM_None") : QString(), NoAccessory);
     setRowEnabled(ListCurrent, false);
     for (const AlarmStatus& s : current) {
         QString state = text(alarmStateKey(s.state).toLatin1().constData());
@@ -215,8 +214,7 @@ void AlarmsForm::showList() {
         setRow(row++, alarmText(s, ctx), state, NoAccessory);
     }
     const int historyRow = row;
-    setRow(row++, text("ALM_History"), history.empty() ? text("ALM_None") : QString(),
-           NoAccessory);
+    setRow(row++, text("ALM_History"), history.empty() ? text("ALM_None") : QString(), NoAccessory);
     setRowEnabled(historyRow, false);
     for (const AlarmChange& c : history) {
         setRow(row, alarmChangeText(c, ctx), {}, NoAccessory);
@@ -252,7 +250,8 @@ void AlarmsForm::showChannel() {
         int row;
         QString caption;
     } fields[] = {
-        {RowLow, text("ALM_Low_Limit") + (unit.isEmpty() ? QString() : QStringLiteral(", ") + unit)},
+        {RowLow,
+         text("ALM_Low_Limit") + (unit.isEmpty() ? QString() : QStringLiteral(", ") + unit)},
         {RowHigh,
          text("ALM_High_Limit") + (unit.isEmpty() ? QString() : QStringLiteral(", ") + unit)},
         {RowDelay, text("ALM_Delay")},
@@ -386,7 +385,8 @@ void AlarmsForm::changed() {
     if (m_page == Page::Channel) {
         const AlarmDefinition d = edited();
         const bool stored = m_program.Alarms.definition(m_channel).has_value();
-        setRow(RowEnabled, text("ALM_Enabled"), {}, stored && d.enabled ? CheckAccessory : NoAccessory);
+        setRow(RowEnabled, text("ALM_Enabled"), {},
+               stored && d.enabled ? CheckAccessory : NoAccessory);
         setRow(RowOnlyOnGas, text("ALM_Only_Gas"), {}, d.onlyOnGas ? CheckAccessory : NoAccessory);
         setRowEnabled(RowRemove, stored);
     }

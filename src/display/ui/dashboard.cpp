@@ -340,8 +340,9 @@ void Dashboard::showBand() {
     // An alarm waiting for the driver goes before what the controller reports; the reports go
     // on taking turns underneath and come back when it is acknowledged.
     const bool alarm = !m_alarmNotice.isEmpty();
-    const QString text =
-        alarm ? m_alarmNotice : m_band.visible() ? bandText(m_band.text()) : QString();
+    const QString text = alarm              ? m_alarmNotice
+                         : m_band.visible() ? bandText(m_band.text())
+                                            : QString();
     if (text.isEmpty()) {
         m_bandText->clear();
         return;
