@@ -88,13 +88,13 @@ protected:
 
 TEST(LanguageTables, BuiltInTableRunsFromSettingsToGasLevelIn) {
     const auto table = Lang_DefaultTable();
-    // The 225 rows of the table, then the program's own seventy-one.
-    ASSERT_EQ(table.size(), 225u + 71u);
+    // The 225 rows of the table, then the program's own hundred and eleven.
+    ASSERT_EQ(table.size(), 225u + 111u);
     EXPECT_STREQ(table.front().key, "Settings");
     EXPECT_STREQ(table.front().text, "");
     EXPECT_STREQ(table[224].key, "CFG_PHL_Show_Dim");
     EXPECT_STREQ(table[224].text, "Gas level in");
-    EXPECT_STREQ(table.back().key, "ALM_Refused_Hysteresis");
+    EXPECT_STREQ(table.back().key, "ALM_Not_Number");
     // A repeated key (in any case) would hide the later row from every lookup.
     QSet<QString> keys;
     for (const LangDefaultRow& r : table) {
