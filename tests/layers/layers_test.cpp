@@ -28,6 +28,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"features", {"data", "settings", "core"}},
         {"oscilloscope", {"features", "data", "settings", "core"}},
         {"recording", {"oscilloscope", "features", "data", "settings", "core"}},
+        {"review", {"recording", "oscilloscope", "features", "data", "settings", "core"}},
         {"display", {"oscilloscope", "features", "align", "data", "settings", "core"}},
         {"editing", {"display", "align", "features", "data", "settings", "core"}},
         {"link", {"core"}},
@@ -55,8 +56,8 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"app",
          {"layouts/ui",   "oscilloscope/ui", "features/ui", "session/ui", "shell/ui", "layouts",
           "session",      "shell",           "editing/ui",  "display/ui", "editing",  "display",
-          "oscilloscope", "recording",       "align",       "features",   "protocol", "link",
-          "transport",    "settings/ui",     "data",        "settings",   "core"}},
+          "oscilloscope", "recording",       "review",      "align",      "features", "protocol",
+          "link",         "transport",       "settings/ui", "data",       "settings", "core"}},
     };
     return table;
 }
