@@ -21,7 +21,7 @@ struct FigureColumn {
 // In the order the line gives them.
 constexpr FigureColumn kColumns[] = {
     {Figure::Duration, "duration_s", 3},
-    {Figure::Distance, "distance_km", 3},
+    {Figure::Distance, "distance_km", 4},
     {Figure::TimeOnGas, "time_on_gas_s", 3},
     {Figure::TimeOnDiesel, "time_on_diesel_s", 3},
     {Figure::TimeEngineOff, "time_engine_off_s", 3},
@@ -30,13 +30,13 @@ constexpr FigureColumn kColumns[] = {
     {Figure::RpmAverage, "rpm_average", 1},
     {Figure::RpmMax, "rpm_max", 0},
     {Figure::OptimalTimes, "optimal", 0},
-    {Figure::FuelGas, "fuel_gas_l_m3", 3},
-    {Figure::FuelDieselOnDiesel, "fuel_diesel_on_diesel_l_m3", 3},
-    {Figure::FuelDieselOnGas, "fuel_diesel_on_gas_l_m3", 3},
-    {Figure::FuelDiesel, "fuel_diesel_l_m3", 3},
-    {Figure::CostOnDiesel, "cost_on_diesel_money", 2},
-    {Figure::CostOnGas, "cost_on_gas_money", 2},
-    {Figure::Cost, "cost_money", 2},
+    {Figure::FuelGas, "fuel_gas_l_m3", 4},
+    {Figure::FuelDieselOnDiesel, "fuel_diesel_on_diesel_l_m3", 4},
+    {Figure::FuelDieselOnGas, "fuel_diesel_on_gas_l_m3", 4},
+    {Figure::FuelDiesel, "fuel_diesel_l_m3", 4},
+    {Figure::CostOnDiesel, "cost_on_diesel_money", 4},
+    {Figure::CostOnGas, "cost_on_gas_money", 4},
+    {Figure::Cost, "cost_money", 4},
 };
 
 QByteArray text(const QString& s) {

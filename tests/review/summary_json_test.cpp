@@ -54,7 +54,7 @@ TEST(SummaryJson, ADriveWithItsFiguresUnitsAndMarks) {
     EXPECT_DOUBLE_EQ(j["share_on_gas"].toDouble(), 0.6667);
     EXPECT_DOUBLE_EQ(j["rpm_average"].toDouble(), 1666.7);
     EXPECT_EQ(j["rpm_max"].toInt(), 2000);
-    EXPECT_DOUBLE_EQ(j["fuel_gas_l_m3"].toDouble(), 0.014); // 5.0 L/h for 10 s
+    EXPECT_DOUBLE_EQ(j["fuel_gas_l_m3"].toDouble(), 0.0139); // 5.0 L/h for 10 s
     EXPECT_EQ(j["consumption_per"].toString(), "unknown");
     const QJsonArray optimal = j["optimal"].toArray();
     ASSERT_EQ(optimal.size(), 1);
