@@ -38,7 +38,14 @@ void DriveCatalogueModel::setCatalogue(DriveCatalogue catalogue) {
 void DriveCatalogueModel::build() {
     m_nodes.clear();
     m_top.clear();
-    auto add = [this](Node n) {
+    auto add = [this](Kind kind, int parent, int row, int v = -1, int m = -1, int d = -1) {
+        Node n;
+        n.kind = kind;
+        n.parent = parent;
+        n.row = row;
+        n.vehicle = v;
+        n.month = m;
+        n.drive = d;
         m_nodes.push_back(std::move(n));
         const int at = int(m_nodes.size()) - 1;
         if (m_nodes[size_t(at)].parent < 0)
@@ -48,18 +55,18 @@ void DriveCatalogueModel::build() {
         return at;
     };
     for (int v = 0; v < int(m_catalogue.vehicles.size()); ++v) {
-        const int vn = add({Kind::Vehicle, -1, int(m_top.size()), v});
+        const int vn = add(Kind::Vehicle, -1, int(m_top.size()), v);
         const VehicleItem& vehicle = m_catalogue.vehicles[size_t(v)];
         for (int m = 0; m < int(vehicle.months.size()); ++m) {
-            const int mn = add({Kind::Month, vn, m, v, m});
+            const int mn = add(Kind::Month, vn, m, v, m);
             for (int d = 0; d < int(vehicle.months[size_t(m)].drives.size()); ++d)
-                add({Kind::Drive, mn, d, v, m, d});
+                add(Kind::Drive, mn, d, v, m, d);
         }
     }
     if (!m_catalogue.recordings.empty()) {
-        const int rn = add({Kind::Recordings, -1, int(m_top.size())});
+        const int rn = add(Kind::Recordings, -1, int(m_top.size()));
         for (int d = 0; d < int(m_catalogue.recordings.size()); ++d)
-            add({Kind::Recording, rn, d, -1, -1, d});
+            add(Kind::Recording, rn, d, -1, -1, d);
     }
 }
 

@@ -45,9 +45,9 @@ public:
 private:
     enum class Kind { Vehicle, Month, Drive, Recordings, Recording };
     struct Node {
-        Kind kind;
-        int parent; // index in m_nodes, -1 at the top
-        int row;    // within its parent
+        Kind kind = Kind::Vehicle;
+        int parent = -1; // index in m_nodes, -1 at the top
+        int row = 0;     // within its parent
         int vehicle = -1, month = -1, drive = -1;
         std::vector<int> children;
     };

@@ -3,6 +3,8 @@
 
 #include "review/drive_summary.h"
 
+#include "core/clock.h"
+#include "oscilloscope/osc_recording_file.h"
 #include "review/recording_vehicle.h"
 #include "review_fixture.h"
 #include "settings/ini_file.h"
@@ -90,8 +92,9 @@ TEST_P(DriveSummary, FiguresAndMarksAreThoseWorkedOutByHand) {
     EXPECT_EQ(s.trusted(), c.untrusted.none());
     auto near = [](std::optional<double> got, std::optional<double> want, const char* what) {
         ASSERT_EQ(got.has_value(), want.has_value()) << what;
-        if (want)
+        if (want) {
             EXPECT_NEAR(*got, *want, 1e-9) << what;
+        }
     };
     near(s.value(Figure::Duration), c.duration, "duration");
     near(s.value(Figure::RpmAverage), c.rpmAverage, "average engine speed");
@@ -257,6 +260,31 @@ TEST(DriveSummaryFigures, PerHundredKilometresFuelGoesWithTheDistance) {
     EXPECT_NEAR(*s.value(Figure::FuelGas), (5.0 * 72 * h + 8.0 * 108 * h) / 100, 1e-12);
     EXPECT_NEAR(*s.value(Figure::FuelDieselOnDiesel), 8.0 * 36 * h / 100, 1e-12);
     EXPECT_NEAR(*s.value(Figure::CostOnGas), (6.30 * 72 * h + 7.00 * 108 * h) / 100, 1e-12);
+    EXPECT_TRUE(s.trusted());
+}
+
+TEST(DriveSummaryFigures, AnOscilloscopeRecordingCountsItsMilliseconds) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KA 1234 2026.12.14 10_05_33.osc");
+    ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 5, 33)));
+    OscRecordingFile recording(path, clock, Config_Record{});
+    // 200 answers 250 ms apart, the first half on diesel, the second on gas.
+    for (int k = 0; k < 200; ++k) {
+        clock.addMSecs(250);
+        ASSERT_FALSE(recording.OSC_Sample(k < 100 ? kDiesel : kGasA));
+    }
+    recording.OSC_Stop();
+    ASSERT_FALSE(recording.OSC_Flush());
+    const Summary s = summarizeRecording(path, options(ConsumptionBasis::PerHour));
+    ASSERT_FALSE(s.failed()) << s.error.toStdString();
+    EXPECT_EQ(s.kind, RecordingKind::OscilloscopeRecording);
+    // The writer states the time to its first block (taken at the 101st answer, 25.25 s) over
+    // the hundred samples in it; the period stored is the clock.
+    EXPECT_EQ(s.periodMs, 252);
+    EXPECT_EQ(s.start, QDateTime(QDate(2026, 12, 14), QTime(10, 5, 33)));
+    EXPECT_NEAR(*s.value(Figure::Duration), 200 * 0.252, 1e-9);
+    EXPECT_DOUBLE_EQ(*s.value(Figure::ShareOnGas), 0.5);
+    EXPECT_NEAR(*s.value(Figure::Distance), (36 + 72) * 100 * 0.252 / 3600, 1e-12);
     EXPECT_TRUE(s.trusted());
 }
 
