@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace vodash {
@@ -135,7 +136,10 @@ std::optional<Summary> fromJson(const QJsonObject& o, const QString& path) {
     }
     const QString unknown = o["unknown"].toString();
     const QString untrusted = o["untrusted"].toString();
-    if (unknown.size() != kFigureCount || untrusted.size() != kFigureCount)
+    // Only a string of 0 and 1 of the right length makes a set (anything else would throw).
+    static const QRegularExpression bits(QStringLiteral("^[01]+$"));
+    if (unknown.size() != kFigureCount || untrusted.size() != kFigureCount ||
+        !bits.match(unknown).hasMatch() || !bits.match(untrusted).hasMatch())
         return std::nullopt;
     s.unknown = FigureSet(unknown.toStdString());
     s.untrusted = FigureSet(untrusted.toStdString());

@@ -151,14 +151,25 @@ TEST_F(DriveCatalogueTest, TheCacheServesUnchangedFilesAndIsNeverTrustedOverTheD
     options.omrMax[1] = 2500;
     EXPECT_EQ(listDrives(sources, options).fromCache, 0);
 
-    // A damaged cache is read past, and written anew.
-    QFile cache(sources.logFolder + "/KA 1234/2026.12/" + SummaryCache::fileName());
-    ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
-    cache.write("{\"format\":\"vodash-summaries\",\"rules\":1,\"files\":[{\"name\":\"junk.osc\"");
+    // A damaged cache is read past, and written anew: cut short, or an entry whose values are
+    // of the wrong kind.
+    const QString cacheFile = sources.logFolder + "/KA 1234/2026.12/" + SummaryCache::fileName();
+    QFile cache(cacheFile);
+    ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+    const QByteArray whole = cache.readAll();
     cache.close();
-    again = listDrives(sources, options);
-    EXPECT_EQ(again.fromCache, again.drives - 2);
-    EXPECT_EQ(listDrives(sources, options).fromCache, again.drives);
+    QByteArray badBits = whole;
+    const qsizetype at = badBits.indexOf("\"unknown\":\"") + 11;
+    ASSERT_GT(at, 11);
+    badBits[at] = 'x';
+    for (const QByteArray& damaged : {whole.left(whole.size() / 2), badBits}) {
+        ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+        cache.write(damaged);
+        cache.close();
+        again = listDrives(sources, options);
+        EXPECT_LE(again.fromCache, again.drives - 1);
+        EXPECT_EQ(listDrives(sources, options).fromCache, again.drives);
+    }
 }
 
 TEST_F(DriveCatalogueTest, ACacheThatCannotBeWrittenLeavesTheListingWhole) {
