@@ -416,3 +416,45 @@ TEST(RecordingVehicle, TheVehicleFileTellsPerHourOrPer100Km) {
 }
 
 } // namespace
+
+#include <QRandomGenerator>
+
+#include <cmath>
+
+namespace {
+
+// Random samples behind a real header (any value, any counter, any tail): every figure is a
+// number, the times add up to the samples that are not blank, and nothing is read past the end.
+TEST(DriveSummaryFigures, RandomSamplesGiveFiguresThatAddUp) {
+    QTemporaryDir dir;
+    QRandomGenerator rng(25);
+    for (int round = 0; round < 200; ++round) {
+        const QString path = dir.filePath(QStringLiteral("r%1.osc").arg(round));
+        std::vector<Sample> samples(size_t(rng.bounded(60)));
+        for (Sample& s : samples)
+            for (qint16& v : s)
+                v = rng.bounded(4) == 0 ? 0 : qint16(rng.bounded(-32768, 32768));
+        const QByteArray tail(rng.bounded(48), 'x');
+        test::writeRecorderFile(path, int(rng.bounded(61)), samples, tail);
+        const Summary s = summarizeRecording(path, options(ConsumptionBasis::Per100Km));
+        ASSERT_FALSE(s.failed()) << s.error.toStdString();
+        EXPECT_EQ(s.figures.samples, qint64(samples.size()));
+        for (int f = 0; f < kFigureCount; ++f)
+            if (const auto v = s.value(Figure(f)))
+                EXPECT_TRUE(std::isfinite(*v)) << f;
+        if (const auto d = s.value(Figure::Duration)) {
+            const double parts = *s.value(Figure::TimeOnGas) + *s.value(Figure::TimeOnDiesel) +
+                                 *s.value(Figure::TimeEngineOff) +
+                                 *s.value(Figure::TimeModeUnknown);
+            EXPECT_NEAR(parts, *d, 1e-6);
+            EXPECT_NEAR(*d, double(s.figures.samples - s.figures.blankSamples) * s.periodMs / 1000,
+                        1e-6);
+        }
+        if (const auto share = s.value(Figure::ShareOnGas)) {
+            EXPECT_GE(*share, 0);
+            EXPECT_LE(*share, 1);
+        }
+    }
+}
+
+} // namespace
