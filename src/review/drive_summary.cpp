@@ -104,6 +104,111 @@ struct CounterWatch {
     }
 };
 
+// What each sample adds to a summary, sample after sample.
+struct SampleRules {
+    Summary& s;
+    const std::array<int, 25>& at;         // where each channel is in a sample (-1: not recorded)
+    int width;                             // values in a sample
+    double hours = s.periodMs / 3600000.0; // one sample's share of an hour
+    double seconds = s.periodMs / 1000.0;
+    bool per100Km = s.basis == ConsumptionBasis::Per100Km;
+    CounterWatch counters[2]{{23}, {24}};
+    qint64 blankRun = 0, blankFrom = 0;
+
+    void take(qint64 n, const OscWindow& w, qint64 k) {
+        auto v = [&](int channel) -> qint32 {
+            return at[size_t(channel)] < 0 ? 0 : w.at(k, at[size_t(channel)]);
+        };
+        DriveFigures& f = s.figures;
+        ++f.samples;
+        bool blank = true;
+        for (int p = 0; p < width && blank; ++p)
+            blank = w.at(k, p) == 0;
+        if (blank) {
+            if (blankRun++ == 0)
+                blankFrom = n;
+            ++f.blankSamples;
+            return;
+        }
+        if (blankRun > 0)
+            s.addProblem(SummaryProblemKind::Gaps, QStringLiteral("samples %1 to %2 are blank")
+                                                       .arg(blankFrom + 1)
+                                                       .arg(blankFrom + blankRun));
+        blankRun = 0;
+        for (CounterWatch& c : counters)
+            watch(c, n, v(c.channel));
+
+        f.durationS += seconds;
+        const qint32 rpm = v(1);
+        const bool turning = rpm > 0;
+        if (turning) {
+            f.rpmSum += rpm;
+            ++f.rpmSamples;
+            f.rpmTimeSum += double(rpm) * seconds;
+            f.runningS += seconds;
+            f.rpmMax = std::max(f.rpmMax, rpm);
+        } else {
+            f.engineOffS += seconds;
+        }
+        const double km = std::max(0, v(22)) * hours;
+        f.distanceKm += km;
+        if (turning) {
+            const qint32 dieselShare = v(16), gas = v(17);
+            if (dieselShare == 100)
+                f.onDieselS += seconds;
+            else if (dieselShare >= 0 && dieselShare < 100 && gas > 0)
+                f.onGasS += seconds;
+            else
+                f.modeUnknownS += seconds;
+            // A rate per hour over the sample's time, or per 100 km over its distance.
+            const double scale = per100Km ? km / 100.0 : hours;
+            auto used = [&](int channel, double unit) {
+                return std::max(0, v(channel)) / unit * scale;
+            };
+            f.fuelGas += used(17, 10.0);
+            f.fuelDieselOnDiesel += used(18, 100.0);
+            f.fuelDieselOnGas += used(19, 100.0);
+            f.costOnDiesel += used(20, 100.0);
+            f.costOnGas += used(21, 100.0);
+        }
+        // Judged while the engine turns, or always when the file has no engine speed.
+        for (int c = 1; c <= 14; ++c) {
+            if (!s.optimalJudged[size_t(c)] || (at[1] >= 0 && !turning))
+                continue;
+            f.judgedS[size_t(c)] += seconds;
+            const qint32 value = v(c);
+            if (value > s.optimalMin[size_t(c)] && value < s.optimalMax[size_t(c)])
+                f.optimalS[size_t(c)] += seconds;
+        }
+    }
+
+    void watch(CounterWatch& c, qint64 n, qint32 value) {
+        const qint32 before = c.last;
+        const QString fuel = c.channel == 23 ? QStringLiteral("gas") : QStringLiteral("diesel");
+        switch (c.take(n, value, s.periodMs)) {
+        case CounterWatch::Verdict::Fine:
+            return;
+        case CounterWatch::Verdict::Gap:
+            s.addProblem(SummaryProblemKind::Gaps,
+                         QStringLiteral("the operating time on %1 rose to %2 h at sample %3, more "
+                                        "than the samples before can hold")
+                             .arg(fuel)
+                             .arg(value)
+                             .arg(n + 1));
+            return;
+        case CounterWatch::Verdict::Back:
+            s.addProblem(SummaryProblemKind::CounterBack,
+                         QStringLiteral("the operating time on %1 went back from %2 h to %3 h at "
+                                        "sample %4")
+                             .arg(fuel)
+                             .arg(before)
+                             .arg(value)
+                             .arg(n + 1));
+            return;
+        }
+    }
+};
+
 } // namespace
 
 FigureSet summaryUntrustedBy(SummaryProblemKind kind) {
@@ -313,108 +418,15 @@ Summary summarizeRecording(const QString& path, const SummaryOptions& options) {
                      QStringLiteral("no vehicle file tells whether consumption is per hour or "
                                     "per 100 km: taken per hour"));
 
-    const double hours = s.periodMs / 3600000.0; // one sample's share of an hour
-    const double seconds = s.periodMs / 1000.0;
-    const bool per100Km = s.basis == ConsumptionBasis::Per100Km;
-    DriveFigures& f = s.figures;
-    CounterWatch counters[2]{{23}, {24}};
-    qint64 blankRun = 0, blankFrom = 0;
+    SampleRules rules{s, at, file.OSC_Channels()};
     const qint64 total = file.sampleCount();
-    const int width = file.OSC_Channels();
     qint64 done = 0;
     while (done < total) {
         const OscWindow w = file.readWindow(done, std::min(kSamplesPerRead, total - done));
         if (w.count() == 0 || w.first != done)
             break;
-        for (qint64 k = 0; k < w.count(); ++k) {
-            const qint64 n = done + k;
-            auto v = [&](int channel) -> qint32 {
-                return at[size_t(channel)] < 0 ? 0 : w.at(k, at[size_t(channel)]);
-            };
-            ++f.samples;
-            bool blank = true;
-            for (int p = 0; p < width && blank; ++p)
-                blank = w.at(k, p) == 0;
-            if (blank) {
-                if (blankRun++ == 0)
-                    blankFrom = n;
-                ++f.blankSamples;
-                continue;
-            }
-            if (blankRun > 0)
-                s.addProblem(SummaryProblemKind::Gaps, QStringLiteral("samples %1 to %2 are blank")
-                                                           .arg(blankFrom + 1)
-                                                           .arg(blankFrom + blankRun));
-            blankRun = 0;
-            for (CounterWatch& c : counters) {
-                const qint32 value = v(c.channel);
-                const qint32 before = c.last;
-                switch (c.take(n, value, s.periodMs)) {
-                case CounterWatch::Verdict::Fine:
-                    break;
-                case CounterWatch::Verdict::Gap:
-                    s.addProblem(
-                        SummaryProblemKind::Gaps,
-                        QStringLiteral("the operating time on %1 rose to %2 h at sample "
-                                       "%3, more than the samples before can hold")
-                            .arg(c.channel == 23 ? QStringLiteral("gas") : QStringLiteral("diesel"))
-                            .arg(value)
-                            .arg(n + 1));
-                    break;
-                case CounterWatch::Verdict::Back:
-                    s.addProblem(
-                        SummaryProblemKind::CounterBack,
-                        QStringLiteral("the operating time on %1 went back from %2 h to "
-                                       "%3 h at sample %4")
-                            .arg(c.channel == 23 ? QStringLiteral("gas") : QStringLiteral("diesel"))
-                            .arg(before)
-                            .arg(value)
-                            .arg(n + 1));
-                    break;
-                }
-            }
-            f.durationS += seconds;
-            const qint32 rpm = v(1);
-            const bool turning = rpm > 0;
-            if (turning) {
-                f.rpmSum += rpm;
-                ++f.rpmSamples;
-                f.rpmTimeSum += double(rpm) * seconds;
-                f.runningS += seconds;
-                f.rpmMax = std::max(f.rpmMax, rpm);
-            } else {
-                f.engineOffS += seconds;
-            }
-            const double km = std::max(0, v(22)) * hours;
-            f.distanceKm += km;
-            if (turning) {
-                const qint32 dieselShare = v(16), gas = v(17);
-                if (dieselShare == 100)
-                    f.onDieselS += seconds;
-                else if (dieselShare >= 0 && dieselShare < 100 && gas > 0)
-                    f.onGasS += seconds;
-                else
-                    f.modeUnknownS += seconds;
-                // A rate per hour over the sample's time, or per 100 km over its distance.
-                const double scale = per100Km ? km / 100.0 : hours;
-                auto used = [&](int channel, double unit) {
-                    return std::max(0, v(channel)) / unit * scale;
-                };
-                f.fuelGas += used(17, 10.0);
-                f.fuelDieselOnDiesel += used(18, 100.0);
-                f.fuelDieselOnGas += used(19, 100.0);
-                f.costOnDiesel += used(20, 100.0);
-                f.costOnGas += used(21, 100.0);
-            }
-            for (int c = 1; c <= 14; ++c) {
-                if (!s.optimalJudged[size_t(c)] || (at[1] >= 0 && !turning))
-                    continue;
-                f.judgedS[size_t(c)] += seconds;
-                const qint32 value = v(c);
-                if (value > s.optimalMin[size_t(c)] && value < s.optimalMax[size_t(c)])
-                    f.optimalS[size_t(c)] += seconds;
-            }
-        }
+        for (qint64 k = 0; k < w.count(); ++k)
+            rules.take(done + k, w, k);
         done += w.count();
         if (options.progress && !options.progress(done, total)) {
             s.error = QStringLiteral("The summary was stopped.");
@@ -425,9 +437,9 @@ Summary summarizeRecording(const QString& path, const SummaryOptions& options) {
         s.addProblem(
             SummaryProblemKind::ShortRead,
             QStringLiteral("the file could be read only to sample %1 of %2").arg(done).arg(total));
-    if (blankRun > 0)
+    if (rules.blankRun > 0)
         s.addProblem(SummaryProblemKind::DamagedTail,
-                     QStringLiteral("the last %1 samples are blank").arg(blankRun));
+                     QStringLiteral("the last %1 samples are blank").arg(rules.blankRun));
     if (file.hasProblem(OscProblemKind::PartialSample))
         s.addProblem(SummaryProblemKind::DamagedTail,
                      QStringLiteral("the file ends in part of a sample"));
