@@ -29,6 +29,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         {"oscilloscope", {"features", "data", "settings", "core"}},
         {"recording", {"oscilloscope", "features", "data", "settings", "core"}},
         {"alarms", {"recording", "data", "settings", "core"}},
+        {"review", {"recording", "oscilloscope", "features", "data", "settings", "core"}},
         {"display", {"oscilloscope", "features", "align", "data", "settings", "core"}},
         {"editing", {"display", "align", "features", "data", "settings", "core"}},
         {"link", {"core"}},
@@ -53,14 +54,14 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
          {"shell/ui", "display", "oscilloscope", "shell", "settings/ui", "data", "settings"}},
         {"layouts/ui",
          {"shell/ui", "layouts", "display", "shell", "settings/ui", "data", "settings", "core"}},
-        {"review/ui", {"data", "settings", "core"}},
+        {"review/ui", {"review", "data", "settings", "core"}},
         {"alarms/ui", {"alarms", "data", "settings", "core"}},
         {"app",
-         {"alarms/ui", "review/ui", "layouts/ui",   "oscilloscope/ui", "features/ui", "session/ui",
-          "shell/ui",  "layouts",   "session",      "shell",           "editing/ui",  "display/ui",
-          "editing",   "display",   "oscilloscope", "recording",       "alarms",      "align",
-          "features",  "protocol",  "link",         "transport",       "settings/ui", "data",
-          "settings",  "core"}},
+         {"alarms/ui",  "review/ui", "review",   "layouts/ui",   "oscilloscope/ui", "features/ui",
+          "session/ui", "shell/ui",  "layouts",  "session",      "shell",           "editing/ui",
+          "display/ui", "editing",   "display",  "oscilloscope", "recording",       "alarms",
+          "align",      "features",  "protocol", "link",         "transport",       "settings/ui",
+          "data",       "settings",  "core"}},
     };
     return table;
 }
