@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWidget>
 
 namespace vodash {
 
@@ -223,17 +224,14 @@ void ReplayBar::resizeEvent(QResizeEvent* e) {
 bool ReplayBar::keysFree() const {
     if (!m_replay.isOpen() || m_program.messages().visible() || m_program.editorOpen())
         return false;
-    // Only where nothing else takes keys: the window itself, its pages and strip, this bar.
-    QWidget* window = m_places.tabs ? m_places.tabs->window() : nullptr;
+    // Only where nothing else takes keys: the window itself and its column of header, pages,
+    // strip and band. The forms are windows of their own; the file dialog lies over the column.
+    QWidget* column = m_places.tabs ? m_places.tabs->parentWidget() : nullptr;
+    QWidget* window = column ? column->window() : nullptr;
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
-        return QApplication::activeWindow() == window;
-    if (focus == window || isAncestorOf(focus) || focus == this)
-        return true;
-    for (QWidget* place : {static_cast<QWidget*>(m_places.tabs), m_places.bottom})
-        if (place && (place == focus || place->isAncestorOf(focus)))
-            return true;
-    return false;
+        return window && QApplication::activeWindow() == window;
+    return focus == window || (column && (focus == column || column->isAncestorOf(focus)));
 }
 
 bool ReplayBar::key(int k) {

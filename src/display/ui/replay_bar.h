@@ -17,7 +17,7 @@ class Replay;
 // close, start, a sample back, play or pause, a sample on, end, the speed, a position slider
 // (dragged, it seeks) and the position as the drive's time and the time of day it was taken.
 // Its keys (Space, Left and Right, Home and End, "[" and "]") work only while a replay is open
-// and the window's pages have the keyboard: never while the editor, a form, a question or the
+// and the main window's column has the keyboard: never while the editor, a form, a question or the
 // file dialog has it. Esc closes the replay after everything over it (the window's own Esc).
 class ReplayBar : public QFrame {
     Q_OBJECT
