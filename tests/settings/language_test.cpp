@@ -86,8 +86,8 @@ protected:
 
 TEST(LanguageTables, BuiltInTableRunsFromSettingsToGasLevelIn) {
     const auto table = Lang_DefaultTable();
-    // The 225 rows of the table, then the program's own sixty-five.
-    ASSERT_EQ(table.size(), 225u + 65u);
+    // The 225 rows of the table, then the program's own seventy-six.
+    ASSERT_EQ(table.size(), 225u + 76u);
     EXPECT_STREQ(table.front().key, "Settings");
     EXPECT_STREQ(table.front().text, "");
     EXPECT_STREQ(table[224].key, "CFG_PHL_Show_Dim");
