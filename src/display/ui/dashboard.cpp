@@ -141,6 +141,7 @@ Dashboard::~Dashboard() {
     m_places.bottom->removeEventFilter(this);
     delete m_splitter;
     delete m_strip;
+    delete m_replayBar; // it drives the replay, which goes with the pages
     m_program.setStripBuilt({}, false);
 }
 
