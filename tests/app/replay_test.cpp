@@ -19,6 +19,8 @@
 #include <QtEndian>
 
 #include "installed_window.h"
+#include "settings/ini_file.h"
+#include "text_contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,19 @@ struct ReplayWindow : test::InstalledWindow {
 TEST_F(ReplayWindow, TheBarTakesTheBandsRowAndTheKeysOnlyWhileNothingElseHasThem) {
     start();
     const QRect pagesBefore = dash().places().tabs->geometry();
-    ASSERT_TRUE(replay().replay(writeRecording(400)));
+    // A file that is no recording is refused, and the user is told why.
+    const QString foreign = program->paths().oscilloscopeFolder + "/notes.osc";
+    QDir().mkpath(program->paths().oscilloscopeFolder);
+    {
+        QFile f(foreign);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(48 * 5, 'x'));
+    }
+    EXPECT_FALSE(dash().replay(foreign));
+    EXPECT_TRUE(window->messageOverlay()->label()->text().startsWith(
+        "The file is not an oscilloscope recording."));
+    program->messages().MSG_Close();
+    ASSERT_TRUE(dash().replay(writeRecording(400)));
     QCoreApplication::processEvents();
     ReplayBar* bar = dash().replayBar();
     ASSERT_TRUE(bar->isVisible());
@@ -168,3 +182,42 @@ TEST_F(ReplayWindow, TheButtonsDriveItAndTheDiagramFollows) {
     EXPECT_FALSE(replay().isOpen());
     EXPECT_TRUE(osc.OSC_Shows(0)); // the recording stays shown
 }
+
+namespace {
+
+struct ReplayLooks : ReplayWindow, ::testing::WithParamInterface<const char*> {};
+
+} // namespace
+
+// In every style the bar's pictures and texts read against what lies under them.
+TEST_P(ReplayLooks, TheBarReadsInEveryStyle) {
+    const QString styles = paths().programFolder + "Styles";
+    QDir().mkpath(styles);
+    for (const QString& f : QDir(VODASH_STYLES_DIR).entryList({"*.style"}))
+        QFile::copy(QString(VODASH_STYLES_DIR) + '/' + f, styles + '/' + f);
+    QDir().mkpath(paths().userDataFolder);
+    IniFile ini;
+    ini.writeBool("SET", "Run_App", true);
+    ini.writeString("SET", "Language", "English");
+    ini.writeString("SET", "Style", GetParam());
+    ASSERT_TRUE(ini.save(paths().settingsFile));
+    start();
+    ASSERT_EQ(program->STS.Style, GetParam());
+    ASSERT_TRUE(replay().replay(writeRecording(100)));
+    replay().pause();
+    QCoreApplication::processEvents();
+    ReplayBar* bar = dash().replayBar();
+    auto seen = [&](QWidget* w) {
+        return window->grab(QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size())).toImage();
+    };
+    EXPECT_GE(test::textContrast(seen(bar->positionLabel())), kReadableContrast);
+    EXPECT_GE(test::textContrast(seen(bar->speedButton())), kReadableContrast);
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        EXPECT_GE(test::textContrast(seen(b)), kReadableContrast) << b->objectName().toStdString();
+    if (qEnvironmentVariableIsSet("VODASH_SCREENSHOT_DIR"))
+        window->grab().save(qEnvironmentVariable("VODASH_SCREENSHOT_DIR") + "/replay-" +
+                            GetParam() + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ReplayLooks,
+                         ::testing::Values("Transparent", "Dark", "Light", "Classic"));

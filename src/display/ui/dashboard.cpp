@@ -467,6 +467,14 @@ void Dashboard::OSC_KeepOnClose() {
                      qPrintable(why));
 }
 
+bool Dashboard::replay(const QString& path) {
+    QString why;
+    if (m_pages.model().replay().replay(path, &why))
+        return true;
+    m_program.MSG_Show(false, MsgKind::Error, why, m_program.color(Msg_Error));
+    return false;
+}
+
 void Dashboard::oscError(const QString& key, const QString& why) {
     m_program.MSG_Show(false, MsgKind::Error,
                        m_program.lang().Lang_Text(key) +

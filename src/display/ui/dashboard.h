@@ -58,6 +58,10 @@ public:
     void ClearLayoutFile() override;
     void ResetToDefault() override;
 
+    // The recording at `path` played back through the boxes; why not, in the message overlay.
+    // What lists recordings (the file dialog, a drives browser) starts a replay here.
+    bool replay(const QString& path);
+
     // The program ends during a recording without an answer: what was recorded is written.
     void OSC_KeepOnClose();
 
