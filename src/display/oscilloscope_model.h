@@ -116,8 +116,6 @@ public:
     // A replay stands at `sample` of a recording: every oscilloscope showing that recording keeps
     // the sample in its window, with the measurer on it (the boxes are the replay's to feed).
     void OSC_FollowReplay(qint64 sample);
-    // A replay of the recording oscilloscope `osc` shows is playing.
-    bool OSC_ReplayPlays(int osc) const;
     // The oscilloscope form's changes. Trace and line colours redraw every diagram; a scale
     // colour redraws the scales, the grid colour (kind 0) the diagrams.
     void OSC_RedrawAll();

@@ -172,15 +172,11 @@ void OscilloscopeModel::OSC_MouseMove(const ElementRef& ref, QPointF at, bool he
                                    : GEN_ValueText(c, v) + QLatin1Char(' ') + unit;
         osc.hoverAt = at;
     }
-    // While a replay of this recording plays, the measurer is its position: only a press or a
-    // drag moves it there.
-    if (OSC_ReplayPlays(i) || !OSC_MoveMeter(i, at.x()))
+    // While a replay plays, the pointer merely passing over a diagram moves no measurer: on the
+    // recording played the measurer is the replay's position, on another it would stop the
+    // replay. A press or a drag does.
+    if (m_model.replay().playing() || !OSC_MoveMeter(i, at.x()))
         OSC_Draw(i);
-}
-
-bool OscilloscopeModel::OSC_ReplayPlays(int i) const {
-    const Replay& replay = m_model.replay();
-    return replay.playing() && OSC_Shows(i) && replay.plays(m_records[size_t(i)].file->path());
 }
 
 void OscilloscopeModel::OSC_FollowReplay(qint64 sample) {

@@ -208,6 +208,13 @@ TEST_F(ReplayRoom, APausedReplayIsTheMeasurerAtItsColumn) {
     EXPECT_EQ(replay().position(), rec.first + 4);
     EXPECT_EQ(channels()[1].Value, valueOf(int(rec.first + 4), 1));
     EXPECT_FALSE(replay().playing());
+    // The pointer passing over the diagram: a paused replay follows it, a playing one does not.
+    osc.OSC_MouseMove(diagram.ref(), {7.5 * px, 10}, false);
+    EXPECT_EQ(replay().position(), rec.first + 7);
+    replay().play();
+    osc.OSC_MouseMove(diagram.ref(), {2.5 * px, 10}, false);
+    EXPECT_EQ(replay().position(), rec.first + 7);
+    replay().pause();
     // Steps, start and end stay inside the file.
     replay().toEnd();
     replay().step(1);
