@@ -86,6 +86,7 @@ bool Replay::replay(const QString& path, QString* why) {
     m_period = m_file->OSC_Period();
     m_start = Replay_StartTime(path, m_file->header());
     m_block = {};
+    m_anchorQuarters = 0; // the clock starts at the first sample, whatever was played before
     // A measurer's column left in the table is no longer what the boxes show.
     m_model.oscilloscopes().stopFeeding();
     emit opened();

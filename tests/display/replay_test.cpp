@@ -240,6 +240,12 @@ TEST_F(ReplayRoom, ClosingMutesTheBoxesAndTheLinkEndsAReplay) {
     EXPECT_TRUE(valueText().muted);
     EXPECT_EQ(channels()[1].Value, valueOf(7, 1));
     EXPECT_EQ(clock.activeTimerCount(), 0);
+    // Opened again, it plays from its first sample on a clock of its own.
+    ASSERT_TRUE(replay().replay(path));
+    EXPECT_EQ(replay().position(), 0);
+    clock.advance(260);
+    EXPECT_EQ(replay().position(), 1);
+    replay().close();
 
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused);
