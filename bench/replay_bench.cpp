@@ -2,7 +2,8 @@
 // window offscreen with the default layout, the recording shown on the oscilloscopes: the share
 // of one core it takes while playing, what a paused replay takes, and how far the sample shown
 // is from where the file's clock says it should be at the end (it must not drift).
-//   bench_replay [seconds of play]
+//   bench_replay [seconds of play]     (75 s of play are ten minutes of the file)
+// Offscreen by default; QT_QPA_PLATFORM=xcb under Xvfb draws as on a screen.
 #include "app/main_window.h"
 #include "core/clock.h"
 #include "core/scheduler.h"
@@ -56,7 +57,9 @@ QString writeDenseRecording(const QString& folder, int samples) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is asked for (xcb under Xvfb draws as a screen does).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(4, atoi(argv[1])) : 20;
     QTemporaryDir dir;
@@ -129,5 +132,7 @@ int main(int argc, char** argv) {
         app.quit();
     });
     const int status = app.exec();
-    return status != 0 ? status : (playShare <= 5.0 && std::llabs(drift) <= 6 ? 0 : 1);
+    // Up to one frame behind is how it draws; more would be time lost.
+    const qint64 frame = 8 * Replay::kFrameMs / kPeriodMs + 2;
+    return status != 0 ? status : (playShare <= 5.0 && std::llabs(drift) <= frame ? 0 : 1);
 }
