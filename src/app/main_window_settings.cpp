@@ -84,7 +84,8 @@ void MainWindow::Button_SettingsClick() {
 
 void MainWindow::escape() {
     // A question or the file dialog on the window is answered or closed before anything under
-    // it; then the form opened last closes first; with none open, Esc leaves the editor.
+    // it; then the form opened last closes first; with none open, Esc ends a replay or leaves
+    // the editor.
     if (m_program.messages().MSG_Escape())
         return;
     if (m_forms && m_forms->dialog().isOpen()) {
@@ -101,6 +102,11 @@ void MainWindow::escape() {
             topmost = f;
     if (topmost) {
         topmost->close();
+        return;
+    }
+    // Then a replay ends, as its close button ends it.
+    if (Replay& replay = m_dashboard->pages().model().replay(); replay.isOpen()) {
+        replay.close();
         return;
     }
     if (m_editor && m_editor->Editor_IsOpen())
