@@ -28,7 +28,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("out"),
         QStringLiteral("Where --export-csv writes (default: the recording's name with .csv)."),
         QStringLiteral("file"));
+    const QCommandLineOption summary(
+        QStringLiteral("summary"),
+        QStringLiteral("Print the summary of each recording (.osc) named on the command line as "
+                       "one JSON line and exit; no display needed."));
     parser.addOption(exportCsv);
+    parser.addOption(summary);
     parser.addOption(out);
     parser.addOption(help);
     parser.addOption(version);
@@ -42,13 +47,21 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         c.error = parser.errorText();
         return c;
     }
+    c.help = parser.isSet(help);
+    c.version = parser.isSet(version);
+    if (parser.isSet(summary)) {
+        c.summary = parser.positionalArguments();
+        if (c.summary.isEmpty())
+            c.error = QStringLiteral("--summary needs at least one recording.");
+        else if (parser.isSet(exportCsv) || parser.isSet(port) || parser.isSet(out))
+            c.error = QStringLiteral("--summary goes alone with its recordings.");
+        return c;
+    }
     if (!parser.positionalArguments().isEmpty()) {
         c.error =
             QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().front());
         return c;
     }
-    c.help = parser.isSet(help);
-    c.version = parser.isSet(version);
     c.port = parser.value(port);
     c.exportCsv = parser.value(exportCsv);
     c.out = parser.value(out);

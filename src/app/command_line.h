@@ -9,10 +9,11 @@ namespace vodash {
 struct CommandLine {
     bool help = false;
     bool version = false;
-    QString port;      // --port: the port for this run only
-    QString exportCsv; // --export-csv: a recording to write as CSV (no window)
-    QString out;       // --out: where the CSV goes (default: beside the recording)
-    QString error;     // a usage error, said in one line
+    QString port;        // --port: the port for this run only
+    QString exportCsv;   // --export-csv: a recording to write as CSV (no window)
+    QString out;         // --out: where the CSV goes (default: beside the recording)
+    QStringList summary; // --summary: recordings to summarise as JSON lines (no window)
+    QString error;       // a usage error, said in one line
     QString helpText;
     QString versionText;
 };

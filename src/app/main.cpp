@@ -9,6 +9,7 @@
 #include "core/scheduler.h"
 #include "data/channels.h"
 #include "oscilloscope/osc_csv.h"
+#include "review/summary_command.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
 #include "shell/version.h"
@@ -63,6 +64,19 @@ int exportCsv(int argc, char* argv[], const vodash::CommandLine& command) {
     return 0;
 }
 
+// --summary: each recording's summary as a JSON line, with the settings' optimal ranges.
+int printSummaries(int argc, char* argv[], const vodash::CommandLine& command) {
+    using namespace vodash;
+    QCoreApplication app(argc, argv);
+    const Paths paths =
+        Paths_Resolve(QCoreApplication::applicationFilePath(),
+                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    STS_Record sts;
+    ColorTables colors;
+    Settings_Default(sts, colors, paths, QRect(0, 0, 1024, 768));
+    return runSummaryCommand(command.summary, sts, paths.logFolder, stdout, stderr);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -84,6 +98,8 @@ int main(int argc, char* argv[]) {
     }
     if (!command.exportCsv.isEmpty())
         return exportCsv(argc, argv, command);
+    if (!command.summary.isEmpty())
+        return printSummaries(argc, argv, command);
     if (const QString missing =
             missingDisplay([](const char* name) { return qEnvironmentVariable(name); });
         !missing.isEmpty()) {

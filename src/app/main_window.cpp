@@ -145,10 +145,13 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     });
 
     m_forms = std::make_unique<LayoutForms>(
-        program, m_dashboard->pages().model(), this, [this](int page) {
+        program, m_dashboard->pages().model(), this,
+        [this](int page) {
             return page == 0 ? m_program.lang().Lang_Text(QStringLiteral("Bottom_Strip"))
                              : m_tabs->tabText(page - 1);
-        });
+        },
+        // Stage 18 comes after start-up, when the configuration form is there.
+        [this] { m_configForm->OMR_DrawBar(); });
     for (auto change : {&FileDialogModel::opened, &FileDialogModel::closed})
         connect(&m_forms->dialog(), change, m_editor.get(), &LayoutEditor::updateKeys);
     connect(m_editor.get(), &LayoutEditor::chooserWanted, this, &MainWindow::openChooser);

@@ -37,25 +37,22 @@ void MainWindow::buildSettingsForms() {
     m_oscForm = new OscForm(m_program, model, *m_selectionForm, this);
     // "Create": the element editor for a new oscilloscope box, the layout editor opened first
     // (it does not open while an oscilloscope records or shows a recording).
-    m_oscForm->create = [this] { m_editor->Chooser_Choice(kOscilloscopeChannel); };
+    connect(m_oscForm, &OscForm::create, this,
+            [this] { m_editor->Chooser_Choice(kOscilloscopeChannel); });
     m_alarmsForm = new AlarmsForm(m_program, *m_alarms, this);
     m_configForm = new ConfigForm(m_program, this);
     m_optimalForm = new OptimalForm(m_program, this);
-    m_optimalForm->editRange = [this](int channel) {
-        m_configForm->open(ConfigForm::PageOptimal, channel);
-    };
+    connect(m_optimalForm, &OptimalForm::editRange, this,
+            [this](int channel) { m_configForm->open(ConfigForm::PageOptimal, channel); });
     // Closed, the list's ranges are on every range bar.
-    m_optimalForm->closedRanges = [this] {
-        m_dashboard->pages().model().refresher().RefreshValues();
-    };
-    m_configForm->optimalClosed = [this] {
+    connect(m_optimalForm, &OptimalForm::closedRanges, this,
+            [this] { m_dashboard->pages().model().refresher().RefreshValues(); });
+    connect(m_configForm, &ConfigForm::optimalClosed, this, [this] {
         if (m_optimalForm->isVisible())
             m_optimalForm->refreshDetails();
-    };
-    m_configForm->gasLevelCaptions = [this] {
-        m_dashboard->pages().model().refresher().GLS_Captions();
-    };
-    m_forms->omrRefresh = [this] { m_configForm->OMR_DrawBar(); };
+    });
+    connect(m_configForm, &ConfigForm::gasLevelCaptions, this,
+            [this] { m_dashboard->pages().model().refresher().GLS_Captions(); });
     connect(&model.oscilloscopes(), &OscilloscopeModel::channelsWanted, this, [this] {
         if (m_selectionForm)
             m_selectionForm->close();
@@ -89,7 +86,8 @@ void MainWindow::Button_SettingsClick() {
 
 void MainWindow::escape() {
     // A question or the file dialog on the window is answered or closed before anything under
-    // it; then the form opened last closes first; with none open, Esc leaves the editor.
+    // it; then the form opened last closes first; with none open, Esc ends a replay or leaves
+    // the editor.
     if (m_program.messages().MSG_Escape())
         return;
     if (m_forms && m_forms->dialog().isOpen()) {
@@ -106,6 +104,11 @@ void MainWindow::escape() {
             topmost = f;
     if (topmost) {
         topmost->close();
+        return;
+    }
+    // Then a replay ends, as its close button ends it.
+    if (Replay& replay = m_dashboard->pages().model().replay(); replay.isOpen()) {
+        replay.close();
         return;
     }
     if (m_editor && m_editor->Editor_IsOpen())

@@ -12,7 +12,8 @@ DisplayModel::DisplayModel(DisplayContext ctx)
     : m_ctx(ctx), m_layouts(std::make_unique<LayoutStore>(*this)),
       m_refresher(std::make_unique<Refresher>(*this)),
       m_fitter(std::make_unique<PageFitter>(*this)),
-      m_oscilloscopes(std::make_unique<OscilloscopeModel>(*this)) {}
+      m_oscilloscopes(std::make_unique<OscilloscopeModel>(*this)),
+      m_replay(std::make_unique<Replay>(*this)) {}
 
 DisplayModel::~DisplayModel() = default;
 

@@ -9,6 +9,7 @@
 #include "display/oscilloscope_model.h"
 #include "display/page_fitter.h"
 #include "display/refresher.h"
+#include "display/replay.h"
 #include "features/device_state.h"
 #include "features/fuel_calculator.h"
 #include "settings/language.h"
@@ -64,8 +65,8 @@ public:
 // refreshed from the controller's values, fitted to the room the window gives and written back.
 // The model owns the boxes and their elements and says what changed in them; its parts do the
 // work: the layout store (files), the refresher (what elements show), the page fitter (room
-// and moves) and the oscilloscopes. The widgets are views of these items: they show what the
-// model decided.
+// and moves), the oscilloscopes and the replay of a recording. The widgets are views of these
+// items: they show what the model decided.
 class DisplayModel : public QObject {
     Q_OBJECT
 public:
@@ -86,6 +87,8 @@ public:
     const PageFitter& fitter() const { return *m_fitter; }
     OscilloscopeModel& oscilloscopes() { return *m_oscilloscopes; }
     const OscilloscopeModel& oscilloscopes() const { return *m_oscilloscopes; }
+    Replay& replay() { return *m_replay; }
+    const Replay& replay() const { return *m_replay; }
 
     // The registries, in creation order; a deleted item leaves an empty slot.
     const std::vector<std::unique_ptr<BoxItem>>& boxes() const { return m_boxes; }
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<Refresher> m_refresher;
     std::unique_ptr<PageFitter> m_fitter;
     std::unique_ptr<OscilloscopeModel> m_oscilloscopes;
+    std::unique_ptr<Replay> m_replay;
 };
 
 } // namespace vodash

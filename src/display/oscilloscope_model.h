@@ -113,6 +113,9 @@ public:
     // column's values go into the live table and every box shows them. False when it did not
     // move (nothing was drawn).
     bool OSC_MoveMeter(int osc, double x);
+    // A replay stands at `sample` of a recording: every oscilloscope showing that recording keeps
+    // the sample in its window, with the measurer on it (the boxes are the replay's to feed).
+    void OSC_FollowReplay(qint64 sample);
     // The oscilloscope form's changes. Trace and line colours redraw every diagram; a scale
     // colour redraws the scales, the grid colour (kind 0) the diagrams.
     void OSC_RedrawAll();

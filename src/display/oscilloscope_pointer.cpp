@@ -6,6 +6,7 @@
 #include "display/display_model.h"
 #include "display/display_osc_parts.h"
 #include "display/osc_pointer.h"
+#include "display/replay.h"
 
 #include "data/channels.h"
 #include "oscilloscope/osc_scales.h"
@@ -55,6 +56,16 @@ bool OscilloscopeModel::moveMeterTo(int i, int k) {
     const ElementItem* diagram = itemAt(m_model.registry(Registry::Images), osc.Osc);
     if (!diagram)
         return false;
+    // A replay of this recording is the measurer: the column chosen is where it goes on from.
+    // On another recording the replay waits, so that the boxes show the column chosen.
+    Replay& replay = m_model.replay();
+    if (replay.isOpen()) {
+        if (replay.plays(osc.file->path())) {
+            replay.seek(osc.first + k);
+            return true;
+        }
+        replay.pause();
+    }
     const double px = pixelsPerSample(*diagram, osc.Exp);
     osc.Meter = int(std::trunc((k + 1) * px));
     osc.meterColumn = k;
@@ -161,8 +172,32 @@ void OscilloscopeModel::OSC_MouseMove(const ElementRef& ref, QPointF at, bool he
                                    : GEN_ValueText(c, v) + QLatin1Char(' ') + unit;
         osc.hoverAt = at;
     }
-    if (!OSC_MoveMeter(i, at.x()))
+    // While a replay plays, the pointer merely passing over a diagram moves no measurer: on the
+    // recording played the measurer is the replay's position, on another it would stop the
+    // replay. A press or a drag does.
+    if (m_model.replay().playing() || !OSC_MoveMeter(i, at.x()))
         OSC_Draw(i);
+}
+
+void OscilloscopeModel::OSC_FollowReplay(qint64 sample) {
+    const Replay& replay = m_model.replay();
+    for (size_t j = 0; j < m_records.size(); ++j) {
+        const int i = int(j);
+        OSC_Record& osc = m_records[j];
+        if (!osc.file || !replay.plays(osc.file->path()))
+            continue;
+        // The sample stays in the window: scrolled on, it stands at the right edge, as the
+        // latest sample does while recording; scrolled back, at the left edge.
+        if (sample < osc.first || sample >= osc.first + osc.Exp)
+            OSC_ShowWindow(i, sample < osc.first ? sample : sample - osc.Exp + 1);
+        const ElementItem* diagram = itemAt(m_model.registry(Registry::Images), osc.Osc);
+        if (!diagram)
+            continue;
+        const qint64 k = std::max<qint64>(0, sample - osc.first);
+        osc.meterColumn = int(k);
+        osc.Meter = int(std::trunc(double(k + 1) * pixelsPerSample(*diagram, osc.Exp)));
+        OSC_Draw(i);
+    }
 }
 
 void OscilloscopeModel::OSC_MouseUp() {

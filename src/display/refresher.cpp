@@ -166,7 +166,11 @@ void Refresher::FuelMix_Reset() {
 bool Refresher::dataFlow() const {
     // A recording whose values stand in the live table flows like the link. One only shown (on
     // this page or another) feeds nothing: what the boxes hold then is the last live answer.
-    return ctx().flags.Link_Active || m_model.oscilloscopes().OSC_FeedsBoxes();
+    return ctx().flags.Link_Active || recordedFeed();
+}
+
+bool Refresher::recordedFeed() const {
+    return m_model.oscilloscopes().OSC_FeedsBoxes() || m_model.replay().feedsBoxes();
 }
 
 void Refresher::setLive(bool live) {
@@ -258,8 +262,11 @@ void Refresher::drawIdle(ElementItem& i) {
 // Refresh
 
 void Refresher::RefreshValues() {
-    if (ctx().flags.Link_Active)
-        m_model.oscilloscopes().stopFeeding(); // the answers' values stand in the table again
+    if (ctx().flags.Link_Active) {
+        // The answers' values stand in the table again: live data wins over any recording.
+        m_model.oscilloscopes().stopFeeding();
+        m_model.replay().stopForLink();
+    }
     setLive(dataFlow());
     for (const auto& box : m_model.boxes())
         if (box)
@@ -339,9 +346,9 @@ void Refresher::refreshBox(BoxItem& box) {
     f.usable = !f.level || GLS_Usable(dev);
     f.gasMode = (dev.ECU_Mode & 4) != 0;
     f.accent = Style_Accent(ctx().sts().Style);
-    f.source = ctx().flags.Link_Active                    ? FuelSource::Link
-               : m_model.oscilloscopes().OSC_FeedsBoxes() ? FuelSource::RecordedFile
-                                                          : FuelSource::None;
+    f.source = ctx().flags.Link_Active ? FuelSource::Link
+               : recordedFeed()        ? FuelSource::RecordedFile
+                                       : FuelSource::None;
     for (f.position = 0; f.position < box.elements.size(); ++f.position) {
         ElementItem* e = m_model.element(box.elements[f.position]);
         if (!e)

@@ -35,6 +35,8 @@ public:
     bool live() const { return m_live; }
     // Values flow: the link is up, or a recording's column stands in the live table.
     bool dataFlow() const;
+    // A recording's values stand in the live table: a measurer's column or a replay's sample.
+    bool recordedFeed() const;
     // Every element drawn live or muted as data flows now (a new layout's elements too).
     void followFlow();
     // A new style: texts and buttons take their colours readable on its background again.

@@ -119,6 +119,14 @@ QString FileDialogModel::actionText() const {
                                                              : QStringLiteral("Save"));
 }
 
+bool FileDialogModel::replayOffered() const {
+    return m_mode == DialogMode::LoadOscilloscope && !m_program.flags().Link_Active;
+}
+
+QString FileDialogModel::replayText() const {
+    return m_program.lang().Lang_Text(QStringLiteral("Replay"));
+}
+
 QString FileDialogModel::nameLabelText() const {
     return m_program.lang().cached(QStringLiteral("File_Name"));
 }
@@ -187,6 +195,9 @@ void FileDialogModel::OnClick_DLG_Btn(int tag) {
     case BtnLoad:
         DLG_Load();
         break;
+    case BtnReplay:
+        DLG_Replay();
+        break;
     default:
         break;
     }
@@ -254,6 +265,27 @@ void FileDialogModel::DLG_Load() {
                            m_program.color(Msg_Error));
         break;
     }
+}
+
+void FileDialogModel::DLG_Replay() {
+    if (!replayOffered())
+        return;
+    const QString path = typedPath();
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path)) {
+        showNote(QStringLiteral("File_Not_Exists"));
+        return;
+    }
+    // Shown on the oscilloscope it was opened from, whose diagram then follows the replay.
+    m_program.use(m_program.Roles.oscilloscope,
+                  [&path](OscilloscopeRole& o) { o.OSC_LoadFile(path); });
+    QString why;
+    if (!m_layouts.replay().replay(path, &why)) {
+        qCWarning(lcDialog) << "recording not replayed:" << path << why;
+        m_program.MSG_Show(false, MsgKind::Error, why, m_program.color(Msg_Error));
+    }
+    queueClose();
 }
 
 } // namespace vodash

@@ -19,7 +19,7 @@ class FileDialogModel : public QObject {
     Q_OBJECT
 public:
     // The buttons' tags.
-    enum Button : int { BtnClose = 1, BtnUp = 2, BtnSave = 3, BtnLoad = 4 };
+    enum Button : int { BtnClose = 1, BtnUp = 2, BtnSave = 3, BtnLoad = 4, BtnReplay = 5 };
 
     FileDialogModel(Program& program, DisplayModel& layouts);
 
@@ -36,6 +36,12 @@ public:
     // True when the layout was written to the named file.
     bool DLG_Save();
     void DLG_Load();
+    // The recording named is loaded as Load does and played back through the boxes.
+    void DLG_Replay();
+    // A recording may be played back from here: the dialog loads recordings and no link is up
+    // (live data wins).
+    bool replayOffered() const;
+    QString replayText() const;
 
     // The name box as the user typed it.
     void setName(const QString& text);

@@ -170,6 +170,15 @@ void RcLamps::RC_Update() {
         thresholdLevel();
 }
 
+void RcLamps::RC_Recorded(bool onGas) {
+    if (onGas) {
+        levelLights();
+        return;
+    }
+    stopAnimation();
+    RC_Lights({true, false, false, false, false, false, false});
+}
+
 RcGeometry RC_Geometry(double w) {
     RcGeometry g;
     g.height = w / 1.04;

@@ -26,6 +26,9 @@ public:
     ~RcLamps() override;
 
     void RC_Update();
+    // A recorded sample: the diesel lamp on diesel, the gas level from channel 15 on gas (the
+    // recording keeps the level, not the sensor's state).
+    void RC_Recorded(bool onGas);
     void RC_Idle();
     void RC_Animate(int kind, int intervalMs);
     void stopAnimation();

@@ -316,6 +316,20 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"CSV_Window", "CSV file - the window shown"},
     {"CSV_Progress", "Writing the CSV file"},
     {"MSG_CSV_Saved", "The CSV file is saved in"},
+    // A recording played back through the boxes: the file dialog's button, the replay bar's
+    // tooltips and what ends a replay.
+    {"Replay", "Replay"},
+    {"RPL_Play", "Play or pause (Space)"},
+    {"RPL_Step_Back", "One sample back (Left)"},
+    {"RPL_Step_On", "One sample on (Right)"},
+    {"RPL_Start", "To the start (Home)"},
+    {"RPL_End", "To the end (End)"},
+    {"RPL_Speed", "Speed ([ slower, ] faster)"},
+    {"RPL_Position", "Position in the recording"},
+    {"RPL_Close", "Close the replay (Esc)"},
+    {"MSG_Replay_Stopped", "The controller is connected: the replay has stopped and the live "
+                           "data is shown."},
+    {"MSG_Replay_Link_Up", "No replay while the controller is connected: the live data is shown."},
     // The chosen serial port in the port list while its adapter is unplugged.
     {"Port_Absent", "not present"},
     // The box under the port list where any device's path can be typed.

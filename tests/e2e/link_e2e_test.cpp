@@ -346,6 +346,9 @@ TEST(CommandLineE2E, HelpVersionAndUsageErrorsNeedNoDisplay) {
         {{}, 4, "", "no display to show the window on"},
         {{"--export-csv", "/no/such/recording.osc"}, 1, "", "The recording could not be read"},
         {{"--out", "x.csv"}, 2, "", "--out goes with --export-csv"},
+        {{"--help"}, 0, "--summary", ""},
+        {{"--summary"}, 2, "", "--summary needs at least one recording"},
+        {{"--summary", "/no/such/recording.osc"}, 1, "\"error\":", "could not be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

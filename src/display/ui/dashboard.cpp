@@ -1,6 +1,7 @@
 #include "display/ui/dashboard.h"
 
 #include "display/ui/rc_strip_widget.h"
+#include "display/ui/replay_bar.h"
 #include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
@@ -62,6 +63,9 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     m_bandText->setProperty("vodashOwnFont", true);
     m_bandText->setAttribute(Qt::WA_TransparentForMouseEvents); // a click is the band's
     bandLayout->addWidget(m_bandText);
+    // A replay takes the band's row for its bar while it is open.
+    m_replayBar = new ReplayBar(program, m_pages.model().replay(), m_places, m_bandText, m_bandBox);
+    bandLayout->addWidget(m_replayBar);
     m_bandBox->setFixedHeight(kBandHeight);
     if (body)
         body->addWidget(m_bandBox);
@@ -114,6 +118,15 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     });
     connect(&oscilloscopes, &OscilloscopeModel::loadProblem, this, &Dashboard::oscError);
     connect(&program.settings(), &SettingsStore::changed, this, &Dashboard::settingsChanged);
+    // A replayed sample lights the switch unit as a live answer does; a replay that ends leaves
+    // it to the link (the idle chase while there is none).
+    Replay& replay = model.replay();
+    connect(&replay, &Replay::decoded, this,
+            [this] { m_lamps.RC_Recorded(m_pages.model().replay().onGas()); });
+    connect(&replay, &Replay::closed, this, [this] {
+        if (!m_program.flags().Link_Active)
+            RC_Idle();
+    });
     connect(&program, &Program::textsChanged, this, [this] {
         m_pages.model().refresher().SetCaptions();
         m_pages.model().refresher().GLS_Captions();
@@ -131,6 +144,7 @@ Dashboard::~Dashboard() {
     m_places.bottom->removeEventFilter(this);
     delete m_splitter;
     delete m_strip;
+    delete m_replayBar; // it drives the replay, which goes with the pages
     m_program.setStripBuilt({}, false);
 }
 
@@ -484,6 +498,14 @@ void Dashboard::OSC_KeepOnClose() {
     else
         std::fprintf(stderr, "vodash: the oscilloscope recording could not be written: %s\n",
                      qPrintable(why));
+}
+
+bool Dashboard::replay(const QString& path) {
+    QString why;
+    if (m_pages.model().replay().replay(path, &why))
+        return true;
+    m_program.MSG_Show(false, MsgKind::Error, why, m_program.color(Msg_Error));
+    return false;
 }
 
 void Dashboard::oscError(const QString& key, const QString& why) {

@@ -20,6 +20,7 @@ namespace vodash {
 class Program;
 class RcStripWidget;
 class RcSplitter;
+class ReplayBar;
 
 // The display part of the main window: the boxes of the pages and the strip, the
 // remote-control strip with its splitter, the status band and the page swipes. The window calls
@@ -42,6 +43,8 @@ public:
     RcSplitter* splitter() const { return m_splitter; }
     QFrame* bandWidget() const { return m_bandBox; }
     QLabel* bandLabel() const { return m_bandText; }
+    // The bar a replay is driven from, in the band's row while one is open.
+    ReplayBar* replayBar() const { return m_replayBar; }
 
     void RC_Build(int width);
     void Panel_BottomMouseDown();
@@ -51,6 +54,10 @@ public:
     void Align_FitBoth() override;
     void ClearLayoutFile() override;
     void ResetToDefault() override;
+
+    // The recording at `path` played back through the boxes; why not, in the message overlay.
+    // What lists recordings (the file dialog, a drives browser) starts a replay here.
+    bool replay(const QString& path);
 
     // The program ends during a recording without an answer: what was recorded is written.
     void OSC_KeepOnClose();
@@ -117,6 +124,7 @@ private:
     QLabel* m_bandText = nullptr;
     QString m_alarmNotice;
     Argb m_alarmColour = 0;
+    ReplayBar* m_replayBar = nullptr;
     bool m_pressed = false;
     QPoint m_pressAt;
     RoleSlot<LayoutRole>::Provision m_provision;

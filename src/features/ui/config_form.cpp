@@ -332,8 +332,8 @@ void ConfigForm::closeEvent(QCloseEvent* e) {
     clearPage();
     m_filling = false;
     SideForm::closeEvent(e);
-    if (optimal && optimalClosed)
-        optimalClosed();
+    if (optimal)
+        emit optimalClosed();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -591,8 +591,7 @@ void ConfigForm::buildGasLevel() {
             m_program.settings().edit()->GLS_Dim = tag == 0;
             // The boxes' captions and the level's full scale follow at once.
             GLS_ConfigChanged(m_program.Device, m_program.settings().sts());
-            if (gasLevelCaptions)
-                gasLevelCaptions();
+            emit gasLevelCaptions();
         });
     addLabel(addItem(), text("Sensitivity"), Qt::AlignLeft);
     Item& sensitivity = addItem();

@@ -43,10 +43,6 @@ public:
     // Stage 18: the optimal range's bar drawn with the channel's value now.
     void OMR_DrawBar();
 
-    // Hooks the window sets: the boxes' gas level captions, and the optimal-mode list.
-    std::function<void()> gasLevelCaptions;
-    std::function<void()> optimalClosed;
-
     // The page's controls by their tags, and its labels by item.
     QDoubleSpinBox* spin(int tag) const;
     QAbstractButton* button(int tag) const;
@@ -57,6 +53,12 @@ public:
     // The refusal of a typed value shown in the form; empty while none is shown.
     QString refusalText() const;
     QLabel* refusalLabel() const { return m_refusal; }
+
+signals:
+    // The gas level's unit changed: the boxes' captions follow.
+    void gasLevelCaptions();
+    // The optimal-mode page closed: the optimal-mode list shows the ranges now.
+    void optimalClosed();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -11,8 +11,8 @@ OptimalForm::OptimalForm(Program& program, QWidget* mainWindow)
     setObjectName(QStringLiteral("Form_OMR"));
     setRowCount(kRows);
     connect(this, &SideForm::rowClicked, this, [this](int row) {
-        if (!m_filling && row >= 0 && row < kRows && editRange)
-            editRange(row + 1);
+        if (!m_filling && row >= 0 && row < kRows)
+            emit editRange(row + 1);
     });
 }
 
@@ -47,8 +47,7 @@ void OptimalForm::refreshDetails() {
 
 void OptimalForm::closeEvent(QCloseEvent* e) {
     SideForm::closeEvent(e);
-    if (closedRanges)
-        closedRanges();
+    emit closedRanges();
 }
 
 } // namespace vodash

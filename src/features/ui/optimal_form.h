@@ -18,10 +18,11 @@ public:
     void open(const QString& header);
     // The rows' details from the ranges now.
     void refreshDetails();
-    // Row k: the range of channel k + 1 is edited.
-    std::function<void(int channel)> editRange;
-    // The boxes are refreshed with the new ranges.
-    std::function<void()> closedRanges;
+signals:
+    // Row k: the range of channel k + 1 is to be edited.
+    void editRange(int channel);
+    // The list closed: the boxes take the new ranges.
+    void closedRanges();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

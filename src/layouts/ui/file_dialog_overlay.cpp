@@ -102,7 +102,15 @@ FileDialogOverlay::FileDialogOverlay(Program& program, FileDialogModel& model, Q
     m_action->setObjectName(QStringLiteral("DialogAction"));
     m_action->setFixedHeight(kRowHeight);
     m_action->setCursor(Qt::PointingHandCursor);
-    body->addWidget(m_action);
+    m_replay = new QPushButton(m_inner);
+    m_replay->setObjectName(QStringLiteral("DialogReplay"));
+    m_replay->setFixedHeight(kRowHeight);
+    m_replay->setCursor(Qt::PointingHandCursor);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(4);
+    actions->addWidget(m_action, 1);
+    actions->addWidget(m_replay, 1);
+    body->addLayout(actions);
 
     connect(m_close, &QToolButton::clicked, this,
             [this] { m_model.OnClick_DLG_Btn(FileDialogModel::BtnClose); });
@@ -113,6 +121,8 @@ FileDialogOverlay::FileDialogOverlay(Program& program, FileDialogModel& model, Q
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         m_model.OnClick_DLG_List(item->data(Qt::UserRole + 1).toInt());
     });
+    connect(m_replay, &QPushButton::clicked, this,
+            [this] { m_model.OnClick_DLG_Btn(FileDialogModel::BtnReplay); });
     connect(m_name, &QLineEdit::textEdited, &m_model, &FileDialogModel::setName);
     connect(m_name, &QLineEdit::returnPressed, m_action, &QPushButton::click);
     connect(&m_model, &FileDialogModel::opened, this, &FileDialogOverlay::showOpened);
@@ -144,6 +154,7 @@ void FileDialogOverlay::applyLook() {
     m_list->setFont(font);
     Font_ApplyControl(m_nameLabel, sts);
     Font_ApplyControl(m_action, sts);
+    Font_ApplyControl(m_replay, sts);
     m_name->setFont(font);
 }
 
@@ -152,6 +163,9 @@ void FileDialogOverlay::showOpened() {
     m_nameLabel->setText(m_model.nameLabelText());
     m_action->setText(m_model.actionText());
     m_action->setProperty("dlgButton", m_model.actionButton());
+    // A recording can be played back instead of only shown, unless a link is up.
+    m_replay->setText(m_model.replayText());
+    m_replay->setVisible(m_model.replayOffered());
     place();
     show();
     raise();

@@ -31,6 +31,7 @@ public:
     QLabel* nameLabel() const { return m_nameLabel; }
     QLineEdit* nameEdit() const { return m_name; }
     QPushButton* actionButton() const { return m_action; }
+    QPushButton* replayButton() const { return m_replay; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -55,6 +56,7 @@ private:
     QLabel* m_nameLabel;
     QLineEdit* m_name;
     QPushButton* m_action;
+    QPushButton* m_replay;
 };
 
 } // namespace vodash

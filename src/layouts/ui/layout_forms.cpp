@@ -13,12 +13,13 @@ Q_LOGGING_CATEGORY(lcForms, "vodash.app.forms", QtWarningMsg)
 namespace vodash {
 
 LayoutForms::LayoutForms(Program& program, DisplayModel& layouts, QWidget* mainWindow,
-                         std::function<QString(int page)> pageName)
+                         std::function<QString(int page)> pageName,
+                         std::function<void()> omrRefresh)
     : m_dialog(std::make_unique<FileDialogModel>(program, layouts)),
       m_overlay(new FileDialogOverlay(program, *m_dialog, mainWindow)),
       m_pageMenu(new PageMenu(program, layouts, mainWindow)),
       m_chooser(new DataChooser(program, layouts, std::move(pageName), mainWindow)),
-      m_provision(program.Roles.forms.provide(*this)) {}
+      m_omrRefresh(std::move(omrRefresh)), m_provision(program.Roles.forms.provide(*this)) {}
 
 LayoutForms::~LayoutForms() {
     // The widgets go before the dialog's state they show.
@@ -36,8 +37,7 @@ void LayoutForms::DLG_Close() {
 }
 
 void LayoutForms::OMR_Refresh() {
-    if (omrRefresh)
-        omrRefresh();
+    m_omrRefresh();
 }
 
 } // namespace vodash

@@ -21,17 +21,16 @@ class Program;
 // forms link.
 class LayoutForms final : public FormsRole {
 public:
-    // pageName: the name of a page (0: the bottom strip, 1 to 5: the tab pages).
+    // pageName: the name of a page (0: the bottom strip, 1 to 5: the tab pages). omrRefresh:
+    // stage 18, the optimal range's bar on the configuration form drawn anew.
     LayoutForms(Program& program, DisplayModel& layouts, QWidget* mainWindow,
-                std::function<QString(int page)> pageName);
+                std::function<QString(int page)> pageName, std::function<void()> omrRefresh);
     ~LayoutForms() override;
 
     // FormsRole
     void DLG_Open(DialogMode mode) override;
     void DLG_Close() override;
     void OMR_Refresh() override;
-    // Stage 18: the optimal range's bar on the configuration form is drawn anew.
-    std::function<void()> omrRefresh;
 
     FileDialogModel& dialog() { return *m_dialog; }
     FileDialogOverlay* dialogOverlay() const { return m_overlay; }
@@ -43,6 +42,7 @@ private:
     FileDialogOverlay* m_overlay;
     PageMenu* m_pageMenu;
     DataChooser* m_chooser;
+    std::function<void()> m_omrRefresh;
     RoleSlot<FormsRole>::Provision m_provision;
 };
 

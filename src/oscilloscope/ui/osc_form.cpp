@@ -155,8 +155,7 @@ void OscForm::ListBoxItemClick(int row) {
         switch (row) {
         case RowCreate:
             close();
-            if (create)
-                create();
+            emit create();
             return;
         case RowTraceColors:
             open(ModeTraceColors);

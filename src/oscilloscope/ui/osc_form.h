@@ -26,8 +26,9 @@ public:
     void open(int mode);
     int mode() const { return m_mode; }
     void ListBoxItemClick(int row);
+signals:
     // "Create": a new oscilloscope box in the element editor.
-    std::function<void()> create;
+    void create();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,0 +1,279 @@
+#include "display/ui/replay_bar.h"
+
+#include "display/replay.h"
+#include "settings/contrast.h"
+#include "settings/ui/style.h"
+#include "shell/program.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWidget>
+
+namespace vodash {
+
+namespace {
+
+enum class Glyph { Close, Start, Back, Play, Pause, On, End };
+
+// The buttons' pictures, drawn in the text colour so that they read in every style.
+QIcon glyph(Glyph g, const QColor& color) {
+    constexpr int s = 48;
+    QPixmap pm(s, s);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    auto triangle = [&](double x0, double x1) { // pointing from x0 to x1
+        QPainterPath path;
+        path.moveTo(x0, 10);
+        path.lineTo(x1, s / 2.0);
+        path.lineTo(x0, s - 10);
+        path.closeSubpath();
+        p.drawPath(path);
+    };
+    auto bar = [&](double x) { p.drawRect(QRectF(x, 10, 6, s - 20)); };
+    switch (g) {
+    case Glyph::Close:
+        p.setPen(QPen(color, 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(13, 13), QPointF(s - 13, s - 13));
+        p.drawLine(QPointF(s - 13, 13), QPointF(13, s - 13));
+        break;
+    case Glyph::Start:
+        bar(9);
+        triangle(s - 10, 16);
+        break;
+    case Glyph::Back:
+        triangle(30, 8);
+        bar(33);
+        break;
+    case Glyph::Play:
+        triangle(12, s - 8);
+        break;
+    case Glyph::Pause:
+        bar(13);
+        bar(s - 19);
+        break;
+    case Glyph::On:
+        bar(9);
+        triangle(18, s - 8);
+        break;
+    case Glyph::End:
+        triangle(10, s - 16);
+        bar(s - 15);
+        break;
+    }
+    return QIcon(pm);
+}
+
+QToolButton* barButton(QWidget* parent, const char* name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus); // the keys stay with the pages
+    b->setIconSize(QSize(22, 22));
+    b->setFixedSize(34, 34);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+ReplayBar::ReplayBar(Program& program, Replay& replay, const DisplayPlaces& places, QWidget* band,
+                     QWidget* parent)
+    : QFrame(parent), m_program(program), m_replay(replay), m_places(places), m_band(band) {
+    setObjectName(QStringLiteral("ReplayBar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(1);
+    m_close = barButton(this, "ReplayClose");
+    m_start = barButton(this, "ReplayStart");
+    m_back = barButton(this, "ReplayBack");
+    m_play = barButton(this, "ReplayPlay");
+    m_on = barButton(this, "ReplayOn");
+    m_end = barButton(this, "ReplayEnd");
+    m_speed = barButton(this, "ReplaySpeed");
+    m_speed->setFixedWidth(52);
+    m_speed->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setObjectName(QStringLiteral("ReplaySlider"));
+    m_slider->setFocusPolicy(Qt::NoFocus);
+    m_slider->setMinimumWidth(40);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("ReplayPosition"));
+    m_text->setProperty("vodashOwnFont", true);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_close, m_start, m_back, m_play, m_on, m_end, m_speed})
+        row->addWidget(w);
+    row->addWidget(m_slider, 1);
+    row->addWidget(m_text);
+
+    connect(m_close, &QToolButton::clicked, this, [this] { m_replay.close(); });
+    connect(m_start, &QToolButton::clicked, this, [this] { m_replay.toStart(); });
+    connect(m_back, &QToolButton::clicked, this, [this] { m_replay.step(-1); });
+    connect(m_play, &QToolButton::clicked, this, [this] { m_replay.togglePlay(); });
+    connect(m_on, &QToolButton::clicked, this, [this] { m_replay.step(1); });
+    connect(m_end, &QToolButton::clicked, this, [this] { m_replay.toEnd(); });
+    // One click on, past the fastest back to the slowest; the keys go either way.
+    connect(m_speed, &QToolButton::clicked, this, [this] {
+        const int next = m_replay.speedIndex() + 1;
+        m_replay.setSpeedIndex(next < int(Replay::kSpeedQuarters.size()) ? next : 0);
+    });
+    // Dragging seeks at every step; a click beside the handle pages, as sliders do.
+    connect(m_slider, &QSlider::actionTriggered, this,
+            [this] { m_replay.seek(m_slider->sliderPosition()); });
+    connect(&m_replay, &Replay::opened, this, &ReplayBar::opened);
+    connect(&m_replay, &Replay::closed, this, &ReplayBar::closed);
+    connect(&m_replay, &Replay::positionChanged, this, &ReplayBar::showPosition);
+    connect(&m_replay, &Replay::stateChanged, this, &ReplayBar::showState);
+    connect(&m_replay, &Replay::stoppedForLink, this, [this] {
+        m_program.MSG_Show(true, MsgKind::Notice, QStringLiteral("MSG_Replay_Stopped"),
+                           m_program.color(Msg_Warning));
+    });
+    connect(&program, &Program::textsChanged, this, &ReplayBar::showState);
+    qApp->installEventFilter(this);
+    hide();
+}
+
+ReplayBar::~ReplayBar() {
+    qApp->removeEventFilter(this);
+}
+
+void ReplayBar::applyLook() {
+    const STS_Record& sts = m_program.settings().sts();
+    const Argb background = Style_Background(sts.Style);
+    const QColor ink = QColor::fromRgba(readableOn(sts.FNT_Color, background));
+    m_close->setIcon(glyph(Glyph::Close, ink));
+    m_start->setIcon(glyph(Glyph::Start, ink));
+    m_back->setIcon(glyph(Glyph::Back, ink));
+    m_on->setIcon(glyph(Glyph::On, ink));
+    m_end->setIcon(glyph(Glyph::End, ink));
+    QFont f = programFont(sts);
+    f.setPointSize(std::clamp(f.pointSize(), 8, 12));
+    const QString color = QStringLiteral("color: %1; background: transparent;")
+                              .arg(cssColor(readableOn(sts.FNT_Color, background)));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_text, m_speed}) {
+        w->setFont(f);
+        w->setStyleSheet(color);
+    }
+}
+
+void ReplayBar::opened() {
+    applyLook();
+    if (m_band)
+        m_band->hide();
+    show();
+    showState();
+    showPosition();
+}
+
+void ReplayBar::closed() {
+    hide();
+    if (m_band)
+        m_band->show();
+}
+
+void ReplayBar::showState() {
+    Language& lang = m_program.lang();
+    const QColor ink = QColor::fromRgba(readableOn(
+        m_program.settings().sts().FNT_Color, Style_Background(m_program.settings().sts().Style)));
+    m_play->setIcon(glyph(m_replay.playing() ? Glyph::Pause : Glyph::Play, ink));
+    m_speed->setText(Replay::speedText(m_replay.speedIndex()));
+    const std::pair<QToolButton*, const char*> tips[]{
+        {m_close, "RPL_Close"}, {m_start, "RPL_Start"}, {m_back, "RPL_Step_Back"},
+        {m_play, "RPL_Play"},   {m_on, "RPL_Step_On"},  {m_end, "RPL_End"},
+        {m_speed, "RPL_Speed"}};
+    for (const auto& [button, key] : tips)
+        button->setToolTip(lang.Lang_Text(QString::fromLatin1(key)));
+    m_slider->setToolTip(lang.Lang_Text(QStringLiteral("RPL_Position")));
+}
+
+void ReplayBar::showPosition() {
+    if (!m_replay.isOpen())
+        return;
+    const QSignalBlocker quiet(m_slider);
+    m_slider->setRange(
+        0, int(std::min<qint64>(INT_MAX, std::max<qint64>(0, m_replay.sampleCount() - 1))));
+    if (!m_slider->isSliderDown())
+        m_slider->setValue(int(std::min<qint64>(INT_MAX, m_replay.position())));
+    QString text = m_replay.positionText() + QStringLiteral(" / ") + m_replay.durationText();
+    const QString clock = m_replay.clockText();
+    // The time of day goes first when the row is narrow.
+    if (!clock.isEmpty() && width() >= 560)
+        text += QStringLiteral("  ") + clock;
+    m_text->setText(text);
+    setToolTip(m_replay.path() +
+               (clock.isEmpty()
+                    ? QString()
+                    : QStringLiteral("\n") +
+                          m_replay.sampleTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"))));
+}
+
+void ReplayBar::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    showPosition();
+}
+
+bool ReplayBar::keysFree() const {
+    if (!m_replay.isOpen() || m_program.messages().visible() || m_program.editorOpen())
+        return false;
+    // Only where nothing else takes keys: the window itself and its column of header, pages,
+    // strip and band. The forms are windows of their own; the file dialog lies over the column.
+    QWidget* column = m_places.tabs ? m_places.tabs->parentWidget() : nullptr;
+    QWidget* window = column ? column->window() : nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return window && QApplication::activeWindow() == window;
+    return focus == window || (column && (focus == column || column->isAncestorOf(focus)));
+}
+
+bool ReplayBar::key(int k) {
+    switch (k) {
+    case Qt::Key_Space:
+        m_replay.togglePlay();
+        return true;
+    case Qt::Key_Left:
+        m_replay.step(-1);
+        return true;
+    case Qt::Key_Right:
+        m_replay.step(1);
+        return true;
+    case Qt::Key_Home:
+        m_replay.toStart();
+        return true;
+    case Qt::Key_End:
+        m_replay.toEnd();
+        return true;
+    case Qt::Key_BracketLeft:
+        m_replay.slower();
+        return true;
+    case Qt::Key_BracketRight:
+        m_replay.faster();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ReplayBar::eventFilter(QObject* watched, QEvent* e) {
+    // The first the program hears of a key is at the widget with the keyboard: taken there, it
+    // goes nowhere else.
+    if (e->type() == QEvent::KeyPress && m_replay.isOpen()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Shift and AltGr make "[" and "]" on many keyboards; Ctrl and Alt keys are others'.
+        const auto held =
+            k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier | Qt::GroupSwitchModifier);
+        if (held == Qt::NoModifier && keysFree() && key(k->key()))
+            return true;
+    }
+    return QFrame::eventFilter(watched, e);
+}
+
+} // namespace vodash

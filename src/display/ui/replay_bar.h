@@ -1,0 +1,65 @@
+#pragma once
+
+#include "display/ui/display_pages.h"
+
+#include <QFrame>
+
+class QLabel;
+class QSlider;
+class QToolButton;
+
+namespace vodash {
+
+class Program;
+class Replay;
+
+// The bar a replay is driven from, in the status band's row while a recording plays back:
+// close, start, a sample back, play or pause, a sample on, end, the speed, a position slider
+// (dragged, it seeks) and the position as the drive's time and the time of day it was taken.
+// Its keys (Space, Left and Right, Home and End, "[" and "]") work only while a replay is open
+// and the main window's column has the keyboard: never while the editor, a form, a question or the
+// file dialog has it. Esc closes the replay after everything over it (the window's own Esc).
+class ReplayBar : public QFrame {
+    Q_OBJECT
+public:
+    // `band`: the status band's text, which gives the bar its row while the replay is open.
+    ReplayBar(Program& program, Replay& replay, const DisplayPlaces& places, QWidget* band,
+              QWidget* parent);
+    ~ReplayBar() override;
+
+    QToolButton* playButton() const { return m_play; }
+    QToolButton* speedButton() const { return m_speed; }
+    QToolButton* closeButton() const { return m_close; }
+    QSlider* slider() const { return m_slider; }
+    QLabel* positionLabel() const { return m_text; }
+    // Whether a key would reach the replay now.
+    bool keysFree() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void opened();
+    void closed();
+    void showPosition();
+    void showState();
+    void applyLook();
+    bool key(int key);
+
+    Program& m_program;
+    Replay& m_replay;
+    DisplayPlaces m_places;
+    QWidget* m_band;
+    QToolButton* m_close = nullptr;
+    QToolButton* m_start = nullptr;
+    QToolButton* m_back = nullptr;
+    QToolButton* m_play = nullptr;
+    QToolButton* m_on = nullptr;
+    QToolButton* m_end = nullptr;
+    QToolButton* m_speed = nullptr;
+    QSlider* m_slider = nullptr;
+    QLabel* m_text = nullptr;
+};
+
+} // namespace vodash
