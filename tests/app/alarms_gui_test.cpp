@@ -243,7 +243,7 @@ TEST_F(AlarmsFixture, TheAlarmListShowsTheCurrentAlarmsAndTheLastChanges) {
 }
 
 // Pictures to look at, not a check: VODASH_ALARM_SHOTS=<folder> writes an alarm
-// unacknowledged and acknowledged in each style, and the alarms form.
+// unacknowledged and acknowledged in each style, one whose data stopped, and the alarms form.
 TEST_F(AlarmsFixture, Screenshots) {
     const QByteArray folder = qgetenv("VODASH_ALARM_SHOTS");
     if (folder.isEmpty())
@@ -266,6 +266,11 @@ TEST_F(AlarmsFixture, Screenshots) {
         window->grab().save(QString(folder) + "/alarm-" + style + "-acknowledged.png");
         battery(1400, 250);
     }
+    battery(1600, 2000);
+    window->alarms()->Link_Lost();
+    advance(100);
+    window->grab().save(QString(folder) + "/alarm-no-data.png");
+    battery(1400, 250);
     battery(1600, 2000);
     openForm();
     advance(100);
