@@ -2,6 +2,7 @@
 
 #include "alarms/ui/alarm_service.h"
 #include "alarms/ui/alarm_views.h"
+#include "alarms/ui/replay_alarms.h"
 #include "app/logo_window.h"
 #include "app/window_handles.h"
 #include "app/window_header.h"
@@ -186,6 +187,9 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     m_alarmViews = std::make_unique<AlarmViews>(program, *m_alarms, *m_dashboard, *this, [this] {
         return m_forms && m_forms->dialog().isOpen();
     });
+    // A replayed drive shows the alarms it raises, marked as replayed and silent.
+    m_replayAlarms =
+        std::make_unique<ReplayAlarms>(program, m_dashboard->pages().model().replay(), *m_alarms);
 
     m_provision = program.Roles.window.provide(*this);
 

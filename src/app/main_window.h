@@ -19,6 +19,7 @@ namespace vodash {
 
 class AlarmService;
 class AlarmViews;
+class ReplayAlarms;
 class AlarmsForm;
 class BusyIndicator;
 class Dashboard;
@@ -194,7 +195,8 @@ private:
     OptimalForm* m_optimalForm = nullptr;
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<AlarmService> m_alarms;
-    std::unique_ptr<AlarmViews> m_alarmViews; // before the boxes it frames
+    std::unique_ptr<AlarmViews> m_alarmViews;     // before the boxes it frames
+    std::unique_ptr<ReplayAlarms> m_replayAlarms; // before the replay and the alarms it joins
     AlarmsForm* m_alarmsForm = nullptr;
     RoleSlot<WindowRole>::Provision m_provision;
 };

@@ -2,6 +2,9 @@
 // keys work only while nothing else has the keyboard, Esc closes what lies over it first and
 // then the replay, and a replay that ends leaves the boxes muted and the switch unit chasing.
 
+#include "alarms/ui/alarm_service.h"
+#include "alarms/ui/alarm_sound.h"
+#include "app/main_window.h"
 #include "display/ui/dashboard.h"
 #include "display/ui/replay_bar.h"
 #include "protocol/rc_strip.h"
@@ -9,6 +12,7 @@
 #include "shell/ui/settings_menu.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -159,6 +163,35 @@ TEST_F(ReplayWindow, TheBarTakesTheBandsRowAndTheKeysOnlyWhileNothingElseHasThem
 
 // The close button and the play button as the user clicks them; the replay of a recording
 // while the oscilloscope shows it moves its diagram along, with the time label.
+TEST_F(ReplayWindow, AReplayedDriveRaisesItsAlarmsSilentlyAndLogsNone) {
+    start();
+    // The battery below 11.50 V for 2 s: the recording holds 0.13 V throughout.
+    AlarmDefinition low = AlarmDefinition::forChannel(13);
+    low.low = 1150;
+    ASSERT_EQ(program->Alarms.set(low), AlarmRefusal::None);
+    window->alarms()->definitionsChanged();
+    ASSERT_TRUE(dash().replay(writeRecording(400)));
+    advance(1000);
+    EXPECT_TRUE(window->alarms()->current().empty()) << "not yet held for its delay";
+    advance(2000);
+    std::vector<AlarmStatus> shown = window->alarms()->current();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].replayed);
+    EXPECT_EQ(shown[0].state, AlarmState::ActiveUnacknowledged);
+    EXPECT_EQ(shown[0].since.time(), QTime(10, 5, 35)); // the sample's time of day, 2 s in
+    EXPECT_FALSE(window->alarms()->sound().wanted()) << "a replay never sounds";
+    // A jump begins afresh where it lands: the delay is timed from there.
+    key(window.get(), Qt::Key_Space); // pause
+    replay().seek(200);
+    EXPECT_TRUE(window->alarms()->current().empty());
+    replay().close();
+    EXPECT_TRUE(window->alarms()->current().empty());
+    EXPECT_TRUE(window->alarms()->live().history().empty());
+    QDirIterator logs(program->paths().logFolder, {"*alarms.csv"}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    EXPECT_FALSE(logs.hasNext()) << "replayed alarms are not logged";
+}
+
 TEST_F(ReplayWindow, TheButtonsDriveItAndTheDiagramFollows) {
     start();
     const QString path = writeRecording(300);
