@@ -1,8 +1,12 @@
 #include "display/ui/rc_strip_widget.h"
 
+#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <vector>
 
 namespace vodash {
 
@@ -16,12 +20,14 @@ RcStripWidget::RcStripWidget(const RcLamps& lamps, Argb fill, Argb line, QWidget
 void RcStripWidget::lampsChanged() {
     // Only the lamps that changed are drawn again: the idle chase changes two lamps ten times
     // a second, and the rest of the unit (button, emblem, bar) would cost far more to redraw.
+    if (!drawnFromPictures() && !m_noPictures)
+        makePictures();
     const LampPattern& now = m_lamps.lamps();
     const RcGeometry g = RC_Geometry(width());
     QRegion dirty;
     for (size_t k = 0; k < now.size(); ++k)
         if (now[k] != m_drawn[k])
-            dirty += g.lights[k].adjusted(-2, -2, 2, 2).toAlignedRect();
+            dirty += lampSquare(g, k);
     if (!dirty.isEmpty())
         update(dirty);
 }
@@ -29,6 +35,7 @@ void RcStripWidget::lampsChanged() {
 void RcStripWidget::setColours(Argb fill, Argb line) {
     m_fill = QColor::fromRgba(fill);
     m_line = QColor::fromRgba(line);
+    dropPictures();
     update();
 }
 
@@ -37,20 +44,48 @@ void RcStripWidget::setLampColours(Argb diesel, Argb gas, Argb lowLevel, Argb of
     m_gas = QColor::fromRgba(gas);
     m_low = QColor::fromRgba(lowLevel);
     m_off = QColor::fromRgba(off);
+    dropPictures();
     update();
 }
 
 void RcStripWidget::setRecording(bool on) {
     m_recording = on;
+    dropPictures();
     update();
 }
 
 void RcStripWidget::paintEvent(QPaintEvent* e) {
     const RcGeometry g = RC_Geometry(width());
     QPainter p(this);
+    const LampPattern& on = m_lamps.lamps();
+    if (drawnFromPictures()) {
+        // The painter is clipped to what needs drawing: the unopened picture there, then the
+        // lamps that are on from the other picture.
+        const qreal ratio = m_lampsOff.devicePixelRatio();
+        auto pixels = [ratio](const QRect& r) {
+            return QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+        };
+        p.drawPixmap(QRectF(rect()), m_lampsOff, pixels(rect()));
+        for (size_t k = 0; k < on.size(); ++k) {
+            const QRect square = lampSquare(g, k);
+            if (!e->region().intersects(square))
+                continue;
+            if (on[k])
+                p.drawPixmap(QRectF(square), m_lampsOn, pixels(square));
+            m_drawn[k] = on[k];
+        }
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF exposed = QRectF(e->rect()).adjusted(-2, -2, 2, 2);
+    drawWhole(p, g, QRectF(e->rect()).adjusted(-2, -2, 2, 2), on);
+}
 
+QRect RcStripWidget::lampSquare(const RcGeometry& g, size_t lamp) {
+    return g.lights[lamp].adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
+void RcStripWidget::drawWhole(QPainter& p, const RcGeometry& g, const QRectF& exposed,
+                              const LampPattern& on) {
     // Bar under the gas lamps.
     p.setPen(QPen(m_line, 1));
     p.setBrush(m_fill);
@@ -60,7 +95,99 @@ void RcStripWidget::paintEvent(QPaintEvent* e) {
                       height() - g.button.top()); // button, emblem and the recorder's marks
     if (exposed.intersects(unit))
         drawUnit(p, g);
-    drawLamps(p, g, exposed);
+    drawLamps(p, g, exposed, on);
+}
+
+void RcStripWidget::makePictures() {
+    QWidget* behind = parentWidget();
+    if (!behind || !isVisible() || width() <= 0 || height() <= 0)
+        return;
+    // Another widget under the unit would not be in the pictures.
+    for (QObject* o : behind->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w != this && !w->isWindow() && w->isVisible() &&
+            w->geometry().intersects(geometry())) {
+            m_noPictures = true;
+            return;
+        }
+    }
+    const qreal ratio = devicePixelRatioF();
+    QImage back(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    back.setDevicePixelRatio(ratio);
+    back.fill(Qt::transparent);
+    {
+        // What the window draws there before the unit: each panel from the window down, as
+        // the window paints itself (only the window fills its background with its colour).
+        std::vector<QWidget*> chain;
+        for (QWidget* w = behind; w; w = w->isWindow() ? nullptr : w->parentWidget())
+            chain.push_back(w);
+        QPainter p(&back);
+        for (auto w = chain.rbegin(); w != chain.rend(); ++w)
+            (*w)->render(&p, QPoint(), QRegion(QRect(mapTo(*w, QPoint()), size())),
+                         (*w)->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+    // What lies behind must cover the unit's place: a see-through panel shows what is behind
+    // it in turn, and that is drawn by the window, piece by piece.
+    for (int y = 0; y < back.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(back.constScanLine(y));
+        for (int x = 0; x < back.width(); ++x)
+            if (qAlpha(line[x]) != 255) {
+                m_noPictures = true;
+                return;
+            }
+    }
+    const RcGeometry g = RC_Geometry(width());
+    auto picture = [&](bool lit) {
+        QImage image = back.copy();
+        image.setDevicePixelRatio(ratio);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        LampPattern on;
+        on.fill(lit);
+        drawWhole(p, g, QRectF(rect()), on);
+        p.end();
+        return QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
+    };
+    m_lampsOff = picture(false);
+    m_lampsOn = picture(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void RcStripWidget::dropPictures() {
+    m_lampsOff = QPixmap();
+    m_lampsOn = QPixmap();
+    m_noPictures = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void RcStripWidget::resizeEvent(QResizeEvent* e) {
+    dropPictures();
+    QWidget::resizeEvent(e);
+}
+
+void RcStripWidget::moveEvent(QMoveEvent* e) {
+    dropPictures();
+    QWidget::moveEvent(e);
+}
+
+void RcStripWidget::hideEvent(QHideEvent* e) {
+    dropPictures();
+    QWidget::hideEvent(e);
+}
+
+void RcStripWidget::changeEvent(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::ParentChange:
+    case QEvent::EnabledChange:
+        dropPictures();
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(e);
 }
 
 void RcStripWidget::drawUnit(QPainter& p, const RcGeometry& g) {
@@ -108,8 +235,8 @@ void RcStripWidget::drawUnit(QPainter& p, const RcGeometry& g) {
     }
 }
 
-void RcStripWidget::drawLamps(QPainter& p, const RcGeometry& g, const QRectF& exposed) {
-    const LampPattern& on = m_lamps.lamps();
+void RcStripWidget::drawLamps(QPainter& p, const RcGeometry& g, const QRectF& exposed,
+                              const LampPattern& on) {
     p.setPen(QPen(m_line, 1));
     for (size_t k = 0; k < on.size(); ++k) {
         if (!exposed.intersects(g.lights[k]))
@@ -119,7 +246,8 @@ void RcStripWidget::drawLamps(QPainter& p, const RcGeometry& g, const QRectF& ex
             c = k == 0 ? m_diesel : k == 6 ? m_low : m_gas;
         p.setBrush(c);
         p.drawEllipse(g.lights[k]);
-        m_drawn[k] = on[k];
+        if (p.device() == this) // not when the unit's pictures are made
+            m_drawn[k] = on[k];
     }
 }
 
