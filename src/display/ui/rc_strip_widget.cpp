@@ -1,12 +1,12 @@
 #include "display/ui/rc_strip_widget.h"
 
+#include "display/ui/painted_behind.h"
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <vector>
 
 namespace vodash {
 
@@ -99,47 +99,15 @@ void RcStripWidget::drawWhole(QPainter& p, const RcGeometry& g, const QRectF& ex
 }
 
 void RcStripWidget::makePictures() {
-    QWidget* behind = parentWidget();
-    if (!behind || !isVisible() || width() <= 0 || height() <= 0)
+    const QImage back = paintedBehind(*this);
+    if (back.isNull()) {
+        m_noPictures = isVisible(); // drawn piece by piece until the look changes
         return;
-    // Another widget under the unit would not be in the pictures.
-    for (QObject* o : behind->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && w != this && !w->isWindow() && w->isVisible() &&
-            w->geometry().intersects(geometry())) {
-            m_noPictures = true;
-            return;
-        }
-    }
-    const qreal ratio = devicePixelRatioF();
-    QImage back(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    back.setDevicePixelRatio(ratio);
-    back.fill(Qt::transparent);
-    {
-        // What the window draws there before the unit: each panel from the window down, as
-        // the window paints itself (only the window fills its background with its colour).
-        std::vector<QWidget*> chain;
-        for (QWidget* w = behind; w; w = w->isWindow() ? nullptr : w->parentWidget())
-            chain.push_back(w);
-        QPainter p(&back);
-        for (auto w = chain.rbegin(); w != chain.rend(); ++w)
-            (*w)->render(&p, QPoint(), QRegion(QRect(mapTo(*w, QPoint()), size())),
-                         (*w)->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
-    }
-    // What lies behind must cover the unit's place: a see-through panel shows what is behind
-    // it in turn, and that is drawn by the window, piece by piece.
-    for (int y = 0; y < back.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(back.constScanLine(y));
-        for (int x = 0; x < back.width(); ++x)
-            if (qAlpha(line[x]) != 255) {
-                m_noPictures = true;
-                return;
-            }
     }
     const RcGeometry g = RC_Geometry(width());
     auto picture = [&](bool lit) {
         QImage image = back.copy();
-        image.setDevicePixelRatio(ratio);
+        image.setDevicePixelRatio(back.devicePixelRatio());
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         LampPattern on;

@@ -16,6 +16,17 @@
 
 namespace vodash {
 
+namespace {
+
+// Setting a style sheet polishes the widget again even when the sheet is the same, and every
+// message of a retried connection sets the same sheets.
+void setSheet(QWidget* w, const QString& sheet) {
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
+}
+
+} // namespace
+
 MessageOverlay::MessageOverlay(Program& program, QWidget* parent)
     : QFrame(parent), m_program(program) {
     setObjectName(QStringLiteral("MessagePanel"));
@@ -58,11 +69,11 @@ void MessageOverlay::rebuild() {
     // The panel is opaque in every style (nothing shows through its text), and its texts keep
     // their colour's hue but always read on it.
     const Argb background = Style_Background(sts.Style);
-    m_inner->setStyleSheet(QStringLiteral("QFrame#MessageInner { background-color: %1; "
-                                          "border: 2px solid %2; border-radius: 6px; }")
-                               .arg(cssColor(background), cssColor(Style_Accent(sts.Style))));
-    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                               .arg(cssColor(readableOn(m.color(), background))));
+    setSheet(m_inner, QStringLiteral("QFrame#MessageInner { background-color: %1; "
+                                     "border: 2px solid %2; border-radius: 6px; }")
+                          .arg(cssColor(background), cssColor(Style_Accent(sts.Style))));
+    setSheet(m_label, QStringLiteral("color: %1; background: transparent;")
+                          .arg(cssColor(readableOn(m.color(), background))));
     m_label->setText(m.text());
 
     const std::vector<int>& buttons = m.buttons();
@@ -72,9 +83,9 @@ void MessageOverlay::rebuild() {
             bs[i]->setText(m.buttonText(buttons[i]));
             bs[i]->setProperty("msgButton", buttons[i]);
             bs[i]->setFont(font);
-            bs[i]->setStyleSheet(
-                QStringLiteral("color: %1;")
-                    .arg(cssColor(readableOn(sts.FNT_Color, Style_Background(sts.Style)))));
+            setSheet(
+                bs[i],
+                QStringLiteral("color: %1;").arg(cssColor(readableOn(sts.FNT_Color, background))));
             bs[i]->show();
         } else {
             bs[i]->hide();
