@@ -17,9 +17,7 @@ bool opaque(const QImage& image) {
     return true;
 }
 
-} // namespace
-
-QImage paintedBehind(const QWidget& widget) {
+QImage paintedBehind(const QWidget& widget, bool partly) {
     if (!widget.parentWidget() || !widget.isVisible() || widget.width() <= 0 ||
         widget.height() <= 0)
         return {};
@@ -43,7 +41,7 @@ QImage paintedBehind(const QWidget& widget) {
                 break; // the rest lie above it
             auto* w = qobject_cast<QWidget*>(o);
             if (w && !w->isWindow() && w->isVisible() && w->geometry().intersects(place))
-                return {};
+                return partly ? behind : QImage();
         }
         QImage layer = blank();
         {
@@ -58,7 +56,38 @@ QImage paintedBehind(const QWidget& widget) {
             return behind;
         above = panel;
     }
-    return {};
+    return partly ? behind : QImage();
+}
+
+} // namespace
+
+QImage paintedBehind(const QWidget& widget) {
+    return paintedBehind(widget, false);
+}
+
+QImage paintedBehindPartly(const QWidget& widget) {
+    return paintedBehind(widget, true);
+}
+
+QRegion coveredPixels(const QImage& behind) {
+    QRegion covered;
+    // A region is in whole logical pixels: on a scaled screen, nothing is sure to be covered.
+    if (behind.devicePixelRatio() != 1.0)
+        return covered;
+    for (int y = 0; y < behind.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(behind.constScanLine(y));
+        int from = -1;
+        for (int x = 0; x <= behind.width(); ++x) {
+            const bool solid = x < behind.width() && qAlpha(line[x]) == 255;
+            if (solid && from < 0)
+                from = x;
+            if (!solid && from >= 0) {
+                covered += QRect(from, y, x - from, 1);
+                from = -1;
+            }
+        }
+    }
+    return covered;
 }
 
 } // namespace vodash

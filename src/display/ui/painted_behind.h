@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 
 class QWidget;
 
@@ -14,5 +15,10 @@ namespace vodash {
 // would not be what the screen shows: the widget not shown, another widget showing through beneath
 // it, or the window itself see-through there.
 QImage paintedBehind(const QWidget& widget);
+// The same as far up as it can be known: pixels where another widget or the window's
+// see-through background would show are left transparent.
+QImage paintedBehindPartly(const QWidget& widget);
+// The pixels of a picture from paintedBehindPartly() that are wholly painted.
+QRegion coveredPixels(const QImage& behind);
 
 } // namespace vodash
