@@ -59,8 +59,8 @@ void RcStripWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const LampPattern& on = m_lamps.lamps();
     if (drawnFromPictures()) {
-        // The painter is clipped to what needs drawing: the unopened picture there, then the
-        // lamps that are on from the other picture.
+        // The painter is clipped to what needs drawing: the picture with every lamp off, then
+        // the lamps that are on from the other picture.
         const qreal ratio = m_lampsOff.devicePixelRatio();
         auto pixels = [ratio](const QRect& r) {
             return QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
