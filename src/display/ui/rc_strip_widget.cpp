@@ -28,7 +28,13 @@ void RcStripWidget::lampsChanged() {
     for (size_t k = 0; k < now.size(); ++k)
         if (now[k] != m_drawn[k])
             dirty += lampSquare(g, k);
-    if (!dirty.isEmpty())
+    if (dirty.isEmpty())
+        return;
+    // Drawn from the pictures, the squares are painted at once: asking for a later paint
+    // would wake the event loop a second time for every step of the chase.
+    if (drawnFromPictures() && isVisible())
+        repaint(dirty);
+    else
         update(dirty);
 }
 
