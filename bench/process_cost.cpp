@@ -1,8 +1,9 @@
 // What the program as users run it costs while it has little to do: the real executable,
 // offscreen, with the default layout, in four states — idle (no port chosen), retrying a port
 // that is not there, polling the simulator at its paced 9600-baud rate and polling it at full
-// speed. For each state: the share of one core (user and system time of the whole process,
-// every thread) and the resident memory at the end.
+// speed. For each state: the share of one core (time on a processor of every thread, to the
+// nanosecond, from the scheduler's own accounts), the context switches per second (each one a
+// wake-up of the program or a wait for something) and the resident memory at the end.
 //   bench_process_cost [seconds per state]   (default 30)
 #include <QCoreApplication>
 #include <QDir>
@@ -17,30 +18,40 @@
 #include <cstdio>
 #include <optional>
 
-#include <unistd.h>
-
 namespace {
 
 struct Usage {
     double cpuSeconds = 0;
+    qint64 switches = 0;
     qint64 rssKb = 0;
 };
 
+qint64 statusField(const QByteArray& status, const QByteArray& name) {
+    for (const QByteArray& l : status.split('\n'))
+        if (l.startsWith(name))
+            return l.mid(name.size()).trimmed().split(' ').front().toLongLong();
+    return 0;
+}
+
+// Summed over the threads alive now: a thread that ended in between takes its share with it,
+// which the program's start-up helpers (the picture scaler's pool) may do once.
 std::optional<Usage> usageOf(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Fields after the command name, which may hold spaces: state is field 3, utime 14, stime 15.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (f.size() < 13)
+    const QString proc = QStringLiteral("/proc/%1").arg(pid);
+    QFile status(proc + "/status");
+    if (!status.open(QIODevice::ReadOnly))
         return std::nullopt;
     Usage u;
-    u.cpuSeconds = double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-    for (const QByteArray& l : status.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            u.rssKb = l.mid(6).trimmed().split(' ').front().toLongLong();
+    u.rssKb = statusField(status.readAll(), "VmRSS:");
+    for (const QString& task : QDir(proc + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile sched(proc + "/task/" + task + "/schedstat");
+        QFile taskStatus(proc + "/task/" + task + "/status");
+        if (!sched.open(QIODevice::ReadOnly) || !taskStatus.open(QIODevice::ReadOnly))
+            continue;
+        u.cpuSeconds += double(sched.readAll().split(' ').front().toLongLong()) / 1e9;
+        const QByteArray s = taskStatus.readAll();
+        u.switches += statusField(s, "voluntary_ctxt_switches:") +
+                      statusField(s, "nonvoluntary_ctxt_switches:");
+    }
     return u;
 }
 
@@ -127,8 +138,9 @@ bool measure(const State& s, int seconds) {
         std::fprintf(stderr, "%s: the program ended early\n", s.name);
         return false;
     }
-    std::printf("%-28s %6.2f %% of one core   RSS %5.1f MB\n", s.name,
+    std::printf("%-26s %6.3f %% of one core  %6.1f switches/s  RSS %5.1f MB\n", s.name,
                 100.0 * (after->cpuSeconds - before->cpuSeconds) / elapsed,
+                double(after->switches - before->switches) / elapsed,
                 double(after->rssKb) / 1024.0);
     std::fflush(stdout);
     return true;

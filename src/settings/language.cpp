@@ -537,10 +537,12 @@ void Language::Lang_Load() {
     if (translated) {
         m_texts = *translated;
     } else {
-        m_texts.clear();
-        m_texts.reserve(int(std::size(kDefaultTable)));
-        for (const LangDefaultRow& r : kDefaultTable)
-            m_texts.append(QString::fromUtf8(*r.text ? r.text : r.key));
+        if (m_english.isEmpty()) {
+            m_english.reserve(int(std::size(kDefaultTable)));
+            for (const LangDefaultRow& r : kDefaultTable)
+                m_english.append(QString::fromUtf8(*r.text ? r.text : r.key));
+        }
+        m_texts = m_english;
     }
     m_loaded = true;
 

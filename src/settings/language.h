@@ -77,6 +77,9 @@ private:
     };
     const QStringList* fileTexts(const QString& path);
     FileTexts m_file;
+    // The built-in English texts, made once: a bracket for one text copies the list, it does
+    // not convert every row again.
+    QStringList m_english;
 };
 
 } // namespace vodash

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -341,6 +342,69 @@ TEST_F(DashboardFixture, TheStripQueuesTheModeButtonOnceAndLightsFollowTheMode) 
     EXPECT_EQ(at(0), program->color(RC_Petrol));
     for (int lamp = 1; lamp <= 6; ++lamp)
         EXPECT_EQ(at(lamp), program->color(RC_Led_Off)) << lamp;
+}
+
+// The idle chase draws the unit from two finished pictures; what the screen shows must be what
+// drawing the unit piece by piece over the panels shows, for every lamp, recording or not, in
+// every style.
+TEST_F(DashboardFixture, TheSwitchUnitDrawnFromItsPicturesLooksAsDrawnPieceByPiece) {
+    const QString styles = paths().programFolder + "Styles/";
+    QDir().mkpath(styles);
+    for (const QString& f : QDir(VODASH_STYLES_DIR).entryList({"*.style"}))
+        QFile::copy(QString(VODASH_STYLES_DIR) + '/' + f, styles + f);
+    const LampPattern patterns[] = {
+        {true, false, false, false, false, false, false},
+        {false, false, false, false, false, true, false},
+        {false, true, false, false, false, false, false},
+        {false, false, false, false, false, false, true},
+        {true, true, true, true, true, true, true},
+        {false, false, false, false, false, false, false},
+        {true, false, true, false, true, false, true},
+    };
+    for (const char* style : {"Classic", "Dark", "Light", "Transparent"}) {
+        SCOPED_TRACE(style);
+        writeSettings();
+        IniFile ini;
+        ASSERT_TRUE(ini.load(paths().settingsFile));
+        ini.writeString("SET", "Style", style);
+        ASSERT_TRUE(ini.save(paths().settingsFile));
+        writeLayout("");
+        start();
+        ASSERT_EQ(program->settings().sts().Style, style);
+        RcStripWidget* strip = dash().strip();
+        ASSERT_NE(strip, nullptr);
+        auto onScreen = [&] {
+            QCoreApplication::processEvents();
+            const QPoint at = strip->mapTo(window.get(), QPoint());
+            return window->screen()
+                ->grabWindow(window->winId(), at.x(), at.y(), strip->width(), strip->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        for (bool recording : {false, true}) {
+            strip->setRecording(recording);
+            for (const LampPattern& p : patterns) {
+                dash().lamps().RC_Lights(p);
+                ASSERT_TRUE(strip->drawnFromPictures());
+                const QImage changedLamps = onScreen(); // the lamps that changed, from pictures
+                strip->update();
+                const QImage fromPictures = onScreen();
+                strip->setRecording(recording); // the pictures go: drawn piece by piece
+                ASSERT_FALSE(strip->drawnFromPictures());
+                const QImage pieceByPiece = onScreen();
+                EXPECT_TRUE(fromPictures == pieceByPiece) << recording;
+                EXPECT_TRUE(changedLamps == pieceByPiece) << recording;
+            }
+        }
+        // A change of look makes the pictures again at the next step.
+        strip->setLampColours(0xFF00FF00, 0xFF0000FF, 0xFFFF0000, 0xFF202020);
+        EXPECT_FALSE(strip->drawnFromPictures());
+        dash().lamps().RC_Lights(patterns[0]);
+        EXPECT_TRUE(strip->drawnFromPictures());
+        const RcGeometry g = RC_Geometry(strip->width());
+        EXPECT_EQ(onScreen().pixelColor(g.lights[0].center().toPoint()).rgba(), 0xFF00FF00u);
+        closeByButton();
+    }
 }
 
 TEST_F(DashboardFixture, TheSplitterKeepsTheStripBetweenItsLimitsAndIsSaved) {

@@ -26,6 +26,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -231,6 +233,42 @@ TEST_P(LooksFixture, AStyleChosenWhileConnectedKeepsTheLinkStateAndTheScalesRead
     ASSERT_EQ(program->settings().sts().Style, GetParam());
     EXPECT_GE(textContrast(seen(window->header()->Label_Link)), kReadableContrast) << "link state";
     expectScalesRead();
+}
+
+// The countdown bar paints what the message panel paints under it itself, so that a step of
+// the countdown repaints the bar alone: on screen it must look as a plain bar over the panel
+// does, at every step, its corners over the panel's rounded border included.
+TEST_P(LooksFixture, TheCountdownBarLooksAsABarOverTheMessagePanel) {
+    program->MSG_Show(false, MsgKind::ConnectFailed, "No answer", 0xFFFF0000);
+    QProgressBar* bar = window->messageOverlay()->bar();
+    auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        const QPoint at = bar->mapTo(window.get(), QPoint());
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), bar->width(), bar->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    for (int step = 0; step <= bar->maximum(); step += 3) {
+        SCOPED_TRACE(step);
+        program->MSG_Show(false, MsgKind::ConnectFailed, "No answer", 0xFFFF0000);
+        advance(100 * step);
+        ASSERT_TRUE(bar->isVisible());
+        ASSERT_EQ(bar->value(), bar->maximum() - step);
+        ASSERT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent)); // a step repaints it alone
+        const QImage counting = onScreen();
+        QProgressBar plain(bar->parentWidget());
+        plain.setObjectName(bar->objectName());
+        plain.setTextVisible(false);
+        plain.setRange(bar->minimum(), bar->maximum());
+        plain.setValue(bar->value());
+        plain.setGeometry(bar->geometry());
+        plain.show();
+        bar->hide();
+        const QImage plainBar = onScreen();
+        EXPECT_TRUE(plainBar == counting);
+        bar->show();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, LooksFixture,

@@ -1,6 +1,10 @@
 #include "display/ui/rc_strip_widget.h"
 
+#include "display/ui/painted_behind.h"
+
+#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,19 +20,28 @@ RcStripWidget::RcStripWidget(const RcLamps& lamps, Argb fill, Argb line, QWidget
 void RcStripWidget::lampsChanged() {
     // Only the lamps that changed are drawn again: the idle chase changes two lamps ten times
     // a second, and the rest of the unit (button, emblem, bar) would cost far more to redraw.
+    if (!drawnFromPictures() && !m_noPictures)
+        makePictures();
     const LampPattern& now = m_lamps.lamps();
     const RcGeometry g = RC_Geometry(width());
     QRegion dirty;
     for (size_t k = 0; k < now.size(); ++k)
         if (now[k] != m_drawn[k])
-            dirty += g.lights[k].adjusted(-2, -2, 2, 2).toAlignedRect();
-    if (!dirty.isEmpty())
+            dirty += lampSquare(g, k);
+    if (dirty.isEmpty())
+        return;
+    // Drawn from the pictures, the squares are painted at once: asking for a later paint
+    // would wake the event loop a second time for every step of the chase.
+    if (drawnFromPictures() && isVisible())
+        repaint(dirty);
+    else
         update(dirty);
 }
 
 void RcStripWidget::setColours(Argb fill, Argb line) {
     m_fill = QColor::fromRgba(fill);
     m_line = QColor::fromRgba(line);
+    dropPictures();
     update();
 }
 
@@ -37,20 +50,48 @@ void RcStripWidget::setLampColours(Argb diesel, Argb gas, Argb lowLevel, Argb of
     m_gas = QColor::fromRgba(gas);
     m_low = QColor::fromRgba(lowLevel);
     m_off = QColor::fromRgba(off);
+    dropPictures();
     update();
 }
 
 void RcStripWidget::setRecording(bool on) {
     m_recording = on;
+    dropPictures();
     update();
 }
 
 void RcStripWidget::paintEvent(QPaintEvent* e) {
     const RcGeometry g = RC_Geometry(width());
     QPainter p(this);
+    const LampPattern& on = m_lamps.lamps();
+    if (drawnFromPictures()) {
+        // The painter is clipped to what needs drawing: the picture with every lamp off, then
+        // the lamps that are on from the other picture.
+        const qreal ratio = m_lampsOff.devicePixelRatio();
+        auto pixels = [ratio](const QRect& r) {
+            return QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+        };
+        p.drawPixmap(QRectF(rect()), m_lampsOff, pixels(rect()));
+        for (size_t k = 0; k < on.size(); ++k) {
+            const QRect square = lampSquare(g, k);
+            if (!e->region().intersects(square))
+                continue;
+            if (on[k])
+                p.drawPixmap(QRectF(square), m_lampsOn, pixels(square));
+            m_drawn[k] = on[k];
+        }
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF exposed = QRectF(e->rect()).adjusted(-2, -2, 2, 2);
+    drawWhole(p, g, QRectF(e->rect()).adjusted(-2, -2, 2, 2), on);
+}
 
+QRect RcStripWidget::lampSquare(const RcGeometry& g, size_t lamp) {
+    return g.lights[lamp].adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
+void RcStripWidget::drawWhole(QPainter& p, const RcGeometry& g, const QRectF& exposed,
+                              const LampPattern& on) {
     // Bar under the gas lamps.
     p.setPen(QPen(m_line, 1));
     p.setBrush(m_fill);
@@ -60,7 +101,67 @@ void RcStripWidget::paintEvent(QPaintEvent* e) {
                       height() - g.button.top()); // button, emblem and the recorder's marks
     if (exposed.intersects(unit))
         drawUnit(p, g);
-    drawLamps(p, g, exposed);
+    drawLamps(p, g, exposed, on);
+}
+
+void RcStripWidget::makePictures() {
+    const QImage back = paintedBehind(*this);
+    if (back.isNull()) {
+        m_noPictures = isVisible(); // drawn piece by piece until the look changes
+        return;
+    }
+    const RcGeometry g = RC_Geometry(width());
+    auto picture = [&](bool lit) {
+        QImage image = back.copy();
+        image.setDevicePixelRatio(back.devicePixelRatio());
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        LampPattern on;
+        on.fill(lit);
+        drawWhole(p, g, QRectF(rect()), on);
+        p.end();
+        return QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
+    };
+    m_lampsOff = picture(false);
+    m_lampsOn = picture(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void RcStripWidget::dropPictures() {
+    m_lampsOff = QPixmap();
+    m_lampsOn = QPixmap();
+    m_noPictures = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void RcStripWidget::resizeEvent(QResizeEvent* e) {
+    dropPictures();
+    QWidget::resizeEvent(e);
+}
+
+void RcStripWidget::moveEvent(QMoveEvent* e) {
+    dropPictures();
+    QWidget::moveEvent(e);
+}
+
+void RcStripWidget::hideEvent(QHideEvent* e) {
+    dropPictures();
+    QWidget::hideEvent(e);
+}
+
+void RcStripWidget::changeEvent(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::ParentChange:
+    case QEvent::EnabledChange:
+        dropPictures();
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(e);
 }
 
 void RcStripWidget::drawUnit(QPainter& p, const RcGeometry& g) {
@@ -108,8 +209,8 @@ void RcStripWidget::drawUnit(QPainter& p, const RcGeometry& g) {
     }
 }
 
-void RcStripWidget::drawLamps(QPainter& p, const RcGeometry& g, const QRectF& exposed) {
-    const LampPattern& on = m_lamps.lamps();
+void RcStripWidget::drawLamps(QPainter& p, const RcGeometry& g, const QRectF& exposed,
+                              const LampPattern& on) {
     p.setPen(QPen(m_line, 1));
     for (size_t k = 0; k < on.size(); ++k) {
         if (!exposed.intersects(g.lights[k]))
@@ -119,7 +220,8 @@ void RcStripWidget::drawLamps(QPainter& p, const RcGeometry& g, const QRectF& ex
             c = k == 0 ? m_diesel : k == 6 ? m_low : m_gas;
         p.setBrush(c);
         p.drawEllipse(g.lights[k]);
-        m_drawn[k] = on[k];
+        if (p.device() == this) // not when the unit's pictures are made
+            m_drawn[k] = on[k];
     }
 }
 

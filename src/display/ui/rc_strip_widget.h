@@ -3,6 +3,7 @@
 #include "protocol/rc_strip.h"
 #include "settings/colors.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -23,16 +24,35 @@ public:
     bool recording() const { return m_recording; }
     std::function<void()> onPress;
 
+    // Whether the unit is drawn from its two pictures (see below) rather than piece by piece.
+    bool drawnFromPictures() const { return !m_lampsOff.isNull(); }
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void lampsChanged();
+    void drawWhole(QPainter& p, const RcGeometry& g, const QRectF& exposed, const LampPattern& on);
     void drawUnit(QPainter& p, const RcGeometry& g);
-    void drawLamps(QPainter& p, const RcGeometry& g, const QRectF& exposed);
+    void drawLamps(QPainter& p, const RcGeometry& g, const QRectF& exposed, const LampPattern& on);
+    static QRect lampSquare(const RcGeometry& g, size_t lamp);
+    void makePictures();
+    void dropPictures();
     const RcLamps& m_lamps;
     LampPattern m_drawn{}; // what each lamp showed when last drawn
+    // The idle chase changes two lamps ten times a second for as long as no controller
+    // answers. Drawn piece by piece, every step repaints the panels behind the lamps and
+    // strokes ellipses; drawn from two finished pictures of the whole unit (every lamp off,
+    // every lamp on, over what lies behind the unit), a step copies two small squares.
+    // The pictures are made again after anything that changes the look.
+    QPixmap m_lampsOff;
+    QPixmap m_lampsOn;
+    bool m_noPictures = false; // what lies behind shows through: drawn piece by piece
     QColor m_fill;
     QColor m_line;
     QColor m_diesel;
