@@ -4,6 +4,7 @@
 #include "fakes/fake_transport.h"
 #include "fakes/recording_host.h"
 #include "features/device_state.h"
+#include "settings/settings_store.h"
 
 #include <QTemporaryDir>
 

@@ -6,6 +6,7 @@
 #include "fakes/recording_host.h"
 #include "features/device_state.h"
 #include "poll_timing.h"
+#include "settings/settings_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
