@@ -364,6 +364,8 @@ Summary summarizeRecording(const QString& path, const SummaryOptions& options) {
     Summary s;
     s.path = path;
     s.basis = options.basis;
+    // Even a file that cannot be read is dated by its name, so that it is listed in its place.
+    s.start = startFromName(path);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         s.error = QStringLiteral("The recording is not a file: ") + QDir::toNativeSeparators(path);
@@ -386,7 +388,6 @@ Summary summarizeRecording(const QString& path, const SummaryOptions& options) {
                  ? RecordingKind::RecorderFile
                  : RecordingKind::OscilloscopeRecording;
     s.periodMs = file.OSC_Period();
-    s.start = startFromName(path);
     if (!s.start.isValid() && file.format() == OscFormat::New)
         s.start = startFromHeader(file.header());
 

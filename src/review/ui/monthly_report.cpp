@@ -213,8 +213,10 @@ ReportDocument monthlyReport(const QString& vehicle, const QString& month,
 
     // Per day of the month, and the time per band of engine speed and throttle.
     doc.heading(QStringLiteral("Charts"));
-    ReportChart distance{QStringLiteral("Distance per day"), QStringLiteral("km"), {}, {}};
-    ReportChart gas{QStringLiteral("Share on gas per day"), QStringLiteral("%"), {}, {}};
+    ReportChart distance{QStringLiteral("Distance per day of the month"), QStringLiteral("km"),
+                         {}, {}};
+    ReportChart gas{QStringLiteral("Share on gas per day of the month"), QStringLiteral("%"), {},
+                    {}};
     ReportChart::Series km{QStringLiteral("Distance"), {}, 0xff4080c0};
     ReportChart::Series onGas{QStringLiteral("On gas"), {}, 0xff40a060};
     for (int day = 1; first.isValid() && day <= first.daysInMonth(); ++day) {
@@ -231,7 +233,7 @@ ReportDocument monthlyReport(const QString& vehicle, const QString& month,
     gas.series.push_back(std::move(onGas));
     doc.chart(std::move(distance));
     doc.chart(std::move(gas));
-    ReportChart rpm{QStringLiteral("Engine speed: time per band (engine turning)"),
+    ReportChart rpm{QStringLiteral("Engine speed (RPM): time per band (engine turning)"),
                     QStringLiteral("% of time"),
                     {},
                     {}};
@@ -242,12 +244,12 @@ ReportDocument monthlyReport(const QString& vehicle, const QString& month,
                     : QStringLiteral("%1+").arg(b * kRpmBandWidth));
     rpm.series.push_back({QStringLiteral("RPM"), shares(totals.figures.rpmBandS), 0xffc06040});
     doc.chart(std::move(rpm));
-    ReportChart tps{QStringLiteral("Throttle (TPS 1): time per band (engine turning)"),
+    ReportChart tps{QStringLiteral("Throttle (TPS 1, V): time per band (engine turning)"),
                     QStringLiteral("% of time"),
                     {},
                     {}};
     for (int b = 0; b < kTpsBands; ++b)
-        tps.categories << QStringLiteral("%1-%2 V")
+        tps.categories << QStringLiteral("%1-%2")
                               .arg(b * kTpsBandWidth / 100.0, 0, 'f', 1)
                               .arg((b + 1) * kTpsBandWidth / 100.0, 0, 'f', 1);
     tps.series.push_back({QStringLiteral("TPS 1"), shares(totals.figures.tpsBandS), 0xff8060c0});
