@@ -4,11 +4,14 @@
 #include "oscilloscope/osc_csv.h"
 #include "review/recording_vehicle.h"
 #include "review/ui/monthly_report.h"
+#include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -69,26 +72,33 @@ DrivesBrowser::DrivesBrowser(Program& program, QWidget* mainWindow)
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* summaryScroll = new QScrollArea;
+    summaryScroll->setFrameShape(QFrame::NoFrame);
+    summaryScroll->viewport()->setAutoFillBackground(false);
     summaryScroll->setWidget(m_summary);
     summaryScroll->setWidgetResizable(true);
     summaryScroll->setMinimumWidth(260);
     body->addWidget(summaryScroll, 1);
     outer->addLayout(body, 1);
 
-    auto* actions = new QHBoxLayout;
+    // The drive's actions on one row, the month's report and the listing again on the next.
+    auto* actions = new QGridLayout;
     for (int a = 0; a < ActionCount; ++a) {
         m_buttons[a] = new QPushButton;
         m_buttons[a]->setObjectName(QStringLiteral("Button_") + QLatin1String(kActionKeys[a]));
         m_buttons[a]->setMinimumHeight(40);
-        actions->addWidget(m_buttons[a]);
-        if (a == ActReport)
-            actions->addStretch(1);
+        actions->addWidget(m_buttons[a], a / 4, a % 4);
     }
     outer->addLayout(actions);
     m_notice->setObjectName(QStringLiteral("Label_Notice"));
     m_notice->setWordWrap(true);
     m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     outer->addWidget(m_notice);
+    // The window gives its font to every label and button it holds; the browser sets its own
+    // (the program font in its header, the tree's size elsewhere, to leave room for the tree).
+    for (QWidget* w : std::initializer_list<QWidget*>{m_header, m_notice, m_summary, m_close})
+        w->setProperty("vodashOwnFont", true);
+    for (QPushButton* b : m_buttons)
+        b->setProperty("vodashOwnFont", true);
 
     connect(m_close, &QToolButton::clicked, this, &QWidget::close);
     connect(m_buttons[ActReplay], &QPushButton::clicked, this, &DrivesBrowser::replay);
@@ -156,8 +166,26 @@ void DrivesBrowser::refreshTexts() {
     m_model.setTexts([&lang](const QString& key) { return lang.Lang_Text(key); });
     if (bracket)
         lang.Lang_Free();
-    Font_ApplyTree(this, m_program.settings().sts());
-    QFont bold = m_header->font();
+    // On the style's background like the side forms, the header in the program font; the tree
+    // and the buttons keep the toolkit's look, which stays readable on any style.
+    const STS_Record& sts = m_program.settings().sts();
+    const Argb background = Style_Background(sts.Style);
+    const Argb text = readableOn(sts.FNT_Color, background);
+    const Argb accent = Style_Accent(sts.Style);
+    const qreal small = QFontInfo(m_tree->font()).pointSizeF();
+    setStyleSheet(
+        QStringLiteral(
+            "QFrame#Form_DRV { background-color: %1; }\n"
+            "QLabel#Label_Header { color: %2; background: transparent; }\n"
+            "QLabel#Label_Notice, QLabel#Label_Summary { color: %2; background: transparent; "
+            "font-size: %4pt; }\n"
+            "QPushButton { color: %2; background-color: %1; border: 2px solid %3; "
+            "border-radius: 4px; padding: 4px 12px; font-size: %4pt; }\n"
+            "QPushButton:disabled { color: %5; border-color: %5; }")
+            .arg(cssColor(background), cssColor(text), cssColor(accent))
+            .arg(small)
+            .arg(cssColor(readableOn(0xff808080, background))));
+    QFont bold = programFont(sts);
     bold.setBold(true);
     m_header->setFont(bold);
 }

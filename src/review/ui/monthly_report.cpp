@@ -213,10 +213,10 @@ ReportDocument monthlyReport(const QString& vehicle, const QString& month,
 
     // Per day of the month, and the time per band of engine speed and throttle.
     doc.heading(QStringLiteral("Charts"));
-    ReportChart distance{QStringLiteral("Distance per day of the month"), QStringLiteral("km"),
-                         {}, {}};
-    ReportChart gas{QStringLiteral("Share on gas per day of the month"), QStringLiteral("%"), {},
-                    {}};
+    ReportChart distance{
+        QStringLiteral("Distance per day of the month"), QStringLiteral("km"), {}, {}};
+    ReportChart gas{
+        QStringLiteral("Share on gas per day of the month"), QStringLiteral("%"), {}, {}};
     ReportChart::Series km{QStringLiteral("Distance"), {}, 0xff4080c0};
     ReportChart::Series onGas{QStringLiteral("On gas"), {}, 0xff40a060};
     for (int day = 1; first.isValid() && day <= first.daysInMonth(); ++day) {
