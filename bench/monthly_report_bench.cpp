@@ -83,9 +83,8 @@ int main(int argc, char* argv[]) {
     for (const Run& r : runs) {
         QElapsedTimer t;
         t.start();
-        const ReportRun run =
-            runMonthlyReport(sources, SummaryOptions{}, QStringLiteral("KA 1234"),
-                             QStringLiteral("2026.12"), r.out, made);
+        const ReportRun run = runMonthlyReport(sources, SummaryOptions{}, QStringLiteral("KA 1234"),
+                                               QStringLiteral("2026.12"), r.out, made);
         const qint64 ms = t.elapsed();
         if (run.status != ReportRun::Written || run.drives != kDrives)
             qFatal("%s", qPrintable(run.message));
