@@ -67,6 +67,10 @@ void MainWindow::buildSettingsForms() {
     connect(m_drivesBrowser, &DrivesBrowser::oscilloscopeRequested, this,
             [this](const QString& path) {
                 OscilloscopeModel& osc = m_dashboard->pages().model().oscilloscopes();
+                // The oscilloscope the file dialog would load into; before any was chosen,
+                // the first of the layout.
+                if (osc.current() < 0 && !osc.records().empty())
+                    osc.setCurrent(0);
                 if (osc.current() < 0) {
                     m_program.MSG_Show(
                         false, MsgKind::Error,

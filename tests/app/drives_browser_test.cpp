@@ -173,6 +173,19 @@ TEST_F(BrowserWindow, ReplayExportCsvAndReportActOnTheChosenRow) {
     TestFlags::of(*program).Link_Active = false;
     browser()->updateActions();
 
+    // Show in oscilloscope: loaded into the oscilloscope the file dialog loads into (before
+    // any was chosen, the layout's first), and the browser steps aside.
+    OscilloscopeModel& osc = window->dashboard()->pages().model().oscilloscopes();
+    ASSERT_FALSE(osc.records().empty()); // the default layout has two
+    press(DrivesBrowser::ActOscilloscope);
+    ASSERT_GE(osc.current(), 0);
+    EXPECT_TRUE(osc.OSC_Shows(osc.current()));
+    EXPECT_EQ(osc.records()[size_t(osc.current())].Name, firstDrive());
+    EXPECT_FALSE(browser()->isVisible());
+    osc.OSC_CloseFile(osc.current());
+    openByKey();
+    clickRow(drive(0));
+
     // Replay: the drive plays through the dashboard, the browser steps aside.
     press(DrivesBrowser::ActReplay);
     Replay& replay = window->dashboard()->pages().model().replay();
