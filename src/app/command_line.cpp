@@ -26,14 +26,25 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("file"));
     const QCommandLineOption out(
         QStringLiteral("out"),
-        QStringLiteral("Where --export-csv writes (default: the recording's name with .csv)."),
+        QStringLiteral("Where --export-csv or --report writes (default: the recording's name "
+                       "with .csv; the report as PDF beside the month's folder; .html: HTML)."),
         QStringLiteral("file"));
+    const QCommandLineOption report(
+        QStringLiteral("report"),
+        QStringLiteral("Write the monthly report (drives, totals, charts) of the recorder's "
+                       "vehicle <vehicle> for --month and exit; no display needed."),
+        QStringLiteral("vehicle"));
+    const QCommandLineOption month(QStringLiteral("month"),
+                                   QStringLiteral("The month of --report, as YYYY.MM."),
+                                   QStringLiteral("month"));
     const QCommandLineOption summary(
         QStringLiteral("summary"),
         QStringLiteral("Print the summary of each recording (.osc) named on the command line as "
                        "one JSON line and exit; no display needed."));
     parser.addOption(exportCsv);
     parser.addOption(summary);
+    parser.addOption(report);
+    parser.addOption(month);
     parser.addOption(out);
     parser.addOption(help);
     parser.addOption(version);
@@ -53,8 +64,24 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         c.summary = parser.positionalArguments();
         if (c.summary.isEmpty())
             c.error = QStringLiteral("--summary needs at least one recording.");
-        else if (parser.isSet(exportCsv) || parser.isSet(port) || parser.isSet(out))
+        else if (parser.isSet(exportCsv) || parser.isSet(port) || parser.isSet(out) ||
+                 parser.isSet(report) || parser.isSet(month))
             c.error = QStringLiteral("--summary goes alone with its recordings.");
+        return c;
+    }
+    if (parser.isSet(report) || parser.isSet(month)) {
+        c.report = parser.value(report);
+        c.month = parser.value(month);
+        c.out = parser.value(out);
+        if (!parser.isSet(report))
+            c.error = QStringLiteral("--month goes with --report.");
+        else if (c.report.isEmpty())
+            c.error = QStringLiteral("--report needs the name of a vehicle.");
+        else if (!parser.isSet(month) || c.month.isEmpty())
+            c.error = QStringLiteral("--report needs --month YYYY.MM.");
+        else if (parser.isSet(exportCsv) || parser.isSet(port) ||
+                 !parser.positionalArguments().isEmpty())
+            c.error = QStringLiteral("--report goes alone with --month and --out.");
         return c;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -66,7 +93,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     c.exportCsv = parser.value(exportCsv);
     c.out = parser.value(out);
     if (parser.isSet(out) && !parser.isSet(exportCsv)) {
-        c.error = QStringLiteral("--out goes with --export-csv.");
+        c.error = QStringLiteral("--out goes with --export-csv or --report.");
         return c;
     }
     if (!c.exportCsv.isEmpty() && c.out.isEmpty())

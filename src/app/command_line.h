@@ -13,6 +13,8 @@ struct CommandLine {
     QString exportCsv;   // --export-csv: a recording to write as CSV (no window)
     QString out;         // --out: where the CSV goes (default: beside the recording)
     QStringList summary; // --summary: recordings to summarise as JSON lines (no window)
+    QString report;      // --report: the vehicle whose month is reported (no window)
+    QString month;       // --month: that month, "yyyy.MM"
     QString error;       // a usage error, said in one line
     QString helpText;
     QString versionText;

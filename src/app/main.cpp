@@ -9,7 +9,9 @@
 #include "core/scheduler.h"
 #include "data/channels.h"
 #include "oscilloscope/osc_csv.h"
+#include "review/recording_vehicle.h"
 #include "review/summary_command.h"
+#include "review/ui/monthly_report.h"
 #include "session/lifecycle.h"
 #include "shell/program.h"
 #include "shell/version.h"
@@ -77,6 +79,31 @@ int printSummaries(int argc, char* argv[], const vodash::CommandLine& command) {
     return runSummaryCommand(command.summary, sts, paths.logFolder, stdout, stderr);
 }
 
+// --report: a vehicle's month as a PDF or HTML report. The charts are drawn by Qt Charts, which
+// needs an application with a GUI; on the offscreen platform it needs no display.
+int writeMonthlyReport(int argc, char* argv[], const vodash::CommandLine& command) {
+    using namespace vodash;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const Paths paths =
+        Paths_Resolve(QCoreApplication::applicationFilePath(),
+                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    STS_Record sts;
+    ColorTables colors;
+    Settings_Default(sts, colors, paths, QRect(0, 0, 1024, 768));
+    const CatalogueSources sources{paths.logFolder, paths.oscilloscopeFolder, paths.baseName};
+    const ReportRun run =
+        runMonthlyReport(sources, summaryOptionsFrom(sts), command.report, command.month,
+                         command.out, QDateTime::currentDateTime());
+    if (run.status == ReportRun::Usage) {
+        std::fprintf(stderr, "vodash: %s\nTry 'vodash --help'.\n", qPrintable(run.message));
+        return kUsage;
+    }
+    std::fprintf(run.status == ReportRun::Written ? stdout : stderr, "%s%s\n",
+                 run.status == ReportRun::Written ? "" : "vodash: ", qPrintable(run.message));
+    return run.status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -100,6 +127,8 @@ int main(int argc, char* argv[]) {
         return exportCsv(argc, argv, command);
     if (!command.summary.isEmpty())
         return printSummaries(argc, argv, command);
+    if (!command.report.isEmpty())
+        return writeMonthlyReport(argc, argv, command);
     if (const QString missing =
             missingDisplay([](const char* name) { return qEnvironmentVariable(name); });
         !missing.isEmpty()) {

@@ -17,6 +17,7 @@
 #include "layouts/ui/layout_forms.h"
 #include "layouts/ui/page_menu.h"
 #include "recording/recorder.h"
+#include "review/ui/drives_browser.h"
 #include "session/connection_dialog.h"
 #include "session/lifecycle.h"
 #include "session/ui/connection_form.h"
@@ -206,6 +207,11 @@ MainWindow::~MainWindow() = default;
 void MainWindow::attachLink(LinkLifecycle& link) {
     m_link = &link;
     m_header->attachLink(link);
+    // A replay is offered in the drives browser only while the link is down.
+    connect(&link, &LinkLifecycle::linkStateChanged, this, [this] {
+        if (m_drivesBrowser)
+            m_drivesBrowser->updateActions();
+    });
     connect(&link, &LinkLifecycle::windowToBottom, this, [this] {
         activateWindow();
         lower();

@@ -41,6 +41,7 @@ class LayoutEditor;
 class FontForms;
 class SettingsMenu;
 class AboutWindow;
+class DrivesBrowser;
 class Program;
 class WindowHeader;
 class WindowHandles;
@@ -114,6 +115,9 @@ public:
     SettingsMenu* settingsMenu() const { return m_settingsMenu; }
     AboutWindow* aboutWindow() const { return m_about; }
     OscForm* oscForm() const { return m_oscForm; }
+    DrivesBrowser* drivesBrowser() const { return m_drivesBrowser; }
+    // The drives browser over the window (the settings menu's row, Ctrl+O).
+    void openDrivesBrowser();
     ConfigForm* configForm() const { return m_configForm; }
     OptimalForm* optimalForm() const { return m_optimalForm; }
     Recorder* recorder() const { return m_recorder.get(); }
@@ -191,6 +195,7 @@ private:
     SettingsMenu* m_settingsMenu = nullptr;
     AboutWindow* m_about = nullptr;
     OscForm* m_oscForm = nullptr;
+    DrivesBrowser* m_drivesBrowser = nullptr;
     ConfigForm* m_configForm = nullptr;
     OptimalForm* m_optimalForm = nullptr;
     std::unique_ptr<Recorder> m_recorder;

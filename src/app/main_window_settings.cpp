@@ -14,6 +14,7 @@
 #include "layouts/ui/layout_forms.h"
 #include "layouts/ui/page_menu.h"
 #include "oscilloscope/ui/osc_form.h"
+#include "review/ui/drives_browser.h"
 #include "session/lifecycle.h"
 #include "session/ui/connection_form.h"
 #include "settings/ui/style.h"
@@ -59,6 +60,30 @@ void MainWindow::buildSettingsForms() {
         m_oscForm->open(OscForm::ModeChannels);
     });
 
+    // The drives browser: what it plays or shows goes to the dashboard, which says why not.
+    m_drivesBrowser = new DrivesBrowser(m_program, this);
+    connect(m_drivesBrowser, &DrivesBrowser::replayRequested, this, [this](const QString& path) {
+        if (m_dashboard->replay(path))
+            m_drivesBrowser->close();
+    });
+    connect(m_drivesBrowser, &DrivesBrowser::oscilloscopeRequested, this,
+            [this](const QString& path) {
+                OscilloscopeModel& osc = m_dashboard->pages().model().oscilloscopes();
+                // The oscilloscope the file dialog would load into; before any was chosen,
+                // the first of the layout.
+                if (osc.current() < 0 && !osc.records().empty())
+                    osc.setCurrent(0);
+                if (osc.current() < 0) {
+                    m_program.MSG_Show(
+                        false, MsgKind::Error,
+                        m_program.lang().Lang_Text(QStringLiteral("DRV_No_Oscilloscope")),
+                        m_program.color(Msg_Error));
+                    return;
+                }
+                m_drivesBrowser->close();
+                osc.OSC_LoadFile(path);
+            });
+
     // The keys a desktop user expects.
     auto key = [this](const QKeySequence& seq, std::function<void()> run) {
         auto* sc = new QShortcut(seq, this);
@@ -76,12 +101,20 @@ void MainWindow::buildSettingsForms() {
     key(QKeySequence(Qt::Key_Escape), [this] { escape(); });
     key(QKeySequence(Qt::Key_F11), [this] { Button_MaxClick(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Button_CloseClick(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openDrivesBrowser(); });
 }
 
 void MainWindow::Button_SettingsClick() {
     if (m_selectionForm)
         m_selectionForm->close();
     m_settingsMenu->open();
+}
+
+void MainWindow::openDrivesBrowser() {
+    if (m_selectionForm)
+        m_selectionForm->close();
+    m_settingsMenu->close();
+    m_drivesBrowser->open();
 }
 
 void MainWindow::escape() {
@@ -104,6 +137,10 @@ void MainWindow::escape() {
             topmost = f;
     if (topmost) {
         topmost->close();
+        return;
+    }
+    if (m_drivesBrowser && m_drivesBrowser->isVisible()) {
+        m_drivesBrowser->close();
         return;
     }
     // Then a replay ends, as its close button ends it.
@@ -195,6 +232,9 @@ void MainWindow::settingsRow(int row) {
     case SettingsMenu::RowAbout:
         m_settingsMenu->close();
         m_about->open(caption);
+        break;
+    case SettingsMenu::RowDrives:
+        openDrivesBrowser();
         break;
     default:
         break;

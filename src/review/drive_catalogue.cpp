@@ -129,16 +129,21 @@ DriveCatalogue listDrives(const CatalogueSources& sources, const SummaryOptions&
     };
     std::map<QString, std::map<QString, Found>> disk; // vehicle -> month -> files
     const QDir log(sources.logFolder);
+    const bool one = !sources.onlyVehicle.isEmpty();
     for (const QFileInfo& v : log.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (one && v.fileName() != sources.onlyVehicle)
+            continue;
         auto& months = disk[v.fileName()];
         for (const QFileInfo& m :
              QDir(v.filePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (!sources.onlyMonth.isEmpty() && m.fileName() != sources.onlyMonth)
+                continue;
             Found found{m.filePath(), recordingsIn(QDir(m.filePath()))};
             lister.total += int(found.files.size());
             months[m.fileName()] = std::move(found);
         }
     }
-    const QFileInfoList oscFiles = sources.oscilloscopeFolder.isEmpty()
+    const QFileInfoList oscFiles = one || sources.oscilloscopeFolder.isEmpty()
                                        ? QFileInfoList()
                                        : recordingsIn(QDir(sources.oscilloscopeFolder));
     lister.total += int(oscFiles.size());
@@ -151,7 +156,8 @@ DriveCatalogue listDrives(const CatalogueSources& sources, const SummaryOptions&
         for (const QString& vehicle : listedNames(catalogue, QStringLiteral("CFG")))
             listed[vehicle] = listedNames(catalogue, vehicle);
     for (const auto& [vehicle, files] : listed)
-        disk[vehicle]; // a catalogued vehicle without a folder is listed too
+        if (!one || vehicle == sources.onlyVehicle)
+            disk[vehicle]; // a catalogued vehicle without a folder is listed too
 
     for (auto& [vehicleName, months] : disk) {
         VehicleItem vehicle;
@@ -188,6 +194,8 @@ DriveCatalogue listDrives(const CatalogueSources& sources, const SummaryOptions&
         // A stopped listing has not looked everywhere: nothing is taken for missing.
         for (const QString& f : listedFiles) {
             if (seen.contains(f) || lister.stopped)
+                continue;
+            if (!sources.onlyMonth.isEmpty() && monthOfName(f) != sources.onlyMonth)
                 continue;
             DriveItem missing;
             missing.name = f;

@@ -49,6 +49,10 @@ struct CatalogueSources {
     QString logFolder;
     QString oscilloscopeFolder;
     QString baseName; // the program's, for the recorder's catalogue file
+    // When set, only this vehicle (and, with `onlyMonth` "yyyy.MM", only that month of it) is
+    // listed, without the oscilloscope's recordings: what a monthly report reads.
+    QString onlyVehicle{};
+    QString onlyMonth{};
 };
 
 struct DriveCatalogue {

@@ -1,5 +1,7 @@
 #include "review/drive_catalogue_model.h"
 
+#include "settings/language.h"
+
 #include <cmath>
 
 namespace vodash {
@@ -10,23 +12,60 @@ QString marked(const QString& text, bool untrusted) {
     return text.isEmpty() || !untrusted ? text : text + QStringLiteral(" ?");
 }
 
-QString statusText(DriveStatus s, const Summary& summary) {
+const char* const kColumnKeys[DriveCatalogueModel::ColumnCount] = {
+    "DRV_Col_Drive",    "DRV_Col_Date", "DRV_Col_Start", "DRV_Col_Duration",
+    "DRV_Col_Distance", "DRV_Col_Gas",  "DRV_Col_Status"};
+const char* const kStatusKeys[] = {"DRV_Recordings", "DRV_Marked", "DRV_Unreadable", "DRV_Missing",
+                                   "DRV_Failed_Files"};
+
+} // namespace
+
+DriveCatalogueModel::DriveCatalogueModel(QObject* parent) : QAbstractItemModel(parent) {
+    setTexts([](const QString& key) {
+        for (const LangDefaultRow& row : Lang_DefaultTable())
+            if (key == QLatin1String(row.key))
+                return QString::fromUtf8(*row.text ? row.text : row.key);
+        return key;
+    });
+}
+
+QStringList DriveCatalogueModel::textKeys() {
+    QStringList keys;
+    for (const char* k : kColumnKeys)
+        keys << QString::fromLatin1(k);
+    for (const char* k : kStatusKeys)
+        keys << QString::fromLatin1(k);
+    return keys;
+}
+
+void DriveCatalogueModel::setTexts(const std::function<QString(const QString& key)>& text) {
+    m_texts.clear();
+    for (const QString& key : textKeys())
+        m_texts.insert(key, text(key));
+    if (!m_nodes.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+QString DriveCatalogueModel::text(const char* key) const {
+    return m_texts.value(QString::fromLatin1(key), QString::fromLatin1(key));
+}
+
+QString DriveCatalogueModel::statusText(DriveStatus s, const Summary& summary) const {
     switch (s) {
     case DriveStatus::Fine:
         return {};
     case DriveStatus::Marked:
-        return summary.problems.empty() ? QStringLiteral("marked") : summary.problems.front().text;
+        return summary.problems.empty()
+                   ? text("DRV_Marked")
+                   : text("DRV_Marked") + QStringLiteral(": ") + summary.problems.front().text;
     case DriveStatus::Unreadable:
-        return QStringLiteral("unreadable: ") + summary.error;
+        return text("DRV_Unreadable") + QStringLiteral(": ") + summary.error;
     case DriveStatus::Missing:
-        return QStringLiteral("missing");
+        return text("DRV_Missing");
     }
     return {};
 }
-
-} // namespace
-
-DriveCatalogueModel::DriveCatalogueModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void DriveCatalogueModel::setCatalogue(DriveCatalogue catalogue) {
     beginResetModel();
@@ -168,14 +207,12 @@ QVariant DriveCatalogueModel::display(const Node& n, int column) const {
         if (column == Name)
             return n.kind == Kind::Vehicle ? v.name : v.months[size_t(n.month)].name;
         if (column == Status)
-            return t.failedFiles > 0 ? QStringLiteral("%1 of %2 drives unreadable or missing")
-                                           .arg(t.failedFiles)
-                                           .arg(t.files)
+            return t.failedFiles > 0 ? text("DRV_Failed_Files").arg(t.failedFiles).arg(t.files)
                                      : QString();
         return figures([&](Figure f) { return t.value(f); }, t.marked());
     }
     case Kind::Recordings:
-        return column == Name ? QVariant(QStringLiteral("Oscilloscope recordings")) : QVariant();
+        return column == Name ? QVariant(text("DRV_Recordings")) : QVariant();
     case Kind::Drive:
     case Kind::Recording: {
         const DriveItem& d = *driveOf(n);
@@ -240,9 +277,7 @@ QVariant DriveCatalogueModel::data(const QModelIndex& index, int role) const {
 QVariant DriveCatalogueModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const kTitles[ColumnCount] = {"Drive",    "Date",   "Start", "Duration",
-                                                     "Distance", "On gas", "Status"};
-    return section >= 0 && section < ColumnCount ? QVariant(QString::fromLatin1(kTitles[section]))
+    return section >= 0 && section < ColumnCount ? QVariant(text(kColumnKeys[section]))
                                                  : QVariant();
 }
 

@@ -3,7 +3,9 @@
 #include "review/drive_catalogue.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 
+#include <functional>
 #include <vector>
 
 namespace vodash {
@@ -23,6 +25,11 @@ public:
     };
 
     explicit DriveCatalogueModel(QObject* parent = nullptr);
+
+    // The language keys of the column titles and the status texts.
+    static QStringList textKeys();
+    // The texts of those keys (a language's Lang_Text); until set, the built-in English ones.
+    void setTexts(const std::function<QString(const QString& key)>& text);
 
     void setCatalogue(DriveCatalogue catalogue);
     const DriveCatalogue& catalogue() const { return m_catalogue; }
@@ -55,10 +62,13 @@ private:
     const Node* node(const QModelIndex& index) const;
     const DriveItem* driveOf(const Node& n) const;
     QVariant display(const Node& n, int column) const;
+    QString text(const char* key) const;
+    QString statusText(DriveStatus s, const Summary& summary) const;
 
     DriveCatalogue m_catalogue;
     std::vector<Node> m_nodes;
     std::vector<int> m_top;
+    QHash<QString, QString> m_texts;
 };
 
 } // namespace vodash

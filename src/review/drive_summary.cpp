@@ -147,6 +147,9 @@ struct SampleRules {
             f.rpmTimeSum += double(rpm) * seconds;
             f.runningS += seconds;
             f.rpmMax = std::max(f.rpmMax, rpm);
+            f.rpmBandS[size_t(std::min(rpm / kRpmBandWidth, kRpmBands - 1))] += seconds;
+            if (at[2] >= 0)
+                f.tpsBandS[size_t(std::clamp(v(2) / kTpsBandWidth, 0, kTpsBands - 1))] += seconds;
         } else {
             f.engineOffS += seconds;
         }
@@ -271,6 +274,10 @@ void DriveFigures::add(const DriveFigures& o) {
         optimalS[c] += o.optimalS[c];
         judgedS[c] += o.judgedS[c];
     }
+    for (size_t b = 0; b < rpmBandS.size(); ++b)
+        rpmBandS[b] += o.rpmBandS[b];
+    for (size_t b = 0; b < tpsBandS.size(); ++b)
+        tpsBandS[b] += o.tpsBandS[b];
     fuelGas += o.fuelGas;
     fuelDieselOnDiesel += o.fuelDieselOnDiesel;
     fuelDieselOnGas += o.fuelDieselOnGas;
@@ -357,6 +364,8 @@ Summary summarizeRecording(const QString& path, const SummaryOptions& options) {
     Summary s;
     s.path = path;
     s.basis = options.basis;
+    // Even a file that cannot be read is dated by its name, so that it is listed in its place.
+    s.start = startFromName(path);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         s.error = QStringLiteral("The recording is not a file: ") + QDir::toNativeSeparators(path);
@@ -379,7 +388,6 @@ Summary summarizeRecording(const QString& path, const SummaryOptions& options) {
                  ? RecordingKind::RecorderFile
                  : RecordingKind::OscilloscopeRecording;
     s.periodMs = file.OSC_Period();
-    s.start = startFromName(path);
     if (!s.start.isValid() && file.format() == OscFormat::New)
         s.start = startFromHeader(file.header());
 

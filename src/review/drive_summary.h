@@ -72,6 +72,13 @@ const char* summaryProblemKey(SummaryProblemKind kind);
 // controller's Cut_Off_Flags).
 enum class ConsumptionBasis { Unknown, PerHour, Per100Km };
 
+// The bands of the engine-speed and throttle histograms: 500 rpm each from 0 (the last holds
+// everything above), and 0.5 V of TPS 1 each from 0 V.
+inline constexpr int kRpmBands = 16;
+inline constexpr int kRpmBandWidth = 500;
+inline constexpr int kTpsBands = 10;
+inline constexpr int kTpsBandWidth = 50; // raw, hundredths of a volt
+
 // The sums a summary is made of. Every member adds up, so a month's or a vehicle's totals are
 // the sums of its drives' (see SummaryTotals).
 struct DriveFigures {
@@ -91,6 +98,9 @@ struct DriveFigures {
     // Channels 1..14: seconds inside the optimal range and seconds judged (slot 0 unused).
     std::array<double, 15> optimalS{};
     std::array<double, 15> judgedS{};
+    // Seconds with the engine turning in each band of engine speed and of TPS 1 (channel 2).
+    std::array<double, kRpmBands> rpmBandS{};
+    std::array<double, kTpsBands> tpsBandS{};
     double fuelGas = 0;            // L (m³)
     double fuelDieselOnDiesel = 0; // L (m³)
     double fuelDieselOnGas = 0;    // L (m³)

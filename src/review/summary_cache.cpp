@@ -15,10 +15,10 @@ namespace vodash {
 namespace {
 
 // Raised whenever a rule of the summaries changes, so that no cache outlives its rules.
-constexpr int kRulesVersion = 1;
+constexpr int kRulesVersion = 2;
 const QString kFormat = QStringLiteral("vodash-summaries");
 
-QJsonArray numbers(const std::array<double, 15>& a) {
+template <size_t N> QJsonArray numbers(const std::array<double, N>& a) {
     QJsonArray out;
     for (double v : a)
         out.append(v);
@@ -66,6 +66,8 @@ QJsonObject toJson(const Summary& s) {
         o[QLatin1String(key)] = value;
     o["optimal"] = numbers(f.optimalS);
     o["judged"] = numbers(f.judgedS);
+    o["rpmBands"] = numbers(f.rpmBandS);
+    o["tpsBands"] = numbers(f.tpsBandS);
     QJsonArray judged, mins, maxs;
     for (size_t c = 0; c < 15; ++c) {
         judged.append(s.optimalJudged[c]);
@@ -126,6 +128,7 @@ std::optional<Summary> fromJson(const QJsonObject& o, const QString& path) {
     f.rpmMax = o["rpmMax"].toInt();
     std::array<double, 15> judged{}, mins{}, maxs{};
     if (!readNumbers(o["optimal"], f.optimalS) || !readNumbers(o["judged"], f.judgedS) ||
+        !readNumbers(o["rpmBands"], f.rpmBandS) || !readNumbers(o["tpsBands"], f.tpsBandS) ||
         !readNumbers(o["judgedChannels"], judged) || !readNumbers(o["min"], mins) ||
         !readNumbers(o["max"], maxs))
         return std::nullopt;

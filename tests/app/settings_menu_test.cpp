@@ -10,6 +10,7 @@
 #include "layouts/ui/data_chooser.h"
 #include "layouts/ui/page_menu.h"
 #include "oscilloscope/ui/osc_form.h"
+#include "review/ui/drives_browser.h"
 #include "session/ui/connection_form.h"
 #include "settings/ini_file.h"
 #include "settings/ui/style.h"
@@ -115,6 +116,7 @@ TEST_F(SettingsFixture, EveryRowOpensWhatItSays) {
         {SettingsMenu::RowConfiguration, [&] { return list(); }, true},
         {SettingsMenu::RowOscilloscope, [&] { return window->oscForm(); }, false},
         {SettingsMenu::RowAbout, [&] { return window->aboutWindow(); }, false},
+        {SettingsMenu::RowDrives, [&] { return window->drivesBrowser(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

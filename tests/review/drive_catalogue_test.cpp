@@ -139,6 +139,10 @@ TEST_F(DriveCatalogueTest, TheCacheServesUnchangedFilesAndIsNeverTrustedOverTheD
               *cold.vehicles[0].totals.value(Figure::Duration));
     EXPECT_EQ(warm.vehicles[0].months[2].totals.marked(),
               cold.vehicles[0].months[2].totals.marked());
+    // The bands of engine speed and throttle come back from the cache as they were read.
+    EXPECT_EQ(warm.vehicles[0].totals.figures.rpmBandS, cold.vehicles[0].totals.figures.rpmBandS);
+    EXPECT_EQ(warm.vehicles[0].totals.figures.tpsBandS, cold.vehicles[0].totals.figures.tpsBandS);
+    EXPECT_GT(cold.vehicles[0].totals.figures.rpmBandS[3], 0); // 1500 and 1800 rpm
 
     // A drive that grew is read again.
     const QString grown = drive("KA 1234", "2026.11", "2026.11.30 18_00");
@@ -170,6 +174,24 @@ TEST_F(DriveCatalogueTest, TheCacheServesUnchangedFilesAndIsNeverTrustedOverTheD
         EXPECT_LE(again.fromCache, again.drives - 1);
         EXPECT_EQ(listDrives(sources, options).fromCache, again.drives);
     }
+}
+
+TEST_F(DriveCatalogueTest, AListingOfOneVehiclesMonthReadsNothingElse) {
+    CatalogueSources one = sources;
+    one.onlyVehicle = "KA 1234";
+    one.onlyMonth = "2026.11";
+    const DriveCatalogue c = listDrives(one, options);
+    ASSERT_EQ(c.vehicles.size(), 1u);
+    ASSERT_EQ(c.vehicles[0].months.size(), 1u);
+    EXPECT_EQ(c.vehicles[0].months[0].name, "2026.11");
+    EXPECT_EQ(c.vehicles[0].months[0].drives.size(), 2u);
+    EXPECT_TRUE(c.recordings.empty());
+    EXPECT_EQ(c.drives, 2);
+    EXPECT_FALSE(
+        QFileInfo::exists(sources.logFolder + "/KA 1234/2026.12/" + SummaryCache::fileName()));
+    // A catalogued vehicle without a folder is there too; another month of it is not read.
+    one.onlyVehicle = "XY 9";
+    EXPECT_EQ(listDrives(one, options).vehicles.size(), 1u);
 }
 
 TEST_F(DriveCatalogueTest, ACacheThatCannotBeWrittenLeavesTheListingWhole) {

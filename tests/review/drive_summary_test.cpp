@@ -251,6 +251,34 @@ TEST(DriveSummaryFigures, EveryFigureOfACleanDrivePerHour) {
     EXPECT_FALSE(s.optimalShare(2));
 }
 
+TEST(DriveSummaryFigures, EngineSpeedAndThrottleBandsCountTheTimeWhileTheEngineTurns) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("AB123 2026.12.14 10_05.osc");
+    // Engine speed on a band's edges (499 below, 500 in the next), far above the last band's
+    // start, and standing; TPS 1 at 0.49, 0.50 and 4.99 V and above the 5 V of its scale.
+    test::writeRecorderFile(path, 5,
+                            {sample({{1, 499}, {2, 49}}), sample({{1, 500}, {2, 50}}),
+                             sample({{1, 9000}, {2, 499}}), sample({{1, 7600}, {2, 620}}),
+                             sample({{1, 0}, {2, 300}})});
+    const Summary s = summarizeRecording(path, options(ConsumptionBasis::PerHour));
+    std::array<double, kRpmBands> rpm{};
+    rpm[0] = 5;
+    rpm[1] = 5;
+    rpm[15] = 10;
+    std::array<double, kTpsBands> tps{};
+    tps[0] = 5;
+    tps[1] = 5;
+    tps[9] = 10; // the standing engine's 3.00 V is in no band
+    EXPECT_EQ(s.figures.rpmBandS, rpm);
+    EXPECT_EQ(s.figures.tpsBandS, tps);
+    // A month adds its drives' bands up.
+    SummaryTotals month;
+    month.add(s);
+    month.add(s);
+    EXPECT_DOUBLE_EQ(month.figures.rpmBandS[15], 20);
+    EXPECT_DOUBLE_EQ(month.figures.tpsBandS[0], 10);
+}
+
 TEST(DriveSummaryFigures, PerHundredKilometresFuelGoesWithTheDistance) {
     QTemporaryDir dir;
     const QString path = dir.filePath("AB123 2026.12.14 10_05.osc");

@@ -6,16 +6,19 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QLegend>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTextDocument>
 #include <QUrl>
 #include <QValueAxis>
@@ -68,7 +71,8 @@ const char* kStyle = "body { font-family: 'DejaVu Sans', sans-serif; font-size: 
                      "h1 { font-size: 18pt; margin-bottom: 0.2em; }\n"
                      "h2 { font-size: 13pt; margin-top: 1.2em; }\n"
                      "table.data { border-collapse: collapse; border-color: #b0b0b0; }\n"
-                     "table.data th { background: #e8eef4; }\n"
+                     "table.data th { background: #e8eef4; font-size: 8pt; }\n"
+                     "table.data td { white-space: nowrap; font-size: 8pt; }\n"
                      "table.data td.n { font-variant-numeric: tabular-nums; }\n"
                      "table.facts td { padding-right: 1.5em; }\n"
                      "tr.total td { border-top: 2px solid #404040; }\n"
@@ -106,12 +110,31 @@ QImage renderReportChart(const ReportChart& c, QSize size, qreal scale) {
         bars->append(set);
     }
     chart->addSeries(bars);
-    auto* x = new QBarCategoryAxis;
-    x->append(c.categories);
-    if (c.categories.size() > 12)
-        x->setLabelsAngle(-90);
-    chart->addAxis(x, Qt::AlignBottom);
-    bars->attachAxis(x);
+    // Qt Charts cuts short a category label wider than its bar's room, and a month's 31 days
+    // leave no room for "31": there, every few bars is labelled on a value axis instead.
+    if (c.categories.size() > 20) {
+        auto* x = new QCategoryAxis;
+        x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        x->setRange(-0.5, double(c.categories.size()) - 0.5);
+        x->setGridLineVisible(false);
+        const int every = 5;
+        for (int i = 0; i < c.categories.size(); ++i)
+            if (i == 0 || (i + 1) % every == 0)
+                x->append(c.categories[i], i);
+        chart->addAxis(x, Qt::AlignBottom);
+        bars->attachAxis(x);
+    } else {
+        auto* x = new QBarCategoryAxis;
+        x->append(c.categories);
+        // Many labels or long ones stand on end, where each has the chart's height.
+        qsizetype longest = 0;
+        for (const QString& label : c.categories)
+            longest = std::max(longest, label.size());
+        if (c.categories.size() > 12 || longest > 4)
+            x->setLabelsAngle(-90);
+        chart->addAxis(x, Qt::AlignBottom);
+        bars->attachAxis(x);
+    }
     auto* y = new QValueAxis;
     y->setTitleText(c.valueTitle);
     y->setRange(0, top > 0 ? top * 1.1 : 1.0);
@@ -216,6 +239,13 @@ bool writeReport(const ReportDocument& report, const QString& path, QString* why
         pdf.setCreator(QStringLiteral("VoDash"));
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        // Laid out on the page's own text area: a document without a page size would be
+        // printed with margins of its own inside the page's, narrowing every table.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const qreal dpiX = screen ? screen->logicalDotsPerInchX() : 96.0;
+        const qreal dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
+        doc.setPageSize(QSizeF(pdf.width() * dpiX / pdf.logicalDpiX(),
+                               pdf.height() * dpiY / pdf.logicalDpiY()));
         doc.print(&pdf);
     }
     if (!file.commit())

@@ -15,7 +15,7 @@ namespace {
 
 const char* const kCaptions[SettingsMenu::RowCount] = {
     "Connect_Type", "Language", "Style",         "Font",         "GEN_Data", "Arrangement",
-    "Optimal_Mode", "Alarms",   "Configuration", "Oscilloscope", "About"};
+    "Optimal_Mode", "Alarms",   "Configuration", "Oscilloscope", "About",    "DRV_Browser"};
 
 } // namespace
 
@@ -79,6 +79,7 @@ void SettingsMenu::refresh() {
         QStringList{text("Addition"), text("Show"), text("Color")}.join(QStringLiteral(", ")),
         QStringLiteral("%1 v %2 %3")
             .arg(m_program.paths().baseName, QLatin1String(kVersion), QLatin1String(kVersionDate)),
+        text("DRV_Detail"),
     };
     for (int row = 0; row < RowCount; ++row) {
         setRow(row, text(kCaptions[row]), details[row], MoreAccessory);

@@ -9,8 +9,8 @@ class QLabel;
 namespace vodash {
 
 // The settings menu: the connection, the language, the style, the font, the boxes (general data
-// and their arrangement), and the About window. Each row shows what is set now; the window
-// decides what a row opens (`act`).
+// and their arrangement), the About window and the drives browser. Each row shows what is set now;
+// the window decides what a row opens (`act`).
 class SettingsMenu final : public SideForm {
     Q_OBJECT
 public:
@@ -26,6 +26,7 @@ public:
         RowConfiguration,
         RowOscilloscope,
         RowAbout,
+        RowDrives,
         RowCount
     };
     static constexpr int kNumber = 8;
