@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -83,6 +84,12 @@ struct MarkerWindow : test::InstalledWindow {
         const ElementItem& diagram = *model().registry(Registry::Images)[size_t(osc.Osc)];
         return double(diagram.geometry.width()) / osc.Exp;
     }
+    // The page of the first oscilloscope shown, as the user would have it.
+    void showOscPage() {
+        const OSC_Record& osc = model().oscilloscopes().records()[0];
+        dash().places().tabs->setCurrentIndex(model().box(osc.Box)->page() - 1);
+        QCoreApplication::processEvents();
+    }
     void shot(const char* name) {
         if (qEnvironmentVariableIsSet("VODASH_SCREENSHOT_DIR"))
             window->grab().save(qEnvironmentVariable("VODASH_SCREENSHOT_DIR") + '/' + name);
@@ -93,6 +100,7 @@ struct MarkerWindow : test::InstalledWindow {
 
 TEST_F(MarkerWindow, MarkersDroppedWhileRecordingAreKeptWithItDrawnAndReachedWithNAndP) {
     start();
+    showOscPage();
     focusWindow();
     // Nothing records: M says so and drops nothing; the button is not there.
     EXPECT_FALSE(band().button()->isVisible());
@@ -254,6 +262,7 @@ TEST_F(MarkerWindow, TheMarkerKeysActOnlyWhereTheReplaysKeysAct) {
 
 TEST_F(MarkerWindow, AReplayListsItsMarkersAndJumpsToThem) {
     start();
+    showOscPage();
     const auto starts = buttons(ElementType::OscStart);
     click(starts[0]);
     answers(0, 200);

@@ -150,11 +150,12 @@ void paintOscTexts(QPainter& p, QSize size, const OscDiagramScene& s) {
     auto place = [&](const QString& text, double x, double y) {
         p.drawText(QRectF(x, y, fm.horizontalAdvance(text) + 1, fm.height()), Qt::AlignLeft, text);
     };
-    // Each marker's note beside its line, at the top, cut to the room up to the next line.
+    // Each marker's note beside its line, at the top (clear of a scroll bar laid over it, as
+    // the time is), cut to the room up to the next line.
     for (const OscMarkerLine& m : s.markers) {
         const QString note = fm.elidedText(m.note, Qt::ElideRight, m.room);
         if (!note.isEmpty())
-            place(note, m.x + 3, 2);
+            place(note, m.x + 3, s.timeY);
     }
     // The time at the window's right edge stands at the top right, the yardstick's reading at
     // the bottom right.

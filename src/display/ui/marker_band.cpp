@@ -34,10 +34,12 @@ MarkerBand::MarkerBand(Program& program, MarkerDropper& dropper, OscilloscopeMod
     m_note->setObjectName(QStringLiteral("MarkerNote"));
     m_note->setMaxLength(kMarkerNoteLength);
     m_note->setMinimumWidth(220);
+    m_note->setMaximumWidth(420);
     m_note->hide();
     m_button = new QToolButton(this);
     m_button->setObjectName(QStringLiteral("MarkerButton"));
     m_button->setFocusPolicy(Qt::NoFocus); // the keys stay with the pages
+    m_button->setAutoRaise(true);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setMinimumHeight(30);
     m_button->hide();
