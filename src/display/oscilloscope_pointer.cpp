@@ -212,7 +212,8 @@ bool OscilloscopeModel::OSC_JumpMarker(bool forward) {
                             : forward      ? osc.first - 1
                                            : osc.first + osc.window.samples(kChannels);
         const qint64 target = OSC_MarkerAfter(osc.markers, from, forward);
-        if (target < 0)
+        // A marker past the end (a damaged marker file, a recording cut short) has no sample.
+        if (target < 0 || target >= osc.file->sampleCount())
             continue;
         jumped = true;
         // A marker outside the window comes to its middle.

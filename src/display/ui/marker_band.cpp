@@ -50,17 +50,14 @@ MarkerBand::MarkerBand(Program& program, MarkerDropper& dropper, OscilloscopeMod
     m_sayTimer = program.scheduler().createTimer(
         [this] {
             m_sayTimer->stop();
-            if (!m_note->isVisible())
+            if (m_note->isHidden())
                 m_said->clear();
         },
         true);
     connect(m_button, &QToolButton::clicked, this, &MarkerBand::drop);
     connect(m_note, &QLineEdit::returnPressed, this, [this] { closeEntry(true); });
     // Leaving the entry keeps what was typed: nothing typed is lost.
-    connect(m_note, &QLineEdit::editingFinished, this, [this] {
-        if (m_note->isVisible())
-            closeEntry(true);
-    });
+    connect(m_note, &QLineEdit::editingFinished, this, [this] { closeEntry(true); });
     connect(&m_dropper, &MarkerDropper::changed, this, &MarkerBand::follow);
     connect(&program, &Program::textsChanged, this, &MarkerBand::follow);
     m_note->installEventFilter(this);
@@ -97,7 +94,7 @@ void MarkerBand::follow() {
         applyLook();
     m_button->setVisible(recording);
     // A recording that ends takes the note typed so far: the marker keeps it.
-    if (!recording && m_note->isVisible())
+    if (!recording && !m_note->isHidden())
         closeEntry(true);
 }
 
@@ -108,7 +105,7 @@ void MarkerBand::say(const QString& text) {
 
 void MarkerBand::drop() {
     // A note being typed for the last marker is kept before the next one is dropped.
-    if (m_note->isVisible())
+    if (!m_note->isHidden())
         closeEntry(true);
     Language& lang = m_program.lang();
     QString why;
@@ -126,6 +123,9 @@ void MarkerBand::drop() {
 }
 
 void MarkerBand::closeEntry(bool keep) {
+    // Enter and the focus leaving both end the entry: the first one does.
+    if (m_note->isHidden())
+        return;
     const QString note = OSC_MarkerNote(m_note->text());
     // Hidden first: the focus leaving it must not close it twice.
     m_note->hide();
