@@ -12,6 +12,7 @@
 #include "display/ui/replay_bar.h"
 #include "oscilloscope/osc_csv.h"
 #include "oscilloscope/osc_markers.h"
+#include "recording/recorder.h"
 #include "shell/ui/message_overlay.h"
 #include "shell/ui/settings_menu.h"
 
@@ -339,4 +340,40 @@ TEST_F(MarkerWindow, ADamagedMarkerFileShowsWhatIsReadableAndIsLeftAsItIs) {
     EXPECT_EQ(model().replay().markers().size(), 1u);
     model().replay().close();
     EXPECT_EQ(bytesOf(OSC_MarkerPathFor(path)), damaged);
+}
+
+TEST_F(MarkerWindow, WhileTheRecorderWritesMIsItsMarkerBesideTheDataFile) {
+    start();
+    program->settings().edit()->LOG_Active = true;
+    program->settings().edit()->LOG_Frequency = 1;
+    program->Device.Config.CAR_Numder = "AB123";
+    Recorder& recorder = *window->recorder();
+    // Answers 300 ms apart: the recorder writes one sample a second.
+    auto answersFor = [&](int ms) {
+        for (int t = 0; t < ms; t += 300) {
+            program->Device.Channels[1].Value = t;
+            recorder.LOG_Step();
+            wall.addMSecs(300);
+            advance(300);
+        }
+    };
+    answersFor(3000);
+    ASSERT_TRUE(recorder.running());
+    EXPECT_TRUE(band().button()->isVisible());
+    focusWindow();
+    key(window.get(), Qt::Key_M);
+    ASSERT_TRUE(band().noteEntry()->isVisible());
+    answersFor(1500); // the recorder goes on meanwhile
+    QTest::keyClicks(band().noteEntry(), "clutch slips");
+    key(band().noteEntry(), Qt::Key_Return);
+    EXPECT_EQ(band().said()->text(), "Marker dropped: clutch slips");
+
+    const QString data = recorder.dataFile();
+    const MarkerRead read = OSC_ReadMarkers(OSC_MarkerPathFor(data));
+    ASSERT_EQ(read.markers.size(), 1u);
+    EXPECT_EQ(read.markers[0].note, "clutch slips");
+    EXPECT_EQ(read.markers[0].sample, 2) << "the sample written last when M was pressed";
+    recorder.LOG_Stop();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(band().button()->isVisible());
 }
