@@ -28,6 +28,9 @@
 #include <QToolButton>
 
 #include "installed_window.h"
+#include "settings/contrast.h"
+#include "settings/ini_file.h"
+#include "text_contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -377,3 +380,38 @@ TEST_F(MarkerWindow, WhileTheRecorderWritesMIsItsMarkerBesideTheDataFile) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(band().button()->isVisible());
 }
+
+class MarkerLooks : public MarkerWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MarkerLooks, TheBandsMarkerPartReadsInEveryStyle) {
+    const QString styles = paths().programFolder + "Styles";
+    QDir().mkpath(styles);
+    for (const QString& f : QDir(VODASH_STYLES_DIR).entryList({"*.style"}))
+        QFile::copy(QString(VODASH_STYLES_DIR) + '/' + f, styles + '/' + f);
+    QDir().mkpath(paths().userDataFolder);
+    IniFile ini;
+    ini.writeBool("SET", "Run_App", true);
+    ini.writeString("SET", "Language", "English");
+    ini.writeString("SET", "Style", GetParam());
+    ASSERT_TRUE(ini.save(paths().settingsFile));
+    start();
+    ASSERT_EQ(program->settings().sts().Style, GetParam());
+    showOscPage();
+    click(buttons(ElementType::OscStart)[0]);
+    answers(0, 30);
+    focusWindow();
+    key(window.get(), Qt::Key_M);
+    key(band().noteEntry(), Qt::Key_Return);
+    auto seen = [&](QWidget* w) {
+        return window->grab(QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size())).toImage();
+    };
+    ASSERT_TRUE(band().button()->isVisible());
+    EXPECT_GE(test::textContrast(seen(band().button())), kReadableContrast);
+    EXPECT_GE(test::textContrast(seen(band().said())), kReadableContrast);
+    if (qEnvironmentVariableIsSet("VODASH_SCREENSHOT_DIR"))
+        window->grab().save(qEnvironmentVariable("VODASH_SCREENSHOT_DIR") + "/markers-" +
+                            GetParam() + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, MarkerLooks,
+                         ::testing::Values("Transparent", "Dark", "Light", "Classic"));
