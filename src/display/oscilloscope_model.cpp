@@ -157,7 +157,8 @@ void OscilloscopeModel::OSC_Start(int i, bool on) {
         const QString named =
             OSC_FileName(ctx().paths.oscilloscopeFolder, identity.CAR_Numder, ctx().clock.now());
         QString path = named;
-        for (int n = 2; QFileInfo::exists(path); ++n)
+        // Nor a name whose markers are left over from a recording removed without them.
+        for (int n = 2; QFileInfo::exists(path) || QFileInfo::exists(OSC_MarkerPathFor(path)); ++n)
             path = named.left(named.size() - 4) + QStringLiteral("-%1.osc").arg(n);
         m_file = std::make_unique<OscRecordingFile>(path, ctx().clock, identity);
         for (size_t i = 0; i < m_records.size(); ++i)

@@ -34,7 +34,8 @@ QByteArray sampleBytes(const GEN_Channels& channels) {
 // A new data file never takes the place of one that exists (a restart in the same minute).
 QString freshPath(const QString& path) {
     QString p = path;
-    for (int n = 2; QFileInfo::exists(p); ++n)
+    // Nor one whose markers are left over from a file removed without them.
+    for (int n = 2; QFileInfo::exists(p) || QFileInfo::exists(OSC_MarkerPathFor(p)); ++n)
         p = path.left(path.size() - 4) + QStringLiteral("-%1.osc").arg(n);
     return p;
 }

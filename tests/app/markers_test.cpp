@@ -11,6 +11,7 @@
 #include "display/ui/marker_band.h"
 #include "display/ui/replay_bar.h"
 #include "oscilloscope/osc_csv.h"
+#include "oscilloscope/osc_file_name.h"
 #include "oscilloscope/osc_markers.h"
 #include "recording/recorder.h"
 #include "shell/ui/message_overlay.h"
@@ -415,3 +416,28 @@ TEST_P(MarkerLooks, TheBandsMarkerPartReadsInEveryStyle) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, MarkerLooks,
                          ::testing::Values("Transparent", "Dark", "Light", "Classic"));
+
+TEST_F(MarkerWindow, ARecordingNeverTakesTheNameOfMarkersLeftOverFromAnother) {
+    start();
+    // Markers of a recording whose file was removed without them, at the name the next
+    // recording would take.
+    const QString folder = program->paths().oscilloscopeFolder;
+    QDir().mkpath(folder);
+    const QString taken = OSC_FileName(folder, "Noname", wall.now());
+    const QByteArray stale = "[Marker_1]\nSample=3\nNote=another drive\n";
+    {
+        QFile f(OSC_MarkerPathFor(taken));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(stale);
+    }
+    const auto starts = buttons(ElementType::OscStart);
+    click(starts[0]);
+    answers(0, 10);
+    click(starts[0]);
+    click(window->messageOverlay()->button(0));
+    advance(2500);
+    ASSERT_EQ(recordings().size(), 1);
+    EXPECT_NE(recordingPath(), taken);
+    EXPECT_TRUE(OSC_ReadMarkers(OSC_MarkerPathFor(recordingPath())).markers.empty());
+    EXPECT_EQ(bytesOf(OSC_MarkerPathFor(taken)), stale) << "the other markers are left alone";
+}
