@@ -329,6 +329,7 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"RPL_Close", "Close the replay (Esc)"},
     {"RPL_Marker_Previous", "To the previous marker (P)"},
     {"RPL_Marker_Next", "To the next marker (N)"},
+    {"RPL_Marker_List", "The markers: choose one to go to it"},
     // Markers dropped in a recording: the band's button, its note entry and what it says.
     {"MRK_Button", "Marker"},
     {"MRK_Button_Tip", "Mark this moment of the recording (M)"},

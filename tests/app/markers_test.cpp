@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -300,6 +301,15 @@ TEST_F(MarkerWindow, AReplayListsItsMarkersAndJumpsToThem) {
     EXPECT_EQ(model().replay().position(), 259);
     click(bar->previousMarkerButton());
     EXPECT_EQ(model().replay().position(), 199);
+    // The list names each marker by its time in the drive (100 ms a sample) and its note;
+    // choosing one goes there.
+    QMenu* list = bar->markerMenu();
+    EXPECT_TRUE(bar->markerListButton()->isVisible());
+    ASSERT_EQ(list->actions().size(), 2);
+    EXPECT_EQ(list->actions()[0]->text(), "00:00:19  first");
+    EXPECT_EQ(list->actions()[1]->text(), "00:00:25  second");
+    list->actions()[1]->trigger();
+    EXPECT_EQ(model().replay().position(), 259);
     shot("replay-markers.png");
     model().replay().close();
 

@@ -1,5 +1,6 @@
 #include "display/ui/replay_bar.h"
 
+#include "display/osc_pointer.h"
 #include "display/replay.h"
 #include "settings/contrast.h"
 #include "settings/ui/style.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
@@ -23,7 +25,7 @@ namespace vodash {
 
 namespace {
 
-enum class Glyph { Close, Start, Back, Play, Pause, On, End, MarkerBack, MarkerOn };
+enum class Glyph { Close, Start, Back, Play, Pause, On, End, MarkerBack, MarkerOn, MarkerList };
 
 // The buttons' pictures, drawn in the text colour so that they read in every style.
 QIcon glyph(Glyph g, const QColor& color) {
@@ -72,6 +74,19 @@ QIcon glyph(Glyph g, const QColor& color) {
         triangle(10, s - 16);
         bar(s - 15);
         break;
+    case Glyph::MarkerList: {
+        // A marker's flag over the lines of a list.
+        p.drawRect(QRectF(10, 8, 4, 22));
+        QPainterPath flag;
+        flag.moveTo(14, 8);
+        flag.lineTo(28, 15);
+        flag.lineTo(14, 22);
+        flag.closeSubpath();
+        p.drawPath(flag);
+        for (int k = 0; k < 2; ++k)
+            p.drawRect(QRectF(10, 32 + k * 7, s - 20, 3));
+        break;
+    }
     case Glyph::MarkerBack:
     case Glyph::MarkerOn: {
         // A marker's flag, with an arrow the way it jumps.
@@ -163,6 +178,11 @@ ReplayBar::ReplayBar(Program& program, Replay& replay, const DisplayPlaces& plac
     m_speed->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_previousMarker = barButton(this, "ReplayMarkerBack");
     m_nextMarker = barButton(this, "ReplayMarkerOn");
+    m_markerList = barButton(this, "ReplayMarkerList");
+    m_markerMenu = new QMenu(m_markerList);
+    m_markerList->setMenu(m_markerMenu);
+    m_markerList->setPopupMode(QToolButton::InstantPopup);
+    m_markerList->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_slider = new MarkerSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("ReplaySlider"));
     m_slider->setFocusPolicy(Qt::NoFocus);
@@ -176,6 +196,7 @@ ReplayBar::ReplayBar(Program& program, Replay& replay, const DisplayPlaces& plac
     row->addWidget(m_previousMarker);
     row->addWidget(m_slider, 1);
     row->addWidget(m_nextMarker);
+    row->addWidget(m_markerList);
     row->addWidget(m_text);
 
     connect(m_close, &QToolButton::clicked, this, [this] { m_replay.close(); });
@@ -186,6 +207,7 @@ ReplayBar::ReplayBar(Program& program, Replay& replay, const DisplayPlaces& plac
     connect(m_end, &QToolButton::clicked, this, [this] { m_replay.toEnd(); });
     connect(m_previousMarker, &QToolButton::clicked, this, [this] { m_replay.toMarker(false); });
     connect(m_nextMarker, &QToolButton::clicked, this, [this] { m_replay.toMarker(true); });
+    connect(m_markerMenu, &QMenu::aboutToShow, this, &ReplayBar::listMarkers);
     // One click on, past the fastest back to the slowest; the keys go either way.
     connect(m_speed, &QToolButton::clicked, this, [this] {
         const int next = m_replay.speedIndex() + 1;
@@ -222,6 +244,7 @@ void ReplayBar::applyLook() {
     m_end->setIcon(glyph(Glyph::End, ink));
     m_previousMarker->setIcon(glyph(Glyph::MarkerBack, ink));
     m_nextMarker->setIcon(glyph(Glyph::MarkerOn, ink));
+    m_markerList->setIcon(glyph(Glyph::MarkerList, ink));
     QPalette pal = m_slider->palette();
     pal.setColor(QPalette::WindowText, ink);
     m_slider->setPalette(pal);
@@ -245,6 +268,8 @@ void ReplayBar::opened() {
     static_cast<MarkerSlider*>(m_slider)->setTicks(std::move(ticks));
     m_previousMarker->setVisible(marked);
     m_nextMarker->setVisible(marked);
+    m_markerList->setVisible(marked);
+    listMarkers();
     if (m_band)
         m_band->hide();
     show();
@@ -272,7 +297,8 @@ void ReplayBar::showState() {
                                                       {m_end, "RPL_End"},
                                                       {m_speed, "RPL_Speed"},
                                                       {m_previousMarker, "RPL_Marker_Previous"},
-                                                      {m_nextMarker, "RPL_Marker_Next"}};
+                                                      {m_nextMarker, "RPL_Marker_Next"},
+                                                      {m_markerList, "RPL_Marker_List"}};
     for (const auto& [button, key] : tips)
         button->setToolTip(lang.Lang_Text(QString::fromLatin1(key)));
     m_slider->setToolTip(lang.Lang_Text(QStringLiteral("RPL_Position")));
@@ -297,6 +323,23 @@ void ReplayBar::showPosition() {
                     ? QString()
                     : QStringLiteral("\n") +
                           m_replay.sampleTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"))));
+}
+
+void ReplayBar::listMarkers() {
+    m_markerMenu->clear();
+    // Each marker by its time in the drive and its note; the one shown now is checked.
+    for (const OscMarker& m : m_replay.markers()) {
+        if (m.sample >= m_replay.sampleCount())
+            continue; // past the end of the recording: nothing to go to
+        const QString time =
+            OSC_TimeText(m.sample * qint64(std::max(0, m_replay.periodMs())) / 1000);
+        QAction* a =
+            m_markerMenu->addAction(m.note.isEmpty() ? time : time + QStringLiteral("  ") + m.note);
+        a->setCheckable(true);
+        a->setChecked(m.sample == m_replay.position());
+        const qint64 sample = m.sample;
+        connect(a, &QAction::triggered, this, [this, sample] { m_replay.seek(sample); });
+    }
 }
 
 void ReplayBar::resizeEvent(QResizeEvent* e) {

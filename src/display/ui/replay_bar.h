@@ -5,6 +5,7 @@
 #include <QFrame>
 
 class QLabel;
+class QMenu;
 class QSlider;
 class QToolButton;
 
@@ -34,6 +35,9 @@ public:
     // There only while the recording played has markers.
     QToolButton* previousMarkerButton() const { return m_previousMarker; }
     QToolButton* nextMarkerButton() const { return m_nextMarker; }
+    // The list of the markers (time in the drive and note); choosing one goes there.
+    QToolButton* markerListButton() const { return m_markerList; }
+    QMenu* markerMenu() const { return m_markerMenu; }
     QSlider* slider() const { return m_slider; }
     QLabel* positionLabel() const { return m_text; }
     // Whether a key would reach the replay now.
@@ -51,6 +55,7 @@ private:
     void opened();
     void closed();
     void showPosition();
+    void listMarkers();
     void showState();
     void applyLook();
     bool key(int key);
@@ -68,6 +73,8 @@ private:
     QToolButton* m_speed = nullptr;
     QToolButton* m_previousMarker = nullptr;
     QToolButton* m_nextMarker = nullptr;
+    QToolButton* m_markerList = nullptr;
+    QMenu* m_markerMenu = nullptr;
     QSlider* m_slider = nullptr;
     QLabel* m_text = nullptr;
 };
