@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "display/marker_dropper.h"
 
 #include "alarms/ui/alarm_service.h"
 #include "alarms/ui/alarm_views.h"
@@ -178,6 +179,10 @@ MainWindow::MainWindow(Program& program, QRect workArea)
         if (RcStripWidget* strip = m_dashboard->strip())
             strip->setRecording(on);
     });
+    // Markers go beside the recorder's data file too while it writes.
+    m_dashboard->markers().addRecorder(*m_recorder, *m_recorder);
+    connect(m_recorder.get(), &Recorder::recordingChanged, &m_dashboard->markers(),
+            &MarkerDropper::recordingChanged);
     // Said once until it writes again.
     connect(m_recorder.get(), &Recorder::problem, this, &MainWindow::plainMessage);
 

@@ -82,6 +82,14 @@ struct OscTrace {
     std::vector<qint16> values;
     bool operator==(const OscTrace&) const = default;
 };
+// A marker of the recording on a diagram: its line's x, the width its note may take (to the next
+// marker's line or the right edge) and the note.
+struct OscMarkerLine {
+    int x = 0;
+    int room = 0;
+    QString note;
+    bool operator==(const OscMarkerLine&) const = default;
+};
 struct OscDiagramScene {
     int samplesAcross = 100;
     std::vector<OscTrace> traces;
@@ -101,6 +109,8 @@ struct OscDiagramScene {
     QString hoverValue;
     QPointF hoverAt;
     Argb textColor = 0;
+    // The markers within the window, from the left.
+    std::vector<OscMarkerLine> markers;
     bool operator==(const OscDiagramScene&) const = default;
 };
 // A scale: the numbers of its nine divisions, from the lowest.

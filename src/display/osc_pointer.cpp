@@ -89,6 +89,38 @@ QString OSC_YardstickSeconds(int x1, int x2, double px, qint64 first, qint64 per
     return QString::number(rounded, 'f', 3);
 }
 
+std::vector<OscMarkerLine> OSC_MarkerLines(const std::vector<OscMarker>& markers, qint64 first,
+                                           qint64 count, double px, int width) {
+    constexpr int kGap = 4; // between a note and the next line
+    std::vector<OscMarkerLine> lines;
+    for (const OscMarker& m : markers) {
+        if (m.sample < first || m.sample >= first + count)
+            continue;
+        OscMarkerLine line;
+        line.x = int(std::trunc(double(m.sample - first + 1) * px));
+        line.note = m.note;
+        lines.push_back(std::move(line));
+    }
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const int end = k + 1 < lines.size() ? lines[k + 1].x : width;
+        lines[k].room = std::max(0, end - lines[k].x - kGap);
+    }
+    return lines;
+}
+
+qint64 OSC_MarkerAfter(const std::vector<OscMarker>& markers, qint64 from, bool forward) {
+    if (forward) {
+        for (const OscMarker& m : markers)
+            if (m.sample > from)
+                return m.sample;
+        return -1;
+    }
+    for (auto it = markers.rbegin(); it != markers.rend(); ++it)
+        if (it->sample < from)
+            return it->sample;
+    return -1;
+}
+
 QString OSC_TimeText(qint64 seconds) {
     // Past a day the hours go on counting: the label stays one time form in every language and
     // a long recording never reads as a short one.

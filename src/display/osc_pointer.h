@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/display_items.h"
+#include "oscilloscope/osc_markers.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -30,6 +31,17 @@ int OSC_SnapX(double x, double px);
 // The yardstick's reading: the time between the samples of the lines at x1 and x2 (snapped
 // positions) of a window starting at sample `first`, `periodMs` apart, as "12.345" seconds.
 QString OSC_YardstickSeconds(int x1, int x2, double px, qint64 first, qint64 periodMs);
+
+// The markers of a window of `count` samples from sample `first`, on a diagram `width` pixels
+// wide with `px` pixels per sample: each marker inside the window stands where the measurer
+// stands on its sample (its column's snapped line), and its note has the room up to the next
+// line or the right edge, less a small gap.
+std::vector<OscMarkerLine> OSC_MarkerLines(const std::vector<OscMarker>& markers, qint64 first,
+                                           qint64 count, double px, int width);
+
+// The marker after (forward) or before the sample `from` (-1: before the first sample), or -1
+// when there is none that way. Markers are in the order of their samples.
+qint64 OSC_MarkerAfter(const std::vector<OscMarker>& markers, qint64 from, bool forward);
 
 // Seconds as "hh:nn:ss", the hours counted on past a day ("26:03:04").
 QString OSC_TimeText(qint64 seconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "oscilloscope/osc_file.h"
+#include "oscilloscope/osc_markers.h"
 #include "oscilloscope/osc_window.h"
 
 #include <QPointF>
@@ -46,6 +47,8 @@ struct OSC_Record {
     // The recording shown (Load), and the first sample of its window.
     std::shared_ptr<OscFile> file;
     qint64 first = 0;
+    // The markers of the recording shown, in the order of their samples.
+    std::vector<OscMarker> markers;
 };
 
 } // namespace vodash

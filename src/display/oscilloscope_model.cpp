@@ -147,7 +147,9 @@ void OscilloscopeModel::OSC_Start(int i, bool on) {
     }
     m_recording = on;
     syncStartButtons(on);
+    emit recordingChanged(on);
     if (on) {
+        m_markers.clear();
         Config_Record& identity = ctx().device.Config;
         if (identity.CAR_Numder.isEmpty())
             identity.CAR_Numder = QStringLiteral("Noname");
@@ -155,7 +157,8 @@ void OscilloscopeModel::OSC_Start(int i, bool on) {
         const QString named =
             OSC_FileName(ctx().paths.oscilloscopeFolder, identity.CAR_Numder, ctx().clock.now());
         QString path = named;
-        for (int n = 2; QFileInfo::exists(path); ++n)
+        // Nor a name whose markers are left over from a recording removed without them.
+        for (int n = 2; QFileInfo::exists(path) || QFileInfo::exists(OSC_MarkerPathFor(path)); ++n)
             path = named.left(named.size() - 4) + QStringLiteral("-%1.osc").arg(n);
         m_file = std::make_unique<OscRecordingFile>(path, ctx().clock, identity);
         for (size_t i = 0; i < m_records.size(); ++i)
@@ -169,6 +172,7 @@ void OscilloscopeModel::OSC_Start(int i, bool on) {
     if (m_file->samplesTaken() == 0) {
         m_file->discard();
         m_file.reset();
+        m_markers.clear();
         syncStartButtons(false);
         emit nothingRecorded();
         return;
@@ -246,6 +250,7 @@ bool OscilloscopeModel::saveRecording(QString* why) {
         m_file->OSC_Stop();
         m_recording = false;
         syncStartButtons(false);
+        emit recordingChanged(false);
     }
     // A write that fails keeps every sample for the next try; the file is reported kept only
     // when it holds the whole recording.
@@ -255,8 +260,18 @@ bool OscilloscopeModel::saveRecording(QString* why) {
             *why = problem->detail;
         return false;
     }
+    // The markers go beside it; a recording whose markers could not be written is not kept
+    // yet either, so the question comes again with the reason and nothing is lost.
+    QString markerWhy;
+    if (!OSC_WriteMarkers(OSC_MarkerPathFor(m_file->OSC_File_Name()), m_markers, &markerWhy)) {
+        qCWarning(lcOsc) << "markers not kept:" << markerWhy;
+        if (why)
+            *why = markerWhy;
+        return false;
+    }
     m_lastRecording = m_file->OSC_File_Name();
     m_file.reset();
+    m_markers.clear();
     syncStartButtons(false);
     // The recording just kept is shown at once on every oscilloscope that can load one.
     for (size_t j = 0; j < m_records.size(); ++j) {
@@ -267,11 +282,43 @@ bool OscilloscopeModel::saveRecording(QString* why) {
 }
 
 void OscilloscopeModel::OSC_DeleteFile() {
+    const bool wasRecording = m_recording;
     m_recording = false;
     if (m_file)
         m_file->discard();
     m_file.reset();
+    m_markers.clear();
     syncStartButtons(false);
+    if (wasRecording)
+        emit recordingChanged(false);
+    OSC_RedrawAll();
+}
+
+std::optional<int> OscilloscopeModel::markSample(const QString& note, QString* why) {
+    if (!m_recording || !m_file)
+        return std::nullopt;
+    if (m_file->samplesTaken() == 0) {
+        if (why)
+            *why = ctx().lang.Lang_Text(QStringLiteral("MRK_No_Sample"));
+        return std::nullopt;
+    }
+    OscMarker marker;
+    marker.sample = m_file->samplesTaken() - 1;
+    marker.time = ctx().clock.now();
+    marker.note = OSC_MarkerNote(note);
+    m_markers.push_back(std::move(marker));
+    OSC_RedrawAll();
+    return int(m_markers.size());
+}
+
+bool OscilloscopeModel::noteMarker(int number, const QString& note, QString* why) {
+    Q_UNUSED(why);
+    // Held until the recording is kept or dropped; after that the note has no marker to join.
+    if (!m_file || number < 1 || size_t(number) > m_markers.size())
+        return false;
+    m_markers[size_t(number - 1)].note = OSC_MarkerNote(note);
+    OSC_RedrawAll();
+    return true;
 }
 
 void OscilloscopeModel::OSC_EnableButtons() {
@@ -371,6 +418,16 @@ OscDiagramScene OscilloscopeModel::oscScene(int i) const {
     const OscLiveWindow& values = old ? osc.positions : osc.window;
     const int positions = old ? osc.file->OSC_Channels() : kChannels;
     const int n = values.samples(positions);
+    // The markers of the recording shown, or of the one that runs: its window holds the
+    // latest samples taken.
+    if (const ElementItem* diagram = itemAt(m_model.registry(Registry::Images), osc.Osc)) {
+        const double px = double(diagram->geometry.width()) / scene.samplesAcross;
+        const int w = diagram->geometry.width();
+        if (osc.file)
+            scene.markers = OSC_MarkerLines(osc.markers, osc.first, n, px, w);
+        else if (m_file && osc.Start >= 0 && !m_markers.empty())
+            scene.markers = OSC_MarkerLines(m_markers, m_file->samplesTaken() - n, n, px, w);
+    }
     if (n >= 2)
         for (int c = 1; c <= positions; ++c) {
             const int ch = old ? osc.file->channelAt(c - 1) : c;
@@ -506,6 +563,11 @@ bool OscilloscopeModel::loadRecording(const QString& path, QString* why, QString
         *damage = file->problems().front().detail;
     osc.file = std::move(file);
     osc.Name = path;
+    // A damaged marker file gives what it can; it is said once and left as it is.
+    MarkerRead marks = OSC_ReadMarkers(OSC_MarkerPathFor(path));
+    if (!marks.problem.isEmpty())
+        qCWarning(lcOsc).noquote() << marks.problem;
+    osc.markers = std::move(marks.markers);
     clearYardstick(osc);
     load->checked = true; // shows pressed while the file is shown
     emit m_model.elementChanged(load->ref(), ChangedLook);
@@ -529,6 +591,7 @@ void OscilloscopeModel::OSC_CloseFile(int i) {
         return;
     OSC_Record& osc = m_records[size_t(i)];
     osc.file.reset();
+    osc.markers.clear();
     if (m_feed == i)
         m_feed = -1; // its values stay in the table, but nothing feeds them now
     osc.Name.clear();

@@ -3,6 +3,7 @@
 #include "display/display_items.h"
 #include "display/layout_file.h"
 #include "display/osc_record.h"
+#include "oscilloscope/marker_target.h"
 #include "oscilloscope/osc_recording_file.h"
 #include "oscilloscope/oscilloscope_role.h"
 
@@ -24,7 +25,7 @@ struct DisplayContext;
 // on the elements of the display model that holds it, and shows through that model's signals.
 // It plays the oscilloscope's role for the shell; what the user is to be told it says through
 // its own signals.
-class OscilloscopeModel : public QObject, public OscilloscopeRole {
+class OscilloscopeModel : public QObject, public OscilloscopeRole, public MarkerTarget {
     Q_OBJECT
 public:
     explicit OscilloscopeModel(DisplayModel& model);
@@ -70,6 +71,17 @@ public:
     void OSC_ZoomBy(int osc, int d);
     void OSC_SwitchScale(int osc, int position);
     void OSC_RangeStep(int osc, int scale, bool up);
+
+    // Markers of the recording that runs: held with it and written beside the file when it is
+    // kept (nothing when it is dropped). A marker stands at the sample taken last.
+    bool markerRecording() const override { return m_recording; }
+    std::optional<int> markSample(const QString& note, QString* why) override;
+    bool noteMarker(int number, const QString& note, QString* why) override;
+    const std::vector<OscMarker>& recordingMarkers() const { return m_markers; }
+    // The measurer of every oscilloscope showing a recording with markers to its next (forward)
+    // or previous marker, the window scrolled to it; a replay of that recording goes there too.
+    // False when no oscilloscope had a marker that way.
+    bool OSC_JumpMarker(bool forward);
 
     // Showing recordings.
     bool OSC_FileShown() const;
@@ -128,6 +140,8 @@ public:
     void OSC_ToggleView(int channel);
 
 signals:
+    // Recording started or stopped (a marker can be dropped while it runs).
+    void recordingChanged(bool on);
     // Recording stopped: keep the file? (the save question)
     void saveQuestion();
     // Load pressed on an oscilloscope showing no file: the file dialog for recordings.
@@ -170,7 +184,8 @@ private:
     QPointF m_last;
     int m_feed = -1; // the oscilloscope whose recorded column the boxes show, or -1
     std::unique_ptr<OscRecordingFile> m_file;
-    QString m_lastRecording; // the file of the recording kept last
+    QString m_lastRecording;          // the file of the recording kept last
+    std::vector<OscMarker> m_markers; // dropped during the recording that runs or waits
 };
 
 } // namespace vodash

@@ -200,6 +200,39 @@ void OscilloscopeModel::OSC_FollowReplay(qint64 sample) {
     }
 }
 
+bool OscilloscopeModel::OSC_JumpMarker(bool forward) {
+    bool jumped = false;
+    for (size_t j = 0; j < m_records.size(); ++j) {
+        const int i = int(j);
+        OSC_Record& osc = m_records[j];
+        if (!osc.file || osc.markers.empty())
+            continue;
+        // From the measurer's sample; without a measurer, from the window's edge.
+        const qint64 from = osc.Meter >= 0 ? osc.first + osc.meterColumn
+                            : forward      ? osc.first - 1
+                                           : osc.first + osc.window.samples(kChannels);
+        const qint64 target = OSC_MarkerAfter(osc.markers, from, forward);
+        // A marker past the end (a damaged marker file, a recording cut short) has no sample.
+        if (target < 0 || target >= osc.file->sampleCount())
+            continue;
+        jumped = true;
+        // A marker outside the window comes to its middle.
+        if (target < osc.first || target >= osc.first + osc.window.samples(kChannels))
+            OSC_ShowWindow(i, target - osc.Exp / 2);
+        const int column = int(target - osc.first);
+        if (!moveMeterTo(i, column)) {
+            // With the measurer off or the link up, the line still shows where the marker is.
+            const ElementItem* diagram = itemAt(m_model.registry(Registry::Images), osc.Osc);
+            if (diagram) {
+                osc.meterColumn = column;
+                osc.Meter = int(std::trunc((column + 1) * pixelsPerSample(*diagram, osc.Exp)));
+            }
+            OSC_Draw(i);
+        }
+    }
+    return jumped;
+}
+
 void OscilloscopeModel::OSC_MouseUp() {
     m_mouseDown = false;
 }

@@ -6,9 +6,12 @@
 #include "display/osc_pointer.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <algorithm>
+
+Q_DECLARE_LOGGING_CATEGORY(lcOsc)
 
 namespace vodash {
 
@@ -87,12 +90,27 @@ bool Replay::replay(const QString& path, QString* why) {
     m_start = Replay_StartTime(path, m_file->header());
     m_block = {};
     m_anchorQuarters = 0; // the clock starts at the first sample, whatever was played before
+    // A damaged marker file gives what it can; it is said once and left as it is.
+    MarkerRead marks = OSC_ReadMarkers(OSC_MarkerPathFor(path));
+    if (!marks.problem.isEmpty())
+        qCWarning(lcOsc).noquote() << marks.problem;
+    m_markers = std::move(marks.markers);
     // A measurer's column left in the table is no longer what the boxes show.
     m_model.oscilloscopes().stopFeeding();
     emit opened();
     showSample(0);
     follow();
     play();
+    return true;
+}
+
+bool Replay::toMarker(bool forward) {
+    if (!m_file)
+        return false;
+    const qint64 target = OSC_MarkerAfter(m_markers, m_position, forward);
+    if (target < 0 || target >= sampleCount())
+        return false;
+    seek(target);
     return true;
 }
 
@@ -108,6 +126,7 @@ void Replay::end(bool refresh) {
     m_file.reset();
     m_block = {};
     m_canonical.clear();
+    m_markers.clear();
     m_position = 0;
     // The values stay in the table, but nothing feeds them now.
     m_model.oscilloscopes().stopFeeding();

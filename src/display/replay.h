@@ -2,6 +2,7 @@
 
 #include "core/scheduler.h"
 #include "oscilloscope/osc_file.h"
+#include "oscilloscope/osc_markers.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -84,6 +85,11 @@ public:
     QString clockText() const;
     // The sample shown was taken on gas (the switch unit shows the level) or on diesel.
     bool onGas() const { return m_onGas; }
+    // The markers of the recording played (read from beside it when it opened), in the order of
+    // their samples; jumping to the next or previous one from the sample shown. False when there
+    // is none that way.
+    const std::vector<OscMarker>& markers() const { return m_markers; }
+    bool toMarker(bool forward);
     // Whether `path` names the recording played.
     bool plays(const QString& path) const;
 
@@ -131,6 +137,7 @@ private:
     qint64 m_anchorMs = 0;       // monotonic time the clock was set at
     qint64 m_anchorQuarters = 0; // file time then, in quarter milliseconds
     QDateTime m_start;
+    std::vector<OscMarker> m_markers;
 };
 
 } // namespace vodash

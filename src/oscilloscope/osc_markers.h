@@ -34,7 +34,14 @@ QString OSC_MarkerNote(const QString& typed);
 
 // Adds one marker at the end of the file, written and flushed at once; what the file held is
 // never rewritten, so a damaged file keeps what it had. False with the reason in `why`.
-bool OSC_AppendMarker(const QString& markerPath, const OscMarker& marker, QString* why = nullptr);
+// `number`, when given, receives the marker's number in the file (for a note given later).
+bool OSC_AppendMarker(const QString& markerPath, const OscMarker& marker, QString* why = nullptr,
+                      int* number = nullptr);
+// The note of marker `number`, typed after the marker was dropped: added at the end of the file
+// as a section of its own (the marker's section is not rewritten), which the reader applies to
+// the marker. The last note given for a marker is its note.
+bool OSC_AppendMarkerNote(const QString& markerPath, int number, const QString& note,
+                          QString* why = nullptr);
 
 // The markers of a recording just kept, written whole (the file takes its name only when
 // complete). No markers: no file.

@@ -34,7 +34,8 @@ QByteArray sampleBytes(const GEN_Channels& channels) {
 // A new data file never takes the place of one that exists (a restart in the same minute).
 QString freshPath(const QString& path) {
     QString p = path;
-    for (int n = 2; QFileInfo::exists(p); ++n)
+    // Nor one whose markers are left over from a file removed without them.
+    for (int n = 2; QFileInfo::exists(p) || QFileInfo::exists(OSC_MarkerPathFor(p)); ++n)
         p = path.left(path.size() - 4) + QStringLiteral("-%1.osc").arg(n);
     return p;
 }
@@ -168,16 +169,32 @@ bool Recorder::LOG_Write() {
 }
 
 bool Recorder::dropMarker(const QString& note, QString* why) {
+    return markSample(note, why).has_value();
+}
+
+std::optional<int> Recorder::markSample(const QString& note, QString* why) {
     if (!m_timer || m_path.isEmpty())
-        return false;
+        return std::nullopt;
     const qint64 samples = OscFile::open(m_path).sampleCount();
     if (samples == 0)
-        return false;
+        return std::nullopt;
     OscMarker marker;
     marker.sample = samples - 1;
     marker.time = m_clock.now();
     marker.note = note;
-    return OSC_AppendMarker(OSC_MarkerPathFor(m_path), marker, why);
+    int number = 0;
+    if (!OSC_AppendMarker(OSC_MarkerPathFor(m_path), marker, why, &number))
+        return std::nullopt;
+    m_markedFile = m_path;
+    return number;
+}
+
+bool Recorder::noteMarker(int number, const QString& note, QString* why) {
+    // The note goes beside the file its marker was dropped in, even when a new month has begun
+    // another one since.
+    if (m_markedFile.isEmpty())
+        return false;
+    return OSC_AppendMarkerNote(OSC_MarkerPathFor(m_markedFile), number, note, why);
 }
 
 bool Recorder::report(const QString& what) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "oscilloscope/marker_target.h"
 #include "recording/log_files.h"
 
 #include <QDateTime>
@@ -20,7 +21,7 @@ struct STS_Record;
 // the period has passed since the last sample, the answer's values are written as one sample.
 // A restart within the range continues the last data file; a new month or another period
 // begins a new one.
-class Recorder final : public QObject {
+class Recorder final : public QObject, public MarkerTarget {
     Q_OBJECT
 public:
     Recorder(Scheduler& scheduler, Clock& clock, const STS_Record& sts, DeviceState& device,
@@ -37,6 +38,11 @@ public:
     // markers). False while the recorder writes nothing, or when the marker could not be kept
     // (with the reason in `why`).
     bool dropMarker(const QString& note, QString* why = nullptr);
+
+    // MarkerTarget: the marker dropper reaches the recorder through these.
+    bool markerRecording() const override { return running() && !m_path.isEmpty(); }
+    std::optional<int> markSample(const QString& note, QString* why) override;
+    bool noteMarker(int number, const QString& note, QString* why) override;
 
 signals:
     // The recording marks of the remote-control strip.
@@ -62,6 +68,7 @@ private:
     std::unique_ptr<Timer> m_timer; // runs for one period after each sample
     int m_tag = 0;                  // the period the timer was made with
     QString m_path;
+    QString m_markedFile; // the data file the last marker was dropped beside
     QString m_vehicle;
     bool m_failing = false;
     QDateTime m_lastCheck;   // the last sample check

@@ -327,6 +327,17 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"RPL_Speed", "Speed ([ slower, ] faster)"},
     {"RPL_Position", "Position in the recording"},
     {"RPL_Close", "Close the replay (Esc)"},
+    {"RPL_Marker_Previous", "To the previous marker (P)"},
+    {"RPL_Marker_Next", "To the next marker (N)"},
+    {"RPL_Marker_List", "The markers: choose one to go to it"},
+    // Markers dropped in a recording: the band's button, its note entry and what it says.
+    {"MRK_Button", "Marker"},
+    {"MRK_Button_Tip", "Mark this moment of the recording (M)"},
+    {"MRK_Note", "Note (Enter keeps it, Esc: none)"},
+    {"MRK_Dropped", "Marker dropped"},
+    {"MRK_Nothing_Records", "No marker: nothing is recording"},
+    {"MRK_No_Sample", "No marker: no sample is recorded yet"},
+    {"MRK_Not_Kept", "The marker could not be kept"},
     {"MSG_Replay_Stopped", "The controller is connected: the replay has stopped and the live "
                            "data is shown."},
     {"MSG_Replay_Link_Up", "No replay while the controller is connected: the live data is shown."},

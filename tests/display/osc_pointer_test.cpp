@@ -79,3 +79,33 @@ TEST(OscPointer, YardstickAndTimeTexts) {
     EXPECT_EQ(OSC_TimeText(86400 + 61), "24:01:01"); // the hours count on past a day
     EXPECT_EQ(OSC_TimeText(2 * 86400 + 2 * 3600 + 3 * 60 + 4), "50:03:04");
 }
+
+TEST(OscMarkerLines, AMarkerStandsWhereTheMeasurerStandsOnItsSampleWithRoomToTheNextLine) {
+    const auto m = [](qint64 sample, const char* note) { return OscMarker{sample, {}, note}; };
+    const std::vector<OscMarker> markers{m(3, "a"), m(10, "b"), m(19, "c"), m(40, "d")};
+    // A window of 20 samples from sample 5 on a diagram 200 wide: 10 pixels a sample.
+    const auto lines = OSC_MarkerLines(markers, 5, 20, 10.0, 200);
+    ASSERT_EQ(lines.size(), 2u) << "markers outside the window are not drawn";
+    EXPECT_EQ(lines[0].x, (10 - 5 + 1) * 10);
+    EXPECT_EQ(lines[0].note, "b");
+    EXPECT_EQ(lines[1].x, (19 - 5 + 1) * 10);
+    EXPECT_EQ(lines[0].room, lines[1].x - lines[0].x - 4);
+    EXPECT_EQ(lines[1].room, 200 - lines[1].x - 4);
+    // The last sample of a full window stands on the right edge; its note has no room.
+    const auto edge = OSC_MarkerLines({m(24, "edge")}, 5, 20, 10.0, 200);
+    ASSERT_EQ(edge.size(), 1u);
+    EXPECT_EQ(edge[0].x, 200);
+    EXPECT_EQ(edge[0].room, 0);
+    // Fractional pixels per sample snap as the measurer does.
+    EXPECT_EQ(OSC_MarkerLines({m(0, "")}, 0, 3, 2.5, 10)[0].x, 2);
+
+    const struct {
+        qint64 from;
+        bool forward;
+        qint64 expected;
+    } jumps[] = {{-1, true, 3},   {3, true, 10},  {11, true, 19}, {40, true, -1},
+                 {40, false, 19}, {10, false, 3}, {3, false, -1}, {100, false, 40}};
+    for (const auto& j : jumps)
+        EXPECT_EQ(OSC_MarkerAfter(markers, j.from, j.forward), j.expected)
+            << j.from << (j.forward ? " on" : " back");
+}

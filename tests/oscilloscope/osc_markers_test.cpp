@@ -134,3 +134,29 @@ TEST_F(OscMarkers, TheCsvExportHasAMarkerColumnOnlyWhenTheRecordingHasMarkers) {
     ASSERT_TRUE(OSC_ExportCsv(file("r.osc"), file("w.csv"), ctx, window).ok);
     EXPECT_TRUE(bytes("w.csv").split('\n')[1].endsWith(",a; marker"));
 }
+
+TEST_F(OscMarkers, ANoteTypedAfterItsMarkerIsAddedAtTheEndAndTheLastOneCounts) {
+    const QString path = file("n.mrk");
+    int first = 0;
+    int second = 0;
+    ASSERT_TRUE(OSC_AppendMarker(path, at(5, ""), nullptr, &first));
+    ASSERT_TRUE(OSC_AppendMarker(path, at(9, "as dropped"), nullptr, &second));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    const QByteArray before = bytes("n.mrk");
+    ASSERT_TRUE(OSC_AppendMarkerNote(path, first, "hill start"));
+    ASSERT_TRUE(OSC_AppendMarkerNote(path, first, "hill start on gas\n"));
+    EXPECT_TRUE(bytes("n.mrk").startsWith(before)) << "the markers' sections are not rewritten";
+    const MarkerRead r = OSC_ReadMarkers(path);
+    EXPECT_TRUE(r.problem.isEmpty()) << r.problem.toStdString();
+    ASSERT_EQ(r.markers.size(), 2u);
+    EXPECT_EQ(r.markers[0].note, "hill start on gas");
+    EXPECT_EQ(r.markers[1].note, "as dropped");
+
+    // A note section without its marker's number is damage, said like any other.
+    put("bad.mrk", "[Marker_1]\nSample=3\n[Note_1]\nNote=whose?\n[Note_2]\nMarker=7\nNote=gone\n");
+    const MarkerRead bad = OSC_ReadMarkers(file("bad.mrk"));
+    ASSERT_EQ(bad.markers.size(), 1u);
+    EXPECT_EQ(bad.markers[0].note, "");
+    EXPECT_TRUE(bad.problem.startsWith("1 of the markers")) << bad.problem.toStdString();
+}

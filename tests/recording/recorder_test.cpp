@@ -389,3 +389,15 @@ TEST_F(RecorderFixture, AMarkerStandsAtTheSampleWrittenLastBesideTheDataFile) {
     recorder->LOG_Stop();
     EXPECT_FALSE(recorder->dropMarker("stopped"));
 }
+
+TEST_F(RecorderFixture, ANoteTypedAfterTheMarkerJoinsItBesideTheDataFile) {
+    answers(6000);
+    QString why;
+    const auto number = recorder->markSample(QString(), &why);
+    ASSERT_TRUE(number.has_value()) << why.toStdString();
+    ASSERT_TRUE(recorder->noteMarker(*number, "gearbox noise", &why)) << why.toStdString();
+    const QString data = logFolder() + "/" + dataFiles().front();
+    const MarkerRead r = OSC_ReadMarkers(OSC_MarkerPathFor(data));
+    ASSERT_EQ(r.markers.size(), 1u);
+    EXPECT_EQ(r.markers[0].note, "gearbox noise");
+}

@@ -1,5 +1,7 @@
 #include "display/ui/dashboard.h"
 
+#include "display/marker_dropper.h"
+#include "display/ui/marker_band.h"
 #include "display/ui/rc_strip_widget.h"
 #include "display/ui/replay_bar.h"
 #include "settings/contrast.h"
@@ -66,6 +68,14 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     // A replay takes the band's row for its bar while it is open.
     m_replayBar = new ReplayBar(program, m_pages.model().replay(), m_places, m_bandText, m_bandBox);
     bandLayout->addWidget(m_replayBar);
+    // Markers: what was dropped, the note entry and the Marker button, at the row's right.
+    OscilloscopeModel& recordingOsc = m_pages.model().oscilloscopes();
+    m_markers = std::make_unique<MarkerDropper>(recordingOsc);
+    connect(&recordingOsc, &OscilloscopeModel::recordingChanged, m_markers.get(),
+            &MarkerDropper::recordingChanged);
+    m_markerBand = new MarkerBand(program, *m_markers, recordingOsc, m_pages.model().replay(),
+                                  m_places, m_bandBox);
+    bandLayout->addWidget(m_markerBand);
     m_bandBox->setFixedHeight(kBandHeight);
     if (body)
         body->addWidget(m_bandBox);
@@ -144,7 +154,8 @@ Dashboard::~Dashboard() {
     m_places.bottom->removeEventFilter(this);
     delete m_splitter;
     delete m_strip;
-    delete m_replayBar; // it drives the replay, which goes with the pages
+    delete m_replayBar;  // it drives the replay, which goes with the pages
+    delete m_markerBand; // and this the markers, before the dropper goes
     m_program.setStripBuilt({}, false);
 }
 

@@ -17,6 +17,8 @@ class QLabel;
 
 namespace vodash {
 
+class MarkerBand;
+class MarkerDropper;
 class Program;
 class RcStripWidget;
 class RcSplitter;
@@ -45,6 +47,10 @@ public:
     QLabel* bandLabel() const { return m_bandText; }
     // The bar a replay is driven from, in the band's row while one is open.
     ReplayBar* replayBar() const { return m_replayBar; }
+    // Markers dropped into whatever records now (`M`, the band's Marker button, and
+    // markers().dropMarker(note) for an alarm's change of state); the band's part for them.
+    MarkerDropper& markers() { return *m_markers; }
+    MarkerBand* markerBand() const { return m_markerBand; }
 
     void RC_Build(int width);
     void Panel_BottomMouseDown();
@@ -125,6 +131,8 @@ private:
     QString m_alarmNotice;
     Argb m_alarmColour = 0;
     ReplayBar* m_replayBar = nullptr;
+    std::unique_ptr<MarkerDropper> m_markers;
+    MarkerBand* m_markerBand = nullptr;
     bool m_pressed = false;
     QPoint m_pressAt;
     RoleSlot<LayoutRole>::Provision m_provision;

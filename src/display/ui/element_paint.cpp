@@ -118,6 +118,12 @@ void paintOscDiagram(QPainter& p, QSize size, const OscDiagramScene& s) {
         for (int i = 1; i <= 9; ++i)
             p.drawLine(QPointF(0, i * H / 10), QPointF(W, i * H / 10));
     }
+    // The recording's markers: dashed lines in the text colour, under the traces.
+    if (!s.markers.empty()) {
+        p.setPen(QPen(QColor::fromRgba(s.textColor | 0xFF000000u), 2, Qt::DashLine));
+        for (const OscMarkerLine& m : s.markers)
+            p.drawLine(QPointF(m.x, 0), QPointF(m.x, H));
+    }
     const double px = W / std::max(1, s.samplesAcross);
     for (const OscTrace& t : s.traces) {
         if (t.values.size() < 2)
@@ -144,6 +150,13 @@ void paintOscTexts(QPainter& p, QSize size, const OscDiagramScene& s) {
     auto place = [&](const QString& text, double x, double y) {
         p.drawText(QRectF(x, y, fm.horizontalAdvance(text) + 1, fm.height()), Qt::AlignLeft, text);
     };
+    // Each marker's note beside its line, at the top (clear of a scroll bar laid over it, as
+    // the time is), cut to the room up to the next line.
+    for (const OscMarkerLine& m : s.markers) {
+        const QString note = fm.elidedText(m.note, Qt::ElideRight, m.room);
+        if (!note.isEmpty())
+            place(note, m.x + 3, s.timeY);
+    }
     // The time at the window's right edge stands at the top right, the yardstick's reading at
     // the bottom right.
     if (!s.timeText.isEmpty())

@@ -1,5 +1,6 @@
 #include "display/ui/replay_bar.h"
 
+#include "display/osc_pointer.h"
 #include "display/replay.h"
 #include "settings/contrast.h"
 #include "settings/ui/style.h"
@@ -9,9 +10,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
@@ -20,7 +25,7 @@ namespace vodash {
 
 namespace {
 
-enum class Glyph { Close, Start, Back, Play, Pause, On, End };
+enum class Glyph { Close, Start, Back, Play, Pause, On, End, MarkerBack, MarkerOn, MarkerList };
 
 // The buttons' pictures, drawn in the text colour so that they read in every style.
 QIcon glyph(Glyph g, const QColor& color) {
@@ -69,6 +74,37 @@ QIcon glyph(Glyph g, const QColor& color) {
         triangle(10, s - 16);
         bar(s - 15);
         break;
+    case Glyph::MarkerList: {
+        // A marker's flag over the lines of a list.
+        p.drawRect(QRectF(10, 8, 4, 22));
+        QPainterPath flag;
+        flag.moveTo(14, 8);
+        flag.lineTo(28, 15);
+        flag.lineTo(14, 22);
+        flag.closeSubpath();
+        p.drawPath(flag);
+        for (int k = 0; k < 2; ++k)
+            p.drawRect(QRectF(10, 32 + k * 7, s - 20, 3));
+        break;
+    }
+    case Glyph::MarkerBack:
+    case Glyph::MarkerOn: {
+        // A marker's flag, with an arrow the way it jumps.
+        const bool on = g == Glyph::MarkerOn;
+        const double pole = on ? s - 14 : 14;
+        p.drawRect(QRectF(pole - 2, 8, 4, s - 16));
+        QPainterPath flag;
+        flag.moveTo(pole, 8);
+        flag.lineTo(on ? pole - 14 : pole + 14, 15);
+        flag.lineTo(pole, 22);
+        flag.closeSubpath();
+        p.drawPath(flag);
+        if (on)
+            triangle(6, 22);
+        else
+            triangle(s - 6, s - 22);
+        break;
+    }
     }
     return QIcon(pm);
 }
@@ -83,6 +119,44 @@ QToolButton* barButton(QWidget* parent, const char* name) {
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
+
+// The position slider with the recording's markers as ticks under its groove.
+class MarkerSlider : public QSlider {
+public:
+    using QSlider::QSlider;
+    void setTicks(std::vector<qint64> samples) {
+        m_ticks = std::move(samples);
+        update();
+    }
+    const std::vector<qint64>& ticks() const { return m_ticks; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QSlider::paintEvent(e);
+        if (m_ticks.empty())
+            return;
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        const QRect groove =
+            style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+        const QRect handle =
+            style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+        // Where the handle's middle stands at each marker's sample.
+        const int span = groove.width() - handle.width();
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 2));
+        for (qint64 t : m_ticks) {
+            const int x = groove.left() + handle.width() / 2 +
+                          QStyle::sliderPositionFromValue(minimum(), maximum(),
+                                                          int(std::min<qint64>(t, INT_MAX)), span);
+            p.drawLine(x, 0, x, 5);
+            p.drawLine(x, height() - 6, x, height() - 1);
+        }
+    }
+
+private:
+    std::vector<qint64> m_ticks;
+};
 
 } // namespace
 
@@ -102,7 +176,14 @@ ReplayBar::ReplayBar(Program& program, Replay& replay, const DisplayPlaces& plac
     m_speed = barButton(this, "ReplaySpeed");
     m_speed->setFixedWidth(52);
     m_speed->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_slider = new QSlider(Qt::Horizontal, this);
+    m_previousMarker = barButton(this, "ReplayMarkerBack");
+    m_nextMarker = barButton(this, "ReplayMarkerOn");
+    m_markerList = barButton(this, "ReplayMarkerList");
+    m_markerMenu = new QMenu(m_markerList);
+    m_markerList->setMenu(m_markerMenu);
+    m_markerList->setPopupMode(QToolButton::InstantPopup);
+    m_markerList->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_slider = new MarkerSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("ReplaySlider"));
     m_slider->setFocusPolicy(Qt::NoFocus);
     m_slider->setMinimumWidth(40);
@@ -112,7 +193,10 @@ ReplayBar::ReplayBar(Program& program, Replay& replay, const DisplayPlaces& plac
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_close, m_start, m_back, m_play, m_on, m_end, m_speed})
         row->addWidget(w);
+    row->addWidget(m_previousMarker);
     row->addWidget(m_slider, 1);
+    row->addWidget(m_nextMarker);
+    row->addWidget(m_markerList);
     row->addWidget(m_text);
 
     connect(m_close, &QToolButton::clicked, this, [this] { m_replay.close(); });
@@ -121,6 +205,9 @@ ReplayBar::ReplayBar(Program& program, Replay& replay, const DisplayPlaces& plac
     connect(m_play, &QToolButton::clicked, this, [this] { m_replay.togglePlay(); });
     connect(m_on, &QToolButton::clicked, this, [this] { m_replay.step(1); });
     connect(m_end, &QToolButton::clicked, this, [this] { m_replay.toEnd(); });
+    connect(m_previousMarker, &QToolButton::clicked, this, [this] { m_replay.toMarker(false); });
+    connect(m_nextMarker, &QToolButton::clicked, this, [this] { m_replay.toMarker(true); });
+    connect(m_markerMenu, &QMenu::aboutToShow, this, &ReplayBar::listMarkers);
     // One click on, past the fastest back to the slowest; the keys go either way.
     connect(m_speed, &QToolButton::clicked, this, [this] {
         const int next = m_replay.speedIndex() + 1;
@@ -155,6 +242,12 @@ void ReplayBar::applyLook() {
     m_back->setIcon(glyph(Glyph::Back, ink));
     m_on->setIcon(glyph(Glyph::On, ink));
     m_end->setIcon(glyph(Glyph::End, ink));
+    m_previousMarker->setIcon(glyph(Glyph::MarkerBack, ink));
+    m_nextMarker->setIcon(glyph(Glyph::MarkerOn, ink));
+    m_markerList->setIcon(glyph(Glyph::MarkerList, ink));
+    QPalette pal = m_slider->palette();
+    pal.setColor(QPalette::WindowText, ink);
+    m_slider->setPalette(pal);
     QFont f = programFont(sts);
     f.setPointSize(std::clamp(f.pointSize(), 8, 12));
     const QString color = QStringLiteral("color: %1; background: transparent;")
@@ -167,6 +260,16 @@ void ReplayBar::applyLook() {
 
 void ReplayBar::opened() {
     applyLook();
+    // The markers, when the recording has them.
+    std::vector<qint64> ticks;
+    for (const OscMarker& m : m_replay.markers())
+        ticks.push_back(m.sample);
+    const bool marked = !ticks.empty();
+    static_cast<MarkerSlider*>(m_slider)->setTicks(std::move(ticks));
+    m_previousMarker->setVisible(marked);
+    m_nextMarker->setVisible(marked);
+    m_markerList->setVisible(marked);
+    listMarkers();
     if (m_band)
         m_band->hide();
     show();
@@ -186,10 +289,16 @@ void ReplayBar::showState() {
         m_program.settings().sts().FNT_Color, Style_Background(m_program.settings().sts().Style)));
     m_play->setIcon(glyph(m_replay.playing() ? Glyph::Pause : Glyph::Play, ink));
     m_speed->setText(Replay::speedText(m_replay.speedIndex()));
-    const std::pair<QToolButton*, const char*> tips[]{
-        {m_close, "RPL_Close"}, {m_start, "RPL_Start"}, {m_back, "RPL_Step_Back"},
-        {m_play, "RPL_Play"},   {m_on, "RPL_Step_On"},  {m_end, "RPL_End"},
-        {m_speed, "RPL_Speed"}};
+    const std::pair<QToolButton*, const char*> tips[]{{m_close, "RPL_Close"},
+                                                      {m_start, "RPL_Start"},
+                                                      {m_back, "RPL_Step_Back"},
+                                                      {m_play, "RPL_Play"},
+                                                      {m_on, "RPL_Step_On"},
+                                                      {m_end, "RPL_End"},
+                                                      {m_speed, "RPL_Speed"},
+                                                      {m_previousMarker, "RPL_Marker_Previous"},
+                                                      {m_nextMarker, "RPL_Marker_Next"},
+                                                      {m_markerList, "RPL_Marker_List"}};
     for (const auto& [button, key] : tips)
         button->setToolTip(lang.Lang_Text(QString::fromLatin1(key)));
     m_slider->setToolTip(lang.Lang_Text(QStringLiteral("RPL_Position")));
@@ -216,21 +325,45 @@ void ReplayBar::showPosition() {
                           m_replay.sampleTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"))));
 }
 
+void ReplayBar::listMarkers() {
+    m_markerMenu->clear();
+    // Each marker by its time in the drive and its note; the one shown now is checked.
+    for (const OscMarker& m : m_replay.markers()) {
+        if (m.sample >= m_replay.sampleCount())
+            continue; // past the end of the recording: nothing to go to
+        const QString time =
+            OSC_TimeText(m.sample * qint64(std::max(0, m_replay.periodMs())) / 1000);
+        QAction* a =
+            m_markerMenu->addAction(m.note.isEmpty() ? time : time + QStringLiteral("  ") + m.note);
+        a->setCheckable(true);
+        a->setChecked(m.sample == m_replay.position());
+        const qint64 sample = m.sample;
+        connect(a, &QAction::triggered, this, [this, sample] { m_replay.seek(sample); });
+    }
+}
+
 void ReplayBar::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
     showPosition();
 }
 
 bool ReplayBar::keysFree() const {
-    if (!m_replay.isOpen() || m_program.messages().visible() || m_program.editorOpen())
+    return m_replay.isOpen() && columnHasKeys(m_program, m_places);
+}
+
+bool ReplayBar::columnHasKeys(Program& program, const DisplayPlaces& places) {
+    if (program.messages().visible() || program.editorOpen())
         return false;
     // Only where nothing else takes keys: the window itself and its column of header, pages,
     // strip and band. The forms are windows of their own; the file dialog lies over the column.
-    QWidget* column = m_places.tabs ? m_places.tabs->parentWidget() : nullptr;
+    QWidget* column = places.tabs ? places.tabs->parentWidget() : nullptr;
     QWidget* window = column ? column->window() : nullptr;
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return window && QApplication::activeWindow() == window;
+    // A text entry in the band (a marker's note) takes the keys typed into it.
+    if (qobject_cast<QLineEdit*>(focus))
+        return false;
     return focus == window || (column && (focus == column || column->isAncestorOf(focus)));
 }
 
@@ -256,6 +389,12 @@ bool ReplayBar::key(int k) {
         return true;
     case Qt::Key_BracketRight:
         m_replay.faster();
+        return true;
+    case Qt::Key_N:
+        m_replay.toMarker(true);
+        return true;
+    case Qt::Key_P:
+        m_replay.toMarker(false);
         return true;
     default:
         return false;
