@@ -121,6 +121,15 @@ QString alarmText(const AlarmStatus& s, const ChannelTextContext& ctx) {
     return text;
 }
 
+QString alarmMarkerNote(const AlarmChange& c, const ChannelTextContext& ctx) {
+    QString note =
+        QStringLiteral("alarm: ") + GEN_LongName(c.alarm.channel, ctx) +
+        (c.alarm.side == AlarmSide::High ? QStringLiteral(" high") : QStringLiteral(" low"));
+    if (c.to != AlarmState::ActiveUnacknowledged)
+        note += QStringLiteral(": ") + alarmStateName(c.to);
+    return note;
+}
+
 QString alarmChangeText(const AlarmChange& c, const ChannelTextContext& ctx) {
     const int ch = c.alarm.channel;
     return c.time.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char(' ') + GEN_LongName(ch, ctx) +

@@ -32,6 +32,10 @@ QString alarmText(const AlarmStatus& s, const ChannelTextContext& ctx);
 // A change for the alarm list: "12:04:31 Battery voltage high 16.00 Volt: active
 // unacknowledged".
 QString alarmChangeText(const AlarmChange& c, const ChannelTextContext& ctx);
+// The note of the marker an alarm's change drops into a recording: "alarm: Battery voltage
+// high" when it is raised, "alarm: Battery voltage high: returned unacknowledged" for its other
+// changes (the channel in the language of `ctx`, the rest as the alarm log writes it).
+QString alarmMarkerNote(const AlarmChange& c, const ChannelTextContext& ctx);
 // A raw value with the channel's decimals and unit: "16.00 Volt".
 QString alarmValueText(int channel, qint32 raw, const ChannelTextContext& ctx);
 // The language key of a state's name in the form.

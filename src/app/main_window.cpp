@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "display/marker_dropper.h"
 
+#include "alarms/alarm_texts.h"
 #include "alarms/ui/alarm_service.h"
 #include "alarms/ui/alarm_views.h"
 #include "alarms/ui/replay_alarms.h"
@@ -192,6 +193,12 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     connect(m_alarms.get(), &AlarmService::problem, this, &MainWindow::plainMessage);
     m_alarmViews = std::make_unique<AlarmViews>(program, *m_alarms, *m_dashboard, *this, [this] {
         return m_forms && m_forms->dialog().isOpen();
+    });
+    // A live alarm that changes while something records marks that moment in the recording.
+    connect(&m_alarms->live(), &AlarmMonitor::stateChanged, this, [this](const AlarmChange& c) {
+        const ChannelTextContext ctx{m_program.lang(), m_program.flags().Link_Active,
+                                     m_program.Device.Config.Cut_Off_Flags};
+        m_dashboard->markers().dropMarker(alarmMarkerNote(c, ctx));
     });
     // A replayed drive shows the alarms it raises, marked as replayed and silent.
     m_replayAlarms =

@@ -130,3 +130,35 @@ TEST(AlarmTexts, TheBandSaysTheChannelTheLimitAndTheValueInItsUnits) {
     EXPECT_EQ(alarmChangeText(change, ctx), "12:04:31 Battery voltage high 16.12 Volt: active, "
                                             "acknowledged");
 }
+
+TEST(AlarmTexts, AnAlarmsChangeMarksTheRecordingWithTheChannelItsLimitAndItsState) {
+    SettingsStore settings;
+    Paths paths;
+    Language lang{settings, paths, [] { return QString(); }};
+    const ChannelTextContext ctx{lang, true, 0};
+    const struct {
+        AlarmId alarm;
+        AlarmState from, to;
+        const char* note;
+    } cases[] = {
+        {{13, kHigh}, S::Normal, S::ActiveUnacknowledged, "alarm: Battery voltage high"},
+        {{13, kHigh}, S::NoData, S::ActiveUnacknowledged, "alarm: Battery voltage high"},
+        {{6, kLow},
+         S::ActiveUnacknowledged,
+         S::ReturnedUnacknowledged,
+         "alarm: Vaporizer temperature low: returned unacknowledged"},
+        {{13, kHigh},
+         S::ActiveUnacknowledged,
+         S::ActiveAcknowledged,
+         "alarm: Battery voltage high: active acknowledged"},
+        {{13, kHigh}, S::ActiveAcknowledged, S::NoData, "alarm: Battery voltage high: no data"},
+        {{13, kHigh}, S::ActiveAcknowledged, S::Normal, "alarm: Battery voltage high: normal"},
+    };
+    for (const auto& c : cases) {
+        AlarmChange change;
+        change.alarm = c.alarm;
+        change.from = c.from;
+        change.to = c.to;
+        EXPECT_EQ(alarmMarkerNote(change, ctx), c.note);
+    }
+}

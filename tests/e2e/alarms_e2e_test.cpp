@@ -7,6 +7,8 @@
 #include "alarms/ui/alarm_views.h"
 #include "display/ui/dashboard.h"
 #include "live_window.h"
+#include "oscilloscope/osc_file.h"
+#include "oscilloscope/osc_markers.h"
 #include "recording/log_files.h"
 
 #include <QDirIterator>
@@ -55,6 +57,12 @@ TEST_F(AlarmsE2E, ACrossingRaisesOneAlarmAndTheLogHoldsEveryChange) {
                                 // raised, then the line goes away
                                 "--set", "13=1600@340", "--disconnect-after", "420"}));
     makeProgram();
+    // The recorder writes the drive, so every change of the alarm marks its data file too.
+    {
+        auto e = program->settings().edit();
+        e->LOG_Active = true;
+        e->LOG_Frequency = 1;
+    }
     AlarmDefinition d = AlarmDefinition::forChannel(13);
     d.high = 1500;
     d.delayMs = 1000;
@@ -120,4 +128,27 @@ TEST_F(AlarmsE2E, ACrossingRaisesOneAlarmAndTheLogHoldsEveryChange) {
         EXPECT_EQ(fields[6], "Volt");
         EXPECT_EQ(fields[7], expected[i].state);
     }
+
+    // The recorder's data file of that drive holds a marker for each change while it wrote.
+    QDirIterator data(dir.path() + "/V/vodash/Log/" + vehicle, {"*.osc"}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    ASSERT_TRUE(data.hasNext());
+    const QString recording = data.next();
+    const MarkerRead marks = OSC_ReadMarkers(OSC_MarkerPathFor(recording));
+    EXPECT_TRUE(marks.problem.isEmpty());
+    QStringList notes;
+    for (const OscMarker& m : marks.markers)
+        notes << m.note;
+    const QStringList raised{"alarm: Battery voltage high",
+                             "alarm: Battery voltage high: active acknowledged",
+                             "alarm: Battery voltage high: normal",
+                             "alarm: Battery voltage high",
+                             "alarm: Battery voltage high: returned unacknowledged",
+                             "alarm: Battery voltage high: normal",
+                             "alarm: Battery voltage high"};
+    ASSERT_GE(notes.size(), raised.size()) << notes.join('\n').toStdString();
+    EXPECT_EQ(notes.mid(0, raised.size()), raised);
+    const qint64 samples = OscFile::open(recording).sampleCount();
+    for (const OscMarker& m : marks.markers)
+        EXPECT_LT(m.sample, samples);
 }
