@@ -62,10 +62,14 @@ void MainWindow::buildSettingsForms() {
 
     // The drives browser: what it plays or shows goes to the dashboard, which says why not.
     m_drivesBrowser = new DrivesBrowser(m_program, this);
-    connect(m_drivesBrowser, &DrivesBrowser::replayRequested, this, [this](const QString& path) {
-        if (m_dashboard->replay(path))
-            m_drivesBrowser->close();
-    });
+    connect(m_drivesBrowser, &DrivesBrowser::replayRequested, this,
+            [this](const QString& path, qint64 fromSample) {
+                if (!m_dashboard->replay(path))
+                    return;
+                if (fromSample > 0)
+                    m_dashboard->pages().model().replay().seek(fromSample);
+                m_drivesBrowser->close();
+            });
     connect(m_drivesBrowser, &DrivesBrowser::oscilloscopeRequested, this,
             [this](const QString& path) {
                 OscilloscopeModel& osc = m_dashboard->pages().model().oscilloscopes();

@@ -361,6 +361,7 @@ constexpr LangDefaultRow kDefaultTable[] = {
     {"DRV_Summary", "Summary"},
     {"DRV_Report", "Report"},
     {"DRV_Refresh", "List again"},
+    {"DRV_Markers", "Markers (double-click: replay from there)"},
     {"DRV_Listing", "Reading the drives"},
     {"DRV_Listing_Stopped", "The listing was stopped: not every drive is shown."},
     {"DRV_Choose", "Choose a drive, or a month for its report."},

@@ -7,11 +7,13 @@
 #include "../review/review_fixture.h"
 #include "display/ui/dashboard.h"
 #include "fakes/test_flags.h"
+#include "oscilloscope/osc_markers.h"
 #include "recording/log_files.h"
 #include "review/ui/drives_browser.h"
 #include "shell/ui/message_overlay.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -195,4 +197,39 @@ TEST_F(BrowserWindow, ReplayExportCsvAndReportActOnTheChosenRow) {
 
     // Nothing of the drives was changed: the three files, the CSV, the summary cache.
     EXPECT_EQ(QDir(monthFolder()).entryList(QDir::Files).size(), 5);
+}
+
+TEST_F(BrowserWindow, ADrivesMarkersAreListedAndOneReplaysTheDriveFromThere) {
+    writeDrives();
+    // Markers beside the first drive (5 s a sample), one of them damaged.
+    QFile mrk(OSC_MarkerPathFor(firstDrive()));
+    ASSERT_TRUE(mrk.open(QIODevice::WriteOnly));
+    mrk.write("[Marker_1]\nSample=2\nNote=knock on gas\n[Marker_2]\nSample=x\n"
+              "[Marker_3]\nSample=1\nNote=\n");
+    mrk.close();
+    start();
+    openByKey();
+    clickRow(drive(1)); // a drive without markers: no list
+    EXPECT_FALSE(browser()->markers()->isVisible());
+    clickRow(drive(0));
+    QListWidget* list = browser()->markers();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "00:00:05");
+    EXPECT_EQ(list->item(1)->text(), "00:00:10  knock on gas");
+
+    // While the controller is connected a replay is not offered from a marker either.
+    TestFlags::of(*program).Link_Active = true;
+    emit list->itemActivated(list->item(1));
+    Replay& replay = window->dashboard()->pages().model().replay();
+    EXPECT_FALSE(replay.isOpen());
+    TestFlags::of(*program).Link_Active = false;
+
+    emit list->itemActivated(list->item(1));
+    ASSERT_TRUE(replay.isOpen());
+    EXPECT_EQ(replay.position(), 2);
+    EXPECT_FALSE(browser()->isVisible());
+    replay.close();
+    EXPECT_TRUE(mrk.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(mrk.readAll().contains("Sample=x")) << "the damaged file is left as it was";
 }

@@ -88,8 +88,8 @@ protected:
 
 TEST(LanguageTables, BuiltInTableRunsFromSettingsToGasLevelIn) {
     const auto table = Lang_DefaultTable();
-    // The 225 rows of the table, then the program's own hundred and seventy.
-    ASSERT_EQ(table.size(), 225u + 170u);
+    // The 225 rows of the table, then the program's own hundred and seventy-one.
+    ASSERT_EQ(table.size(), 225u + 171u);
     EXPECT_STREQ(table.front().key, "Settings");
     EXPECT_STREQ(table.front().text, "");
     EXPECT_STREQ(table[224].key, "CFG_PHL_Show_Dim");

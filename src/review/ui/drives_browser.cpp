@@ -2,6 +2,7 @@
 
 #include "data/channels.h"
 #include "oscilloscope/osc_csv.h"
+#include "oscilloscope/osc_markers.h"
 #include "review/recording_vehicle.h"
 #include "review/ui/monthly_report.h"
 #include "settings/contrast.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
@@ -42,7 +44,8 @@ bool playable(const DriveItem* d) {
 
 DrivesBrowser::DrivesBrowser(Program& program, QWidget* mainWindow)
     : QFrame(mainWindow), m_program(program), m_main(mainWindow), m_header(new QLabel),
-      m_close(new QToolButton), m_tree(new QTreeView), m_notice(new QLabel), m_summary(new QLabel) {
+      m_close(new QToolButton), m_tree(new QTreeView), m_notice(new QLabel), m_summary(new QLabel),
+      m_markersHeader(new QLabel), m_markers(new QListWidget) {
     setObjectName(QStringLiteral("Form_DRV"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
@@ -77,7 +80,16 @@ DrivesBrowser::DrivesBrowser(Program& program, QWidget* mainWindow)
     summaryScroll->setWidget(m_summary);
     summaryScroll->setWidgetResizable(true);
     summaryScroll->setMinimumWidth(260);
-    body->addWidget(summaryScroll, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(summaryScroll, 2);
+    m_markersHeader->setObjectName(QStringLiteral("Label_Markers"));
+    m_markersHeader->setWordWrap(true);
+    m_markers->setObjectName(QStringLiteral("List_Markers"));
+    side->addWidget(m_markersHeader);
+    side->addWidget(m_markers, 1);
+    m_markersHeader->hide();
+    m_markers->hide();
+    body->addLayout(side, 1);
     outer->addLayout(body, 1);
 
     // The drive's actions on one row, the month's report and the listing again on the next.
@@ -95,7 +107,8 @@ DrivesBrowser::DrivesBrowser(Program& program, QWidget* mainWindow)
     outer->addWidget(m_notice);
     // The window gives its font to every label and button it holds; the browser sets its own
     // (the program font in its header, the tree's size elsewhere, to leave room for the tree).
-    for (QWidget* w : std::initializer_list<QWidget*>{m_header, m_notice, m_summary, m_close})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_header, m_notice, m_summary, m_close,
+                                                      m_markersHeader, m_markers})
         w->setProperty("vodashOwnFont", true);
     for (QPushButton* b : m_buttons)
         b->setProperty("vodashOwnFont", true);
@@ -108,8 +121,12 @@ DrivesBrowser::DrivesBrowser(Program& program, QWidget* mainWindow)
     connect(m_buttons[ActSummary], &QPushButton::clicked, this, &DrivesBrowser::showSummary);
     connect(m_buttons[ActReport], &QPushButton::clicked, this, &DrivesBrowser::writeMonthReport);
     connect(m_buttons[ActRefresh], &QPushButton::clicked, this, &DrivesBrowser::list);
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { updateActions(); });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        updateActions();
+        showMarkers();
+    });
+    connect(m_markers, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { replayFrom(item->data(Qt::UserRole).toLongLong()); });
     connect(m_tree, &QTreeView::activated, this, [this] {
         if (m_buttons[ActSummary]->isEnabled())
             showSummary();
@@ -282,7 +299,49 @@ void DrivesBrowser::replay() {
         updateActions();
         return;
     }
-    emit replayRequested(d->path);
+    emit replayRequested(d->path, -1);
+}
+
+void DrivesBrowser::replayFrom(qint64 sample) {
+    const DriveItem* d = selectedDrive();
+    if (!playable(d))
+        return;
+    if (m_program.flags().Link_Active) {
+        tell(m_program.lang().Lang_Text(QStringLiteral("MSG_Replay_Link_Up")), true);
+        return;
+    }
+    emit replayRequested(d->path, sample);
+}
+
+void DrivesBrowser::showMarkers() {
+    m_markers->clear();
+    const DriveItem* d = selectedDrive();
+    const std::vector<OscMarker> marks = playable(d)
+                                             ? OSC_ReadMarkers(OSC_MarkerPathFor(d->path)).markers
+                                             : std::vector<OscMarker>{};
+    const qint64 period = d ? d->summary.periodMs : 0;
+    for (const OscMarker& m : marks) {
+        const qint64 s = m.sample * period / 1000;
+        const QString at = QStringLiteral("%1:%2:%3")
+                               .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                               .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                               .arg(s % 60, 2, 10, QLatin1Char('0'));
+        auto* item =
+            new QListWidgetItem(m.note.isEmpty() ? at : at + QStringLiteral("  ") + m.note);
+        item->setData(Qt::UserRole, m.sample);
+        m_markers->addItem(item);
+    }
+    const bool any = m_markers->count() > 0;
+    Language& lang = m_program.lang();
+    const bool bracket = any && !lang.isLoaded();
+    if (bracket)
+        lang.Lang_Load();
+    if (any)
+        m_markersHeader->setText(lang.Lang_Text(QStringLiteral("DRV_Markers")));
+    if (bracket)
+        lang.Lang_Free();
+    m_markersHeader->setVisible(any);
+    m_markers->setVisible(any);
 }
 
 void DrivesBrowser::showInOscilloscope() {

@@ -5,6 +5,7 @@
 #include <QFrame>
 
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QTreeView;
 class QToolButton;
@@ -56,6 +57,9 @@ public:
     QPushButton* button(Action a) const { return m_buttons[a]; }
     QLabel* notice() const { return m_notice; }
     QLabel* summary() const { return m_summary; }
+    // The selected drive's markers: the time in the drive and the note; activating one replays
+    // the drive from there.
+    QListWidget* markers() const { return m_markers; }
     DriveCatalogueModel& model() { return m_model; }
     // The drive of the selected row, or null.
     const DriveItem* selectedDrive() const;
@@ -63,7 +67,8 @@ public:
     bool selectedMonth(QString* vehicle, QString* month) const;
 
 signals:
-    void replayRequested(const QString& path);
+    // fromSample: where the replay starts (-1: at the first sample).
+    void replayRequested(const QString& path, qint64 fromSample);
     void oscilloscopeRequested(const QString& path);
     void closed();
 
@@ -76,6 +81,8 @@ private:
     void place();
     void tell(const QString& text, bool error);
     QString figuresText(const Summary& s);
+    void showMarkers();
+    void replayFrom(qint64 sample);
 
     Program& m_program;
     QWidget* m_main;
@@ -86,6 +93,8 @@ private:
     QPushButton* m_buttons[ActionCount]{};
     QLabel* m_notice;
     QLabel* m_summary;
+    QLabel* m_markersHeader;
+    QListWidget* m_markers;
     bool m_listing = false;
 };
 
