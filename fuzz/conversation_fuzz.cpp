@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ManualScheduler clock;
     ProgramFlags flags;
     SettingsStore settings;
-    const STS_Record& sts = settings.sts();
     DeviceState device;
     RecordingHost host(flags);
     Conversation conversation(clock, flags, settings, device, host,

@@ -123,8 +123,9 @@ TEST_F(AlarmsE2E, ACrossingRaisesOneAlarmAndTheLogHoldsEveryChange) {
         EXPECT_EQ(fields[2], "Battery voltage");
         EXPECT_EQ(fields[3], "high");
         EXPECT_EQ(fields[4], "15.00");
-        if (*expected[i].value)
+        if (*expected[i].value) {
             EXPECT_EQ(fields[5], expected[i].value);
+        }
         EXPECT_EQ(fields[6], "Volt");
         EXPECT_EQ(fields[7], expected[i].state);
     }

@@ -263,7 +263,6 @@ TEST_F(DecodeFixture, ShortAnswerReadsMissingBytesAsZero) {
 TEST(LevelSensors, SoftwareSensorLevelFromItsReference) {
     DeviceState d;
     SettingsStore settings;
-    const STS_Record& sts = settings.sts();
     d.Config.GLS_Type = 5;
     d.Config.SWL_Etalon = 5365;
     // 25.0 h in 32 us ticks, bytes 61 (highest), 60, 63, 62 (lowest).
@@ -316,7 +315,6 @@ TEST(LevelSensors, PhysicalSensorSmoothingAndBar) {
 TEST(LevelSensors, StateTextMovesTheLevel) {
     QTemporaryDir dir;
     SettingsStore settings;
-    const STS_Record& sts = settings.sts();
     Paths paths;
     paths.languageFolder = dir.path();
     Language lang(settings, paths, [] { return QString(); });
@@ -345,7 +343,6 @@ TEST(Channels, ValueTextsAndCaptions) {
     EXPECT_EQ(GEN_ValueText(7, -125), "-12.5");
     QTemporaryDir dir;
     SettingsStore settings;
-    const STS_Record& sts = settings.sts();
     Paths paths;
     paths.languageFolder = dir.path();
     Language lang(settings, paths, [] { return QString(); });

@@ -467,9 +467,11 @@ TEST(DriveSummaryFigures, RandomSamplesGiveFiguresThatAddUp) {
         const Summary s = summarizeRecording(path, options(ConsumptionBasis::Per100Km));
         ASSERT_FALSE(s.failed()) << s.error.toStdString();
         EXPECT_EQ(s.figures.samples, qint64(samples.size()));
-        for (int f = 0; f < kFigureCount; ++f)
-            if (const auto v = s.value(Figure(f)))
+        for (int f = 0; f < kFigureCount; ++f) {
+            if (const auto v = s.value(Figure(f))) {
                 EXPECT_TRUE(std::isfinite(*v)) << f;
+            }
+        }
         if (const auto d = s.value(Figure::Duration)) {
             const double parts = *s.value(Figure::TimeOnGas) + *s.value(Figure::TimeOnDiesel) +
                                  *s.value(Figure::TimeEngineOff) +
