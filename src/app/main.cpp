@@ -39,13 +39,19 @@ constexpr int kIncomplete = 70;
 // The exit status of a command line that cannot be followed, and of a start without a display.
 constexpr int kUsage = 2;
 constexpr int kNoDisplay = 4;
+// The user's folders as the program resolves them, for a command that runs without the window
+// (the application is made first).
+vodash::Paths userPaths() {
+    return vodash::Paths_Resolve(
+        QCoreApplication::applicationFilePath(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
 // --export-csv: the recording as CSV, with the channel names in the language of the settings.
 int exportCsv(int argc, char* argv[], const vodash::CommandLine& command) {
     using namespace vodash;
     QCoreApplication app(argc, argv);
-    const Paths paths =
-        Paths_Resolve(QCoreApplication::applicationFilePath(),
-                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const Paths paths = userPaths();
     SettingsStore settings;
     settings.Settings_Default(paths, QRect(0, 0, 1024, 768));
     Language lang(settings, paths, &Language::defaultSystemLanguageCode);
@@ -70,13 +76,10 @@ int exportCsv(int argc, char* argv[], const vodash::CommandLine& command) {
 int printSummaries(int argc, char* argv[], const vodash::CommandLine& command) {
     using namespace vodash;
     QCoreApplication app(argc, argv);
-    const Paths paths =
-        Paths_Resolve(QCoreApplication::applicationFilePath(),
-                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    STS_Record sts;
-    ColorTables colors;
-    Settings_Default(sts, colors, paths, QRect(0, 0, 1024, 768));
-    return runSummaryCommand(command.summary, sts, paths.logFolder, stdout, stderr);
+    const Paths paths = userPaths();
+    SettingsStore settings;
+    settings.Settings_Default(paths, QRect(0, 0, 1024, 768));
+    return runSummaryCommand(command.summary, settings.sts(), paths.logFolder, stdout, stderr);
 }
 
 // --report: a vehicle's month as a PDF or HTML report. The charts are drawn by Qt Charts, which
@@ -85,15 +88,12 @@ int writeMonthlyReport(int argc, char* argv[], const vodash::CommandLine& comman
     using namespace vodash;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Paths paths =
-        Paths_Resolve(QCoreApplication::applicationFilePath(),
-                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    STS_Record sts;
-    ColorTables colors;
-    Settings_Default(sts, colors, paths, QRect(0, 0, 1024, 768));
+    const Paths paths = userPaths();
+    SettingsStore settings;
+    settings.Settings_Default(paths, QRect(0, 0, 1024, 768));
     const CatalogueSources sources{paths.logFolder, paths.oscilloscopeFolder, paths.baseName};
     const ReportRun run =
-        runMonthlyReport(sources, summaryOptionsFrom(sts), command.report, command.month,
+        runMonthlyReport(sources, summaryOptionsFrom(settings.sts()), command.report, command.month,
                          command.out, QDateTime::currentDateTime());
     if (run.status == ReportRun::Usage) {
         std::fprintf(stderr, "vodash: %s\nTry 'vodash --help'.\n", qPrintable(run.message));
