@@ -163,6 +163,12 @@ TEST_F(AlarmsFixture, TheBandAndTheFramesShowAnAlarmUntilItIsAcknowledged) {
     battery(1600, 2000);
     ASSERT_EQ(live().state(kBatteryHigh), AlarmState::ActiveUnacknowledged);
     EXPECT_EQ(band(), "Alarm: Battery voltage high 16.00 Volt (limit 15.00 Volt)");
+    // The text has the band's width (the marker part beside it is empty while nothing
+    // records), so it stands on one line.
+    QCoreApplication::processEvents();
+    QLabel* text = window->dashboard()->bandLabel();
+    EXPECT_GT(text->width(), window->dashboard()->bandWidget()->width() * 3 / 4);
+    EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width());
     const std::vector<AlarmFrame*> frames = batteryFrames();
     ASSERT_FALSE(frames.empty()); // the default layout shows the battery
     EXPECT_TRUE(window->alarmViews()->blinking());

@@ -64,7 +64,7 @@ Dashboard::Dashboard(Program& program, DisplayPlaces places, QBoxLayout* body)
     m_bandText->setWordWrap(true);
     m_bandText->setProperty("vodashOwnFont", true);
     m_bandText->setAttribute(Qt::WA_TransparentForMouseEvents); // a click is the band's
-    bandLayout->addWidget(m_bandText);
+    bandLayout->addWidget(m_bandText, 1); // the marker part takes only what it needs
     // A replay takes the band's row for its bar while it is open.
     m_replayBar = new ReplayBar(program, m_pages.model().replay(), m_places, m_bandText, m_bandBox);
     bandLayout->addWidget(m_replayBar);
