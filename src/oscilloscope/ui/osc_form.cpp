@@ -8,11 +8,11 @@
 #include "settings/ui/style.h"
 #include "shell/program.h"
 #include "shell/ui/selection_form.h"
+#include "shell/ui/work_progress.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
-#include <QProgressDialog>
 
 namespace vodash {
 
@@ -237,18 +237,16 @@ void OscForm::exportCsv(bool whole) {
     }
     Language& lang = m_program.lang();
     // A long recording takes a while: its progress is shown, and it can be stopped.
-    QProgressDialog progress(lang.Lang_Text(QStringLiteral("CSV_Progress")),
-                             lang.Lang_Text(QStringLiteral("Cancel")), 0, 1000, window());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    options.progress = [&progress](qint64 done, qint64 total) {
-        progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
-        return !progress.wasCanceled();
-    };
-    const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
-                                 m_program.Device.Config.Cut_Off_Flags};
-    const CsvResult r = OSC_ExportCsv(source, target, ctx, options);
-    progress.reset();
+    CsvResult r;
+    {
+        WorkProgress progress(m_program, QStringLiteral("CSV_Progress"), window());
+        options.progress = [&progress](qint64 done, qint64 total) {
+            return progress.step(done, total);
+        };
+        const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
+                                     m_program.Device.Config.Cut_Off_Flags};
+        r = OSC_ExportCsv(source, target, ctx, options);
+    }
     if (!r.ok) {
         tell(r.error, m_program.color(Msg_Error));
         return;

@@ -8,6 +8,7 @@
 #include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
+#include "shell/ui/work_progress.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -30,8 +30,6 @@ namespace vodash {
 namespace {
 
 constexpr int kMargin = 8;
-// A listing or an export that takes longer than this shows its progress.
-constexpr int kProgressAfterMs = 500;
 
 const char* const kActionKeys[DrivesBrowser::ActionCount] = {
     "Replay", "DRV_Oscilloscope", "DRV_Export_Csv", "DRV_Summary", "DRV_Report", "DRV_Refresh"};
@@ -215,19 +213,16 @@ void DrivesBrowser::list() {
     m_summary->clear();
     const Paths& paths = m_program.paths();
     const CatalogueSources sources{paths.logFolder, paths.oscilloscopeFolder, paths.baseName};
-    QProgressDialog progress(m_program.lang().Lang_Text(QStringLiteral("DRV_Listing")),
-                             m_program.lang().Lang_Text(QStringLiteral("Cancel")), 0, 1, m_main);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kProgressAfterMs);
     bool stopped = false;
-    DriveCatalogue catalogue = listDrives(sources, summaryOptionsFrom(m_program.settings().sts()),
-                                          [&](int done, int total) {
-                                              progress.setMaximum(std::max(total, 1));
-                                              progress.setValue(std::min(done, std::max(total, 1)));
-                                              stopped = progress.wasCanceled();
-                                              return !stopped;
-                                          });
-    progress.reset();
+    DriveCatalogue catalogue;
+    {
+        WorkProgress progress(m_program, QStringLiteral("DRV_Listing"), m_main);
+        catalogue = listDrives(sources, summaryOptionsFrom(m_program.settings().sts()),
+                               [&](int done, int total) {
+                                   stopped = !progress.step(done, std::max(total, 1));
+                                   return !stopped;
+                               });
+    }
     m_model.setCatalogue(std::move(catalogue));
     // Vehicles open to their months; the newest month of each open to its drives.
     for (int v = 0; v < m_model.rowCount(); ++v) {
@@ -356,19 +351,17 @@ void DrivesBrowser::exportCsv() {
     Language& lang = m_program.lang();
     const QString source = d->path;
     const QString target = OSC_CsvPathFor(source);
-    QProgressDialog progress(lang.Lang_Text(QStringLiteral("CSV_Progress")),
-                             lang.Lang_Text(QStringLiteral("Cancel")), 0, 1000, m_main);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kProgressAfterMs);
-    CsvExport options;
-    options.progress = [&progress](qint64 done, qint64 total) {
-        progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
-        return !progress.wasCanceled();
-    };
-    const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
-                                 m_program.Device.Config.Cut_Off_Flags};
-    const CsvResult r = OSC_ExportCsv(source, target, ctx, options);
-    progress.reset();
+    CsvResult r;
+    {
+        WorkProgress progress(m_program, QStringLiteral("CSV_Progress"), m_main);
+        CsvExport options;
+        options.progress = [&progress](qint64 done, qint64 total) {
+            return progress.step(done, total);
+        };
+        const ChannelTextContext ctx{lang, m_program.flags().Link_Active,
+                                     m_program.Device.Config.Cut_Off_Flags};
+        r = OSC_ExportCsv(source, target, ctx, options);
+    }
     if (!r.ok) {
         tell(r.error, true);
         return;
