@@ -10,13 +10,14 @@ class LogoWindow : public QLabel {
     Q_OBJECT
 public:
     LogoWindow(const QString& picturePath, const QRect& place);
-    bool hasPicture() const { return !m_picture.isNull(); }
+    bool hasPicture() const { return m_hasPicture; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    QPixmap m_picture;
+    QString m_picturePath;
+    bool m_hasPicture = false;
 };
 
 } // namespace vodash

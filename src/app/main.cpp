@@ -27,6 +27,10 @@
 
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 // The exit status of a start that found the program already running on the same folder.
 constexpr int kAlreadyRunning = 3;
@@ -108,6 +112,13 @@ int writeMonthlyReport(int argc, char* argv[], const vodash::CommandLine& comman
 
 int main(int argc, char* argv[]) {
     using namespace vodash;
+#ifdef __GLIBC__
+    // Pictures are large and brief (the logo, a box's picture decoded once, a window's backing
+    // store while it grows): each keeps its own mapping, so that its memory goes back to the
+    // system when it goes, rather than the heap staying at the largest size it ever reached.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
     // The command line first: help, the version and a usage error need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -154,8 +154,11 @@ MainWindow::MainWindow(Program& program, QRect workArea)
             return page == 0 ? m_program.lang().Lang_Text(QStringLiteral("Bottom_Strip"))
                              : m_tabs->tabText(page - 1);
         },
-        // Stage 18 comes after start-up, when the configuration form is there.
-        [this] { m_configForm->OMR_DrawBar(); });
+        // Only an open configuration form shows the bar.
+        [this] {
+            if (m_configForm)
+                m_configForm->OMR_DrawBar();
+        });
     for (auto change : {&FileDialogModel::opened, &FileDialogModel::closed})
         connect(&m_forms->dialog(), change, m_editor.get(), &LayoutEditor::updateKeys);
     connect(m_editor.get(), &LayoutEditor::chooserWanted, this, &MainWindow::openChooser);
@@ -267,9 +270,18 @@ void MainWindow::attachLink(LinkLifecycle& link) {
     connect(&link, &LinkLifecycle::linkReset, m_alarms.get(), [this] { m_alarms->Link_Lost(); });
     connect(&link, &LinkLifecycle::identityChanged, &d, &Dashboard::IND_Identity);
     connect(&link, &LinkLifecycle::configChanged, &d, &Dashboard::Config_Changed);
-    connect(&link, &LinkLifecycle::configChanged, m_configForm, &ConfigForm::Config_Changed);
-    connect(&link, &LinkLifecycle::generalDecoded, m_configForm, &ConfigForm::General_Decoded,
-            Qt::QueuedConnection);
+    // The configuration form follows the controller only once built (and shows it only open).
+    connect(&link, &LinkLifecycle::configChanged, this, [this] {
+        if (m_configForm)
+            m_configForm->Config_Changed();
+    });
+    connect(
+        &link, &LinkLifecycle::generalDecoded, this,
+        [this] {
+            if (m_configForm)
+                m_configForm->General_Decoded();
+        },
+        Qt::QueuedConnection);
     connect(&link, &LinkLifecycle::linkReset, &d, &Dashboard::Link_Reset);
     connect(&link, &LinkLifecycle::linkUp, this, &MainWindow::sideFormsClose);
     connect(&link, &LinkLifecycle::linkUp, &d, &Dashboard::FuelMix_Reset);

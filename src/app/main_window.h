@@ -112,19 +112,21 @@ public:
     // `DataChooser::setChoice` (chooser()).
     void openChooser();
     PageMenu* pageMenu() const;
-    SettingsMenu* settingsMenu() const { return m_settingsMenu; }
-    AboutWindow* aboutWindow() const { return m_about; }
-    OscForm* oscForm() const { return m_oscForm; }
-    DrivesBrowser* drivesBrowser() const { return m_drivesBrowser; }
+    // The forms the settings menu opens are built when first opened (or asked for): a program
+    // whose user never opens them holds none of their widgets.
+    SettingsMenu* settingsMenu();
+    AboutWindow* aboutWindow();
+    OscForm* oscForm();
+    DrivesBrowser* drivesBrowser();
     // The drives browser over the window (the settings menu's row, Ctrl+O).
     void openDrivesBrowser();
-    ConfigForm* configForm() const { return m_configForm; }
-    OptimalForm* optimalForm() const { return m_optimalForm; }
+    ConfigForm* configForm();
+    OptimalForm* optimalForm();
     Recorder* recorder() const { return m_recorder.get(); }
     // The live alarms, what the dashboard shows of them, and their form.
     AlarmService* alarms() const { return m_alarms.get(); }
     AlarmViews* alarmViews() const { return m_alarmViews.get(); }
-    AlarmsForm* alarmsForm() const { return m_alarmsForm; }
+    AlarmsForm* alarmsForm();
     // A language or style chosen while the program runs: everything on screen takes it.
     void chooseLanguage(const QString& name);
     void chooseStyle(const QString& name);
@@ -151,6 +153,9 @@ private:
     void plainMessage(const QString& text);
     void FormShow();
     void buildSettingsForms();
+    // A form built after start-up takes the program font as the window's others did then.
+    void adoptForm(QWidget* form);
+    void closeSettingsMenu();
     void settingsRow(int row);
     void escape();
     void applyStyle();

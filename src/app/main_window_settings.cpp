@@ -30,37 +30,111 @@
 namespace vodash {
 
 void MainWindow::buildSettingsForms() {
-    m_settingsMenu = new SettingsMenu(m_program, this);
-    m_settingsMenu->act = [this](int row) { settingsRow(row); };
-    m_about = new AboutWindow(m_program, this);
     m_fontForms = std::make_unique<FontForms>(m_program, *this, *m_dashboard, *m_selectionForm);
     DisplayModel& model = m_dashboard->pages().model();
-    m_oscForm = new OscForm(m_program, model, *m_selectionForm, this);
-    // "Create": the element editor for a new oscilloscope box, the layout editor opened first
-    // (it does not open while an oscilloscope records or shows a recording).
-    connect(m_oscForm, &OscForm::create, this,
-            [this] { m_editor->Chooser_Choice(kOscilloscopeChannel); });
-    m_alarmsForm = new AlarmsForm(m_program, *m_alarms, this);
-    m_configForm = new ConfigForm(m_program, this);
-    m_optimalForm = new OptimalForm(m_program, this);
-    connect(m_optimalForm, &OptimalForm::editRange, this,
-            [this](int channel) { m_configForm->open(ConfigForm::PageOptimal, channel); });
-    // Closed, the list's ranges are on every range bar.
-    connect(m_optimalForm, &OptimalForm::closedRanges, this,
-            [this] { m_dashboard->pages().model().refresher().RefreshValues(); });
-    connect(m_configForm, &ConfigForm::optimalClosed, this, [this] {
-        if (m_optimalForm->isVisible())
-            m_optimalForm->refreshDetails();
-    });
-    connect(m_configForm, &ConfigForm::gasLevelCaptions, this,
-            [this] { m_dashboard->pages().model().refresher().GLS_Captions(); });
     connect(&model.oscilloscopes(), &OscilloscopeModel::channelsWanted, this, [this] {
         if (m_selectionForm)
             m_selectionForm->close();
-        m_oscForm->open(OscForm::ModeChannels);
+        oscForm()->open(OscForm::ModeChannels);
     });
 
-    // The drives browser: what it plays or shows goes to the dashboard, which says why not.
+    // The keys a desktop user expects.
+    auto key = [this](const QKeySequence& seq, std::function<void()> run) {
+        auto* sc = new QShortcut(seq, this);
+        sc->setContext(Qt::ApplicationShortcut);
+        connect(sc, &QShortcut::activated, this, std::move(run));
+    };
+    // A language chosen in the list keeps the list open to try another: its header speaks the
+    // new one too.
+    connect(&m_program, &Program::textsChanged, this, [this] {
+        if (m_selectionForm && m_selectionForm->isVisible() && m_selectionForm->kind() == 1)
+            m_selectionForm->setHeader(
+                m_program.lang().Lang_Text(SettingsMenu::captionKey(SettingsMenu::RowLanguage)));
+    });
+
+    key(QKeySequence(Qt::Key_Escape), [this] { escape(); });
+    key(QKeySequence(Qt::Key_F11), [this] { Button_MaxClick(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Button_CloseClick(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openDrivesBrowser(); });
+}
+
+void MainWindow::adoptForm(QWidget* form) {
+    Font_ApplyTree(form, m_program.settings().sts());
+}
+
+SettingsMenu* MainWindow::settingsMenu() {
+    if (!m_settingsMenu) {
+        m_settingsMenu = new SettingsMenu(m_program, this);
+        m_settingsMenu->act = [this](int row) { settingsRow(row); };
+        adoptForm(m_settingsMenu);
+    }
+    return m_settingsMenu;
+}
+
+void MainWindow::closeSettingsMenu() {
+    if (m_settingsMenu)
+        m_settingsMenu->close();
+}
+
+AboutWindow* MainWindow::aboutWindow() {
+    if (!m_about) {
+        m_about = new AboutWindow(m_program, this);
+        adoptForm(m_about);
+    }
+    return m_about;
+}
+
+OscForm* MainWindow::oscForm() {
+    if (!m_oscForm) {
+        m_oscForm = new OscForm(m_program, m_dashboard->pages().model(), *m_selectionForm, this);
+        // "Create": the element editor for a new oscilloscope box, the layout editor opened
+        // first (it does not open while an oscilloscope records or shows a recording).
+        connect(m_oscForm, &OscForm::create, this,
+                [this] { m_editor->Chooser_Choice(kOscilloscopeChannel); });
+        adoptForm(m_oscForm);
+    }
+    return m_oscForm;
+}
+
+AlarmsForm* MainWindow::alarmsForm() {
+    if (!m_alarmsForm) {
+        m_alarmsForm = new AlarmsForm(m_program, *m_alarms, this);
+        adoptForm(m_alarmsForm);
+    }
+    return m_alarmsForm;
+}
+
+ConfigForm* MainWindow::configForm() {
+    if (!m_configForm) {
+        m_configForm = new ConfigForm(m_program, this);
+        connect(m_configForm, &ConfigForm::optimalClosed, this, [this] {
+            if (m_optimalForm && m_optimalForm->isVisible())
+                m_optimalForm->refreshDetails();
+        });
+        connect(m_configForm, &ConfigForm::gasLevelCaptions, this,
+                [this] { m_dashboard->pages().model().refresher().GLS_Captions(); });
+        adoptForm(m_configForm);
+    }
+    return m_configForm;
+}
+
+OptimalForm* MainWindow::optimalForm() {
+    if (!m_optimalForm) {
+        m_optimalForm = new OptimalForm(m_program, this);
+        connect(m_optimalForm, &OptimalForm::editRange, this,
+                [this](int channel) { configForm()->open(ConfigForm::PageOptimal, channel); });
+        // Closed, the list's ranges are on every range bar.
+        connect(m_optimalForm, &OptimalForm::closedRanges, this,
+                [this] { m_dashboard->pages().model().refresher().RefreshValues(); });
+        adoptForm(m_optimalForm);
+    }
+    return m_optimalForm;
+}
+
+DrivesBrowser* MainWindow::drivesBrowser() {
+    if (m_drivesBrowser)
+        return m_drivesBrowser;
+    // What it plays or shows goes to the dashboard, which says why not.
     m_drivesBrowser = new DrivesBrowser(m_program, this);
     connect(m_drivesBrowser, &DrivesBrowser::replayRequested, this,
             [this](const QString& path, qint64 fromSample) {
@@ -87,38 +161,21 @@ void MainWindow::buildSettingsForms() {
                 m_drivesBrowser->close();
                 osc.OSC_LoadFile(path);
             });
-
-    // The keys a desktop user expects.
-    auto key = [this](const QKeySequence& seq, std::function<void()> run) {
-        auto* sc = new QShortcut(seq, this);
-        sc->setContext(Qt::ApplicationShortcut);
-        connect(sc, &QShortcut::activated, this, std::move(run));
-    };
-    // A language chosen in the list keeps the list open to try another: its header speaks the
-    // new one too.
-    connect(&m_program, &Program::textsChanged, this, [this] {
-        if (m_selectionForm && m_selectionForm->isVisible() && m_selectionForm->kind() == 1)
-            m_selectionForm->setHeader(
-                m_program.lang().Lang_Text(SettingsMenu::captionKey(SettingsMenu::RowLanguage)));
-    });
-
-    key(QKeySequence(Qt::Key_Escape), [this] { escape(); });
-    key(QKeySequence(Qt::Key_F11), [this] { Button_MaxClick(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Button_CloseClick(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openDrivesBrowser(); });
+    adoptForm(m_drivesBrowser);
+    return m_drivesBrowser;
 }
 
 void MainWindow::Button_SettingsClick() {
     if (m_selectionForm)
         m_selectionForm->close();
-    m_settingsMenu->open();
+    settingsMenu()->open();
 }
 
 void MainWindow::openDrivesBrowser() {
     if (m_selectionForm)
         m_selectionForm->close();
-    m_settingsMenu->close();
-    m_drivesBrowser->open();
+    closeSettingsMenu();
+    drivesBrowser()->open();
 }
 
 void MainWindow::escape() {
@@ -163,7 +220,7 @@ void MainWindow::settingsRow(int row) {
     const QString caption = lang.Lang_Text(SettingsMenu::captionKey(row));
     switch (row) {
     case SettingsMenu::RowConnection:
-        m_settingsMenu->close();
+        closeSettingsMenu();
         if (m_connectionForm)
             m_connectionForm->open();
         break;
@@ -188,24 +245,24 @@ void MainWindow::settingsRow(int row) {
         break;
     }
     case SettingsMenu::RowFont:
-        m_settingsMenu->close();
+        closeSettingsMenu();
         openFontMenu();
         break;
     case SettingsMenu::RowData:
-        m_settingsMenu->close();
+        closeSettingsMenu();
         openChooser();
         break;
     case SettingsMenu::RowArrangement:
-        m_settingsMenu->close();
+        closeSettingsMenu();
         openPageMenu();
         break;
     case SettingsMenu::RowOptimalMode:
-        m_settingsMenu->close();
-        m_optimalForm->open(caption);
+        closeSettingsMenu();
+        optimalForm()->open(caption);
         break;
     case SettingsMenu::RowAlarms:
-        m_settingsMenu->close();
-        m_alarmsForm->open(caption);
+        closeSettingsMenu();
+        alarmsForm()->open(caption);
         break;
     case SettingsMenu::RowConfiguration: {
         // The third entry is the sensor the controller has: the software one unless a
@@ -224,18 +281,18 @@ void MainWindow::settingsRow(int row) {
             int page = i + 1;
             if (page == ConfigForm::PageSoftwareLevel && physical)
                 page = ConfigForm::PageGasLevel;
-            m_settingsMenu->close();
-            m_configForm->open(page);
+            closeSettingsMenu();
+            configForm()->open(page);
         });
         break;
     }
     case SettingsMenu::RowOscilloscope:
-        m_settingsMenu->close();
-        m_oscForm->open(OscForm::ModeMenu);
+        closeSettingsMenu();
+        oscForm()->open(OscForm::ModeMenu);
         break;
     case SettingsMenu::RowAbout:
-        m_settingsMenu->close();
-        m_about->open(caption);
+        closeSettingsMenu();
+        aboutWindow()->open(caption);
         break;
     case SettingsMenu::RowDrives:
         openDrivesBrowser();

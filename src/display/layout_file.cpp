@@ -1,5 +1,6 @@
 #include "display/layout_file.h"
 
+#include "core/file_reads.h"
 #include "display/element_kinds.h"
 
 #include "settings/ini_file.h"
@@ -85,7 +86,7 @@ bool readBoxSections(const QString& path, IniFile& ini, bool sectionsOnly) {
     QFile f(path);
     if (tooLarge(path) || !f.open(QIODevice::ReadOnly))
         return false;
-    ini.parse(f.read(kMaxLayoutFileBytes), sectionsOnly, boxSection);
+    ini.parse(readAtMost(f, kMaxLayoutFileBytes), sectionsOnly, boxSection);
     return true;
 }
 

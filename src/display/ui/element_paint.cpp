@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmapCache>
 
+#include <algorithm>
+
 namespace vodash {
 
 namespace {
@@ -222,29 +224,39 @@ void paintOscPointer(QPainter& p, QSize size, const OscPointerScene& s) {
     p.restore();
 }
 
-QPixmap loadPicture(QSize size, const QString& path) {
+QPixmap loadPicture(QSize size, const QString& path, QString* key) {
+    if (key)
+        key->clear();
     if (path.isEmpty() || size.isEmpty())
         return QPixmap();
     const QFileInfo file(path);
     if (!file.isFile())
         return QPixmap();
-    // One decoded picture for every element that shows it, whatever their number and size.
-    const QString key = QStringLiteral("vodash-picture:") + file.absoluteFilePath() + u':' +
-                        QString::number(file.size()) + u':' +
-                        QString::number(file.lastModified().toMSecsSinceEpoch());
+    const QSize decoded(std::min(size.width(), kMaxPictureSide),
+                        std::min(size.height(), kMaxPictureSide));
+    const QString name =
+        QStringLiteral("vodash-picture:%1x%2:").arg(decoded.width()).arg(decoded.height()) +
+        file.absoluteFilePath() + u':' + QString::number(file.size()) + u':' +
+        QString::number(file.lastModified().toMSecsSinceEpoch());
     QPixmap picture;
-    if (QPixmapCache::find(key, &picture))
-        return picture;
-    QImageReader reader(path);
-    const QSize natural = reader.size();
-    if (natural.width() > kMaxPictureSide || natural.height() > kMaxPictureSide)
-        reader.setScaledSize(natural.scaled(kMaxPictureSide, kMaxPictureSide, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
-    if (image.isNull())
-        return QPixmap();
-    picture = QPixmap::fromImage(image);
-    QPixmapCache::insert(key, picture);
+    if (!QPixmapCache::find(name, &picture)) {
+        // Decoded straight at the element's size: a photo of megapixels is never held whole.
+        QImageReader reader(path);
+        reader.setScaledSize(decoded);
+        const QImage image = reader.read();
+        if (image.isNull())
+            return QPixmap();
+        picture = QPixmap::fromImage(image);
+        QPixmapCache::insert(name, picture);
+    }
+    if (key)
+        *key = name;
     return picture;
+}
+
+void forgetPicture(const QString& key) {
+    if (!key.isEmpty())
+        QPixmapCache::remove(key);
 }
 
 } // namespace vodash

@@ -45,11 +45,15 @@ void paintOscPointer(QPainter& p, QSize size, const OscPointerScene& scene);
 // A drawn element's scene, idle or live, over the element's whole size (a picture file scene is
 // the caller's: it is loaded once per size).
 void paintScene(QPainter& p, QSize size, const Scene& scene);
-// The largest side of a decoded picture: a larger file is read scaled down to it.
+// The largest side of a decoded picture: a larger element stretches it when drawn.
 inline constexpr int kMaxPictureSide = 1024;
-// The picture file for an element of `size`, to be stretched over it when drawn: read once and
-// shared by every element that shows it (no larger than kMaxPictureSide), so that neither the
-// number nor the size of picture elements adds memory. A missing file leaves it empty.
-QPixmap loadPicture(QSize size, const QString& path);
+// The picture file for an element of `size`, decoded at that size (no side over
+// kMaxPictureSide): every element of one size that shows it shares one decoded copy, and a small
+// element holds a small picture however large the file. `key`, when given, names the shared
+// copy for forgetPicture. A missing file leaves it empty.
+QPixmap loadPicture(QSize size, const QString& path, QString* key = nullptr);
+// Lets the shared copy named `key` go once the elements that still hold it let it go: an element
+// that changed its size or closed no longer needs its old copy kept for others.
+void forgetPicture(const QString& key);
 
 } // namespace vodash

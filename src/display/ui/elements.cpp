@@ -150,6 +150,10 @@ GenImage::GenImage(GenBox* b, ElementItem& item) : QWidget(b), GenElement(b, ite
     setMouseTracking(true);
 }
 
+GenImage::~GenImage() {
+    forgetPicture(m_pictureKey);
+}
+
 void GenImage::sceneChanged() {
     if (std::holds_alternative<PictureScene>(item().scene))
         loadPicture();
@@ -158,7 +162,10 @@ void GenImage::sceneChanged() {
 
 void GenImage::loadPicture() {
     const auto* picture = std::get_if<PictureScene>(&item().scene);
-    m_picture = picture ? vodash::loadPicture(size(), picture->path) : QPixmap();
+    const QString previous = m_pictureKey;
+    m_picture = picture ? vodash::loadPicture(size(), picture->path, &m_pictureKey) : QPixmap();
+    if (previous != m_pictureKey)
+        forgetPicture(previous);
 }
 
 void GenImage::resizeEvent(QResizeEvent* e) {

@@ -125,6 +125,7 @@ class GenImage : public QWidget, public GenElement {
     Q_OBJECT
 public:
     GenImage(GenBox* box, ElementItem& item);
+    ~GenImage() override;
     // The item's scene changed: painted anew (a picture file is loaded at the element's size).
     void sceneChanged();
     // The picture of an element without data (no link), not a live reading.
@@ -159,6 +160,7 @@ private:
     bool oscilloscopePart() const;
     bool m_muted = false;
     QPixmap m_picture;
+    QString m_pictureKey; // the shared decoded copy it holds
 };
 
 // Buttons: the averaging toggles (types 6 and 18) stay pressed until clicked again; the

@@ -1,5 +1,6 @@
 #include "settings/ui/style.h"
 
+#include "core/file_reads.h"
 #include "settings/contrast.h"
 #include "settings/paths.h"
 
@@ -105,7 +106,7 @@ StyleLoad Style_Load(const STS_Record& sts, const Paths& paths) {
             result = StyleLoad::Unreadable;
         } else if (f.open(QIODevice::ReadOnly)) {
             // Read no further than the limit, whatever the file grew to since.
-            const QByteArray bytes = f.read(kMaxStyleFileBytes + 1);
+            const QByteArray bytes = readAtMost(f, kMaxStyleFileBytes + 1);
             sheet = QString::fromUtf8(bytes);
             // Relative picture references in a style resolve against the Styles folder.
             sheet.replace(QStringLiteral("url(./"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 class QWidget;
 
 namespace vodash {
@@ -21,8 +23,9 @@ public:
     FontForms(const FontForms&) = delete;
     FontForms& operator=(const FontForms&) = delete;
 
-    FontMenu* fontMenu() const { return m_fontMenu; }
-    ColorMenu* colorMenu() const { return m_colorMenu; }
+    // Built when first opened.
+    FontMenu* fontMenu();
+    ColorMenu* colorMenu();
     SelectionForm& selection() const { return m_selection; }
 
     // "Set to all": every colour item becomes the font colour, and so do the boxes' texts.
@@ -37,8 +40,9 @@ private:
     QWidget& m_window;
     Dashboard& m_dashboard;
     SelectionForm& m_selection;
-    FontMenu* m_fontMenu;
-    ColorMenu* m_colorMenu;
+    FontMenu* m_fontMenu = nullptr;
+    ColorMenu* m_colorMenu = nullptr;
+    QObject m_connections; // what the menus follow ends with them
 };
 
 } // namespace vodash
