@@ -201,6 +201,31 @@ TEST_F(DashboardFixture, ManyLargePictureElementsShareOnePicture) {
     EXPECT_LT(middle.green(), 60);
 }
 
+// A small picture element over a large photo holds a picture of its own size, not the photo,
+// and takes a new one when it is sized anew.
+TEST_F(DashboardFixture, APictureElementHoldsAPictureOfItsOwnSize) {
+    writeSettings();
+    QImage logo(3000, 1500, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(QDir().mkpath(paths().programFolder));
+    ASSERT_TRUE(logo.save(paths().logoPicture, "JPG"));
+    writeLayout("[GEN_1]\nTag=0\nPage=1\nWidth_1=200\nHeight_1=120\nPos_X_1=4\nPos_Y_1=4\n"
+                "Obj=1\nObj1_Type=0\nObj1_Width_1=100\nObj1_Height_1=60\n");
+    start();
+    window->places().tabs->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pages().GEN_Images.size(), 1u);
+    GenImage* image = pages().GEN_Images.front();
+    ASSERT_TRUE(image);
+    ASSERT_FALSE(image->size().isEmpty());
+    EXPECT_EQ(image->picture().size(), image->size());
+    ASSERT_TRUE(image->isVisible());
+    image->resize(image->width() / 2, image->height() / 2);
+    EXPECT_EQ(image->picture().size(), image->size());
+    const QImage shown = image->grab().toImage();
+    EXPECT_GT(shown.pixelColor(shown.width() / 2, shown.height() / 2).blue(), 200);
+}
+
 TEST_F(DashboardFixture, ValuesHoldsAndFuelTextsFollowTheDataFlow) {
     writeSettings();
     writeLayout("[GEN_1]\nTag=1\nPage=1\nWidth_1=200\nHeight_1=100\nPos_X_1=10\nPos_Y_1=10\n"

@@ -1,6 +1,7 @@
 // The font menu, the colour menu and the selection list's controls, as the user clicks them in
 // the installed program: what each choice changes on screen and what the settings file keeps.
 
+#include "alarms/ui/alarms_form.h"
 #include "app/main_window.h"
 #include "app/window_header.h"
 #include "display/display_model.h"
@@ -8,6 +9,8 @@
 #include "display/ui/elements.h"
 #include "display/ui/rc_strip_widget.h"
 #include "editing/ui/editor_widgets.h"
+#include "features/ui/optimal_form.h"
+#include "oscilloscope/ui/osc_form.h"
 #include "settings/colors.h"
 #include "settings/contrast.h"
 #include "settings/ini_file.h"
@@ -28,6 +31,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+
+#include <functional>
 
 #include "installed_window.h"
 #include "list_clicks.h"
@@ -213,6 +218,41 @@ TEST_F(FontFormsFixture, BoxButtonsTakeTheFamilyAndEveryStyleChosen) {
     EXPECT_TRUE(f.underline());
     EXPECT_TRUE(f.strikeOut());
     EXPECT_FALSE(f.bold());
+}
+
+// The settings menu's forms are built when first opened: one opened for the first time after
+// the font was changed shows the font as it is now, as one built at start-up would.
+TEST_F(FontFormsFixture, AFormFirstOpenedAfterTheFontChangedShowsTheFontChosen) {
+    begin();
+    program->settings().setFontSize(30);
+    program->settings().setFontStyle(FontBold);
+    advance(100);
+    struct Case {
+        const char* name;
+        int row;
+        std::function<SideForm*()> form;
+    };
+    const Case cases[] = {
+        {"optimal mode", SettingsMenu::RowOptimalMode, [&] { return window->optimalForm(); }},
+        {"alarms", SettingsMenu::RowAlarms, [&] { return window->alarmsForm(); }},
+        {"oscilloscope", SettingsMenu::RowOscilloscope, [&] { return window->oscForm(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->Button_SettingsClick();
+        advance(100);
+        EXPECT_EQ(captionFont(window->settingsMenu(), 0).pointSize(), 30);
+        test::clickRow(window->settingsMenu()->list(), c.row);
+        advance(100);
+        SideForm* form = c.form();
+        ASSERT_TRUE(form->isVisible());
+        const QFont f = captionFont(form, 0);
+        EXPECT_EQ(f.pointSize(), 30);
+        EXPECT_TRUE(f.bold());
+        form->close();
+    }
+    openFontMenu();
+    EXPECT_EQ(captionFont(fontMenu(), FontMenu::RowFont).pointSize(), 30);
 }
 
 TEST_F(FontFormsFixture, TheSizeListStaysOpenAndEverythingTakesTheSizeChosen) {
