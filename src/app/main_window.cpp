@@ -163,7 +163,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
         connect(&m_forms->dialog(), change, m_editor.get(), &LayoutEditor::updateKeys);
     connect(m_editor.get(), &LayoutEditor::chooserWanted, this, &MainWindow::openChooser);
     connect(m_editor.get(), &LayoutEditor::pageMenuWanted, this, &MainWindow::openPageMenu);
-    chooser()->setChoice([this](int row) { m_editor->Chooser_Choice(row); });
+    m_forms->setChooserChoice([this](int row) { m_editor->Chooser_Choice(row); });
     // The one selection list every form uses.
     m_selectionForm = new SelectionForm(program, this);
     connect(m_editor.get(), &LayoutEditor::colorWanted, this,
@@ -334,11 +334,11 @@ const DisplayPlaces& MainWindow::places() const {
     return m_dashboard->places();
 }
 
-PageMenu* MainWindow::pageMenu() const {
+PageMenu* MainWindow::pageMenu() {
     return m_forms ? m_forms->pageMenu() : nullptr;
 }
 
-DataChooser* MainWindow::chooser() const {
+DataChooser* MainWindow::chooser() {
     return m_forms ? m_forms->chooser() : nullptr;
 }
 

@@ -109,9 +109,9 @@ public:
     // Opens the page menu ("Arrangement") beside the window.
     void openPageMenu();
     // Opens the general-data chooser beside the window; its choice goes to the action set with
-    // `DataChooser::setChoice` (chooser()).
+    // `LayoutForms::setChooserChoice`.
     void openChooser();
-    PageMenu* pageMenu() const;
+    PageMenu* pageMenu();
     // The forms the settings menu opens are built when first opened (or asked for): a program
     // whose user never opens them holds none of their widgets.
     SettingsMenu* settingsMenu();
@@ -133,7 +133,7 @@ public:
     void openFontMenu();
     // The font and colour menus (their owner).
     FontForms* fontForms() const { return m_fontForms.get(); }
-    DataChooser* chooser() const;
+    DataChooser* chooser();
 
 signals:
     // Start-up has run: the window is shown, the settings and the layout are loaded and fitted,

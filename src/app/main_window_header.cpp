@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/window_header.h"
 #include "layouts/ui/data_chooser.h"
+#include "layouts/ui/layout_forms.h"
 #include "layouts/ui/page_menu.h"
 #include "session/ui/connection_form.h"
 #include "shell/program.h"
@@ -17,10 +18,10 @@ void MainWindow::applyTexts() {
     // The forms that are open take the new texts too.
     if (m_settingsMenu && m_settingsMenu->isVisible())
         m_settingsMenu->refresh();
-    if (pageMenu() && pageMenu()->isVisible())
-        pageMenu()->open();
-    if (chooser() && chooser()->isVisible())
-        chooser()->open();
+    if (PageMenu* menu = m_forms->builtPageMenu(); menu && menu->isVisible())
+        menu->open();
+    if (DataChooser* chooser = m_forms->builtChooser(); chooser && chooser->isVisible())
+        chooser->open();
     if (m_connectionForm && m_connectionForm->isVisible())
         m_connectionForm->open();
     if (m_about && m_about->isVisible())

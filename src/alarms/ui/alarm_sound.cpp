@@ -14,19 +14,22 @@ Q_LOGGING_CATEGORY(lcAlarmSound, "vodash.alarms.sound", QtWarningMsg)
 namespace vodash {
 
 AlarmSound::AlarmSound(Scheduler& scheduler, const QString& soundFile, QObject* parent)
-    : QObject(parent) {
+    : QObject(parent), m_soundFile(soundFile) {
     m_repeat = scheduler.createTimer([this] { ring(); });
-    if (!QFileInfo(soundFile).isFile()) {
+    m_fileThere = QFileInfo(soundFile).isFile();
+    if (!m_fileThere)
         qCWarning(lcAlarmSound).noquote()
             << "the alarm sound is missing, alarms are shown only:" << soundFile;
-        return;
-    }
+}
+
+void AlarmSound::openOutput() {
+    m_outputLooked = true;
     if (QMediaDevices::audioOutputs().isEmpty()) {
         qCWarning(lcAlarmSound) << "no audio output: alarms are shown only";
         return;
     }
     m_effect = std::make_unique<QSoundEffect>();
-    m_effect->setSource(QUrl::fromLocalFile(soundFile));
+    m_effect->setSource(QUrl::fromLocalFile(m_soundFile));
     m_effect->setVolume(0.8f);
 }
 
@@ -48,6 +51,8 @@ void AlarmSound::setWanted(bool wanted) {
 
 void AlarmSound::ring() {
     ++m_rings;
+    if (m_fileThere && !m_outputLooked)
+        openOutput();
     if (m_effect)
         m_effect->play();
 }

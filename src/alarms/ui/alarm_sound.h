@@ -14,7 +14,8 @@ class Timer;
 
 // The alarm's sound: while an alarm wants it, a short sound now and again every few seconds.
 // Where there is no audio output (or the sound file is missing) the alarm is only seen, and the
-// log says so once.
+// log says so once. The audio output is opened when the first alarm rings, not at start: a
+// program that never sounds an alarm holds no sound system's connection, threads or memory.
 class AlarmSound final : public QObject {
     Q_OBJECT
 public:
@@ -26,14 +27,19 @@ public:
     // Rings at once when it becomes wanted, then every kRepeatMs until it is not.
     void setWanted(bool wanted);
     bool wanted() const { return m_wanted; }
-    // Whether a ring is heard: an audio output and the sound are there.
-    bool audible() const { return m_effect != nullptr; }
+    // Whether a ring is heard: the sound file is there and, once the first alarm rang, an
+    // audio output too.
+    bool audible() const { return m_fileThere && (!m_outputLooked || m_effect != nullptr); }
     // How often it has rung (heard or not).
     int rings() const { return m_rings; }
 
 private:
     void ring();
+    void openOutput();
 
+    QString m_soundFile;
+    bool m_fileThere = false;
+    bool m_outputLooked = false;
     std::unique_ptr<QSoundEffect> m_effect;
     std::unique_ptr<Timer> m_repeat;
     bool m_wanted = false;

@@ -15,11 +15,31 @@ namespace vodash {
 LayoutForms::LayoutForms(Program& program, DisplayModel& layouts, QWidget* mainWindow,
                          std::function<QString(int page)> pageName,
                          std::function<void()> omrRefresh)
-    : m_dialog(std::make_unique<FileDialogModel>(program, layouts)),
+    : m_program(program), m_layouts(layouts), m_mainWindow(mainWindow),
+      m_pageName(std::move(pageName)),
+      m_dialog(std::make_unique<FileDialogModel>(program, layouts)),
       m_overlay(new FileDialogOverlay(program, *m_dialog, mainWindow)),
-      m_pageMenu(new PageMenu(program, layouts, mainWindow)),
-      m_chooser(new DataChooser(program, layouts, std::move(pageName), mainWindow)),
       m_omrRefresh(std::move(omrRefresh)), m_provision(program.Roles.forms.provide(*this)) {}
+
+PageMenu* LayoutForms::pageMenu() {
+    if (!m_pageMenu)
+        m_pageMenu = new PageMenu(m_program, m_layouts, m_mainWindow);
+    return m_pageMenu;
+}
+
+DataChooser* LayoutForms::chooser() {
+    if (!m_chooser) {
+        m_chooser = new DataChooser(m_program, m_layouts, m_pageName, m_mainWindow);
+        m_chooser->setChoice(m_choice);
+    }
+    return m_chooser;
+}
+
+void LayoutForms::setChooserChoice(std::function<void(int row)> choice) {
+    m_choice = std::move(choice);
+    if (m_chooser)
+        m_chooser->setChoice(m_choice);
+}
 
 LayoutForms::~LayoutForms() {
     // The widgets go before the dialog's state they show.

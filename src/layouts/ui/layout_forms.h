@@ -34,14 +34,26 @@ public:
 
     FileDialogModel& dialog() { return *m_dialog; }
     FileDialogOverlay* dialogOverlay() const { return m_overlay; }
-    PageMenu* pageMenu() const { return m_pageMenu; }
-    DataChooser* chooser() const { return m_chooser; }
+    // The page menu and the chooser are built when first asked for (the chooser holds a row
+    // of widgets for every kind of data): a user who never edits the layout holds neither.
+    PageMenu* pageMenu();
+    DataChooser* chooser();
+    // The ones built so far (null if not yet).
+    PageMenu* builtPageMenu() const { return m_pageMenu; }
+    DataChooser* builtChooser() const { return m_chooser; }
+    // What a row chosen in the chooser does, whenever the chooser is built.
+    void setChooserChoice(std::function<void(int row)> choice);
 
 private:
+    Program& m_program;
+    DisplayModel& m_layouts;
+    QWidget* m_mainWindow;
+    std::function<QString(int page)> m_pageName;
+    std::function<void(int row)> m_choice;
     std::unique_ptr<FileDialogModel> m_dialog;
     FileDialogOverlay* m_overlay;
-    PageMenu* m_pageMenu;
-    DataChooser* m_chooser;
+    PageMenu* m_pageMenu = nullptr;
+    DataChooser* m_chooser = nullptr;
     std::function<void()> m_omrRefresh;
     RoleSlot<FormsRole>::Provision m_provision;
 };
