@@ -191,8 +191,11 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     connect(m_recorder.get(), &Recorder::problem, this, &MainWindow::plainMessage);
 
     // The live alarms: their monitor, log and sound, what the boxes and the band show of them.
-    m_alarms = std::make_unique<AlarmService>(program, program.paths().programFolder +
-                                                           QStringLiteral("Sounds/alarm.wav"));
+    // The module that plays the sound is the executable's neighbour, wherever the program's
+    // data folder is.
+    m_alarms = std::make_unique<AlarmService>(
+        program, program.paths().programFolder + QStringLiteral("Sounds/alarm.wav"),
+        QCoreApplication::applicationDirPath());
     connect(m_alarms.get(), &AlarmService::problem, this, &MainWindow::plainMessage);
     m_alarmViews = std::make_unique<AlarmViews>(program, *m_alarms, *m_dashboard, *this, [this] {
         return m_forms && m_forms->dialog().isOpen();

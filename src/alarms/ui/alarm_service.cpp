@@ -4,7 +4,8 @@
 
 namespace vodash {
 
-AlarmService::AlarmService(Program& program, const QString& soundFile, QObject* parent)
+AlarmService::AlarmService(Program& program, const QString& soundFile,
+                           const QString& soundModuleFolder, QObject* parent)
     : QObject(parent), m_program(program),
       m_live(std::make_unique<AlarmMonitor>(program.Alarms, program.scheduler(), program.clock())),
       m_log(std::make_unique<AlarmLog>(
@@ -13,7 +14,7 @@ AlarmService::AlarmService(Program& program, const QString& soundFile, QObject* 
               return ChannelTextContext{program.lang(), program.flags().Link_Active,
                                         program.Device.Config.Cut_Off_Flags};
           })),
-      m_sound(std::make_unique<AlarmSound>(program.scheduler(), soundFile)) {
+      m_sound(std::make_unique<AlarmSound>(program.scheduler(), soundFile, soundModuleFolder)) {
     // Every live change goes to the log as it happens, in the order it happened.
     connect(m_live.get(), &AlarmMonitor::stateChanged, m_log.get(),
             [this](const AlarmChange& c) { m_log->record(c); });

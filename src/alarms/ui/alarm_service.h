@@ -23,7 +23,9 @@ class Program;
 class AlarmService final : public QObject {
     Q_OBJECT
 public:
-    AlarmService(Program& program, const QString& soundFile, QObject* parent = nullptr);
+    // soundModuleFolder: where the module that plays the sound is (the program's own folder).
+    AlarmService(Program& program, const QString& soundFile, const QString& soundModuleFolder,
+                 QObject* parent = nullptr);
     ~AlarmService() override;
 
     AlarmMonitor& live() { return *m_live; }

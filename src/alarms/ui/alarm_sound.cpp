@@ -1,20 +1,18 @@
 #include "alarms/ui/alarm_sound.h"
 
+#include "alarms/ui/sound_output.h"
 #include "core/scheduler.h"
 
-#include <QAudioDevice>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcAlarmSound, "vodash.alarms.sound", QtWarningMsg)
 
 namespace vodash {
 
-AlarmSound::AlarmSound(Scheduler& scheduler, const QString& soundFile, QObject* parent)
-    : QObject(parent), m_soundFile(soundFile) {
+AlarmSound::AlarmSound(Scheduler& scheduler, const QString& soundFile, const QString& moduleFolder,
+                       QObject* parent)
+    : QObject(parent), m_soundFile(soundFile), m_moduleFolder(moduleFolder) {
     m_repeat = scheduler.createTimer([this] { ring(); });
     m_fileThere = QFileInfo(soundFile).isFile();
     if (!m_fileThere)
@@ -24,13 +22,10 @@ AlarmSound::AlarmSound(Scheduler& scheduler, const QString& soundFile, QObject* 
 
 void AlarmSound::openOutput() {
     m_outputLooked = true;
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        qCWarning(lcAlarmSound) << "no audio output: alarms are shown only";
-        return;
-    }
-    m_effect = std::make_unique<QSoundEffect>();
-    m_effect->setSource(QUrl::fromLocalFile(m_soundFile));
-    m_effect->setVolume(0.8f);
+    QString why;
+    m_output = openSoundOutput(m_moduleFolder, m_soundFile, &why);
+    if (!m_output)
+        qCWarning(lcAlarmSound).noquote() << why + QStringLiteral(": alarms are shown only");
 }
 
 AlarmSound::~AlarmSound() = default;
@@ -41,8 +36,8 @@ void AlarmSound::setWanted(bool wanted) {
     m_wanted = wanted;
     if (!wanted) {
         m_repeat->stop();
-        if (m_effect)
-            m_effect->stop();
+        if (m_output)
+            m_output->stop();
         return;
     }
     ring();
@@ -53,8 +48,8 @@ void AlarmSound::ring() {
     ++m_rings;
     if (m_fileThere && !m_outputLooked)
         openOutput();
-    if (m_effect)
-        m_effect->play();
+    if (m_output)
+        m_output->play();
 }
 
 } // namespace vodash

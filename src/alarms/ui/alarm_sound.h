@@ -5,11 +5,10 @@
 
 #include <memory>
 
-class QSoundEffect;
-
 namespace vodash {
 
 class Scheduler;
+class SoundOutput;
 class Timer;
 
 // The alarm's sound: while an alarm wants it, a short sound now and again every few seconds.
@@ -21,7 +20,9 @@ class AlarmSound final : public QObject {
 public:
     static constexpr int kRepeatMs = 5000;
 
-    AlarmSound(Scheduler& scheduler, const QString& soundFile, QObject* parent = nullptr);
+    // moduleFolder: where the sound module is (the program's own folder).
+    AlarmSound(Scheduler& scheduler, const QString& soundFile, const QString& moduleFolder,
+               QObject* parent = nullptr);
     ~AlarmSound() override;
 
     // Rings at once when it becomes wanted, then every kRepeatMs until it is not.
@@ -29,7 +30,7 @@ public:
     bool wanted() const { return m_wanted; }
     // Whether a ring is heard: the sound file is there and, once the first alarm rang, an
     // audio output too.
-    bool audible() const { return m_fileThere && (!m_outputLooked || m_effect != nullptr); }
+    bool audible() const { return m_fileThere && (!m_outputLooked || m_output != nullptr); }
     // How often it has rung (heard or not).
     int rings() const { return m_rings; }
 
@@ -38,9 +39,10 @@ private:
     void openOutput();
 
     QString m_soundFile;
+    QString m_moduleFolder;
     bool m_fileThere = false;
     bool m_outputLooked = false;
-    std::unique_ptr<QSoundEffect> m_effect;
+    std::unique_ptr<SoundOutput> m_output;
     std::unique_ptr<Timer> m_repeat;
     bool m_wanted = false;
     int m_rings = 0;
