@@ -9,8 +9,8 @@ endif()
 set(VODASH_APP_DIR "opt/VoDash/vodash")
 
 install(TARGETS vodash RUNTIME DESTINATION ${VODASH_APP_DIR})
-# The module that plays the alarm sound, loaded from beside the program.
-install(TARGETS vodash_sound LIBRARY DESTINATION ${VODASH_APP_DIR})
+# The modules that play the alarm sound and write reports, loaded from beside the program.
+install(TARGETS vodash_sound vodash_report LIBRARY DESTINATION ${VODASH_APP_DIR})
 install(FILES ${VODASH_RUNTIME_DIR}/vodash.jpg ${VODASH_RUNTIME_DIR}/vodash.dat
   DESTINATION ${VODASH_APP_DIR})
 install(DIRECTORY ${VODASH_RUNTIME_DIR}/Styles ${VODASH_RUNTIME_DIR}/Language

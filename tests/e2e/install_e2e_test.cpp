@@ -34,8 +34,9 @@ TEST(InstallE2E, TheInstalledProgramStartsAndKeepsItsFilesWhereTheFolderRulesSay
     for (const char* f :
          {"opt/VoDash/vodash/vodash", "opt/VoDash/vodash/vodash.jpg",
           "opt/VoDash/vodash/vodash.dat", "opt/VoDash/vodash/libvodash-sound.so",
-          "opt/VoDash/vodash/Styles/Dark.style", "opt/VoDash/vodash/Language/Deutsch.lng",
-          "opt/VoDash/vodash/Pictures/Exit.png", "usr/share/applications/vodash.desktop",
+          "opt/VoDash/vodash/libvodash-report.so", "opt/VoDash/vodash/Styles/Dark.style",
+          "opt/VoDash/vodash/Language/Deutsch.lng", "opt/VoDash/vodash/Pictures/Exit.png",
+          "usr/share/applications/vodash.desktop",
           "usr/share/icons/hicolor/256x256/apps/vodash.png"})
         EXPECT_TRUE(QFileInfo::exists(prefix + "/" + f)) << f;
     const QString command = prefix + "/usr/bin/vodash";

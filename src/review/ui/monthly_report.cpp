@@ -1,7 +1,7 @@
 #include "review/ui/monthly_report.h"
 
 #include "review/drive_catalogue_model.h"
-#include "review/ui/report_writer.h"
+#include "review/ui/report_module.h"
 #include "settings/ini_file.h"
 #include "shell/version.h"
 
@@ -301,7 +301,7 @@ ReportRun runMonthlyReport(const CatalogueSources& sources, const SummaryOptions
     if (out.isEmpty())
         QDir().mkpath(QFileInfo(run.path).absolutePath());
     QString why;
-    if (!writeReport(doc, run.path, &why)) {
+    if (!writeReportWithModule(doc, run.path, &why)) {
         run.status = ReportRun::NotWritten;
         run.message = QStringLiteral("The report could not be written: ") + why;
         return run;
