@@ -239,7 +239,6 @@ void MainWindow::attachLink(LinkLifecycle& link) {
         activateWindow();
     });
     m_connectionDialog = std::make_unique<ConnectionDialog>(m_program, link);
-    m_connectionForm = new ConnectionForm(m_program, *m_connectionDialog, this);
     connect(
         m_connectionDialog.get(), &ConnectionDialog::selectionRequested, this, [this](int kind) {
             ConnectionDialog& d = *m_connectionDialog;
@@ -325,6 +324,14 @@ void MainWindow::sideFormsClose() {
     for (SideForm* f : sideForms())
         if (f->isVisible())
             f->close();
+}
+
+ConnectionForm* MainWindow::connectionForm() {
+    if (!m_connectionForm && m_connectionDialog) {
+        m_connectionForm = new ConnectionForm(m_program, *m_connectionDialog, this);
+        adoptForm(m_connectionForm);
+    }
+    return m_connectionForm;
 }
 
 std::vector<SideForm*> MainWindow::sideForms() const {

@@ -98,7 +98,8 @@ public:
     const DisplayPlaces& places() const;
     QFrame* panel() const { return m_panel; }
     MessageOverlay* messageOverlay() const { return m_message; }
-    ConnectionForm* connectionForm() const { return m_connectionForm; }
+    // Built when first opened, once a link is attached (null before).
+    ConnectionForm* connectionForm();
     SelectionForm* selectionForm() const { return m_selectionForm; }
     ConnectionDialog* connectionDialog() const { return m_connectionDialog.get(); }
     BusyIndicator* busyIndicator() const { return m_busy; }

@@ -221,8 +221,8 @@ void MainWindow::settingsRow(int row) {
     switch (row) {
     case SettingsMenu::RowConnection:
         closeSettingsMenu();
-        if (m_connectionForm)
-            m_connectionForm->open();
+        if (ConnectionForm* form = connectionForm())
+            form->open();
         break;
     case SettingsMenu::RowLanguage: {
         const QStringList choices = lang.Lang_Choices();

@@ -22,6 +22,8 @@ public:
 
     // 90 % of the main window's width and 80 % of its height, centred.
     void place();
+    // The dialog as the model has it just opened: shown over the window with its folder.
+    void showOpened();
 
     QToolButton* closeButton() const { return m_close; }
     QToolButton* upButton() const { return m_up; }
@@ -38,7 +40,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void showOpened();
     void showFolder();
     void showName();
     void shortenEntries();

@@ -18,8 +18,19 @@ LayoutForms::LayoutForms(Program& program, DisplayModel& layouts, QWidget* mainW
     : m_program(program), m_layouts(layouts), m_mainWindow(mainWindow),
       m_pageName(std::move(pageName)),
       m_dialog(std::make_unique<FileDialogModel>(program, layouts)),
-      m_overlay(new FileDialogOverlay(program, *m_dialog, mainWindow)),
-      m_omrRefresh(std::move(omrRefresh)), m_provision(program.Roles.forms.provide(*this)) {}
+      m_omrRefresh(std::move(omrRefresh)), m_provision(program.Roles.forms.provide(*this)) {
+    // Built once it opens: it follows the model itself from then on.
+    QObject::connect(m_dialog.get(), &FileDialogModel::opened, m_dialog.get(), [this] {
+        if (!m_overlay)
+            dialogOverlay()->showOpened();
+    });
+}
+
+FileDialogOverlay* LayoutForms::dialogOverlay() {
+    if (!m_overlay)
+        m_overlay = new FileDialogOverlay(m_program, *m_dialog, m_mainWindow);
+    return m_overlay;
+}
 
 PageMenu* LayoutForms::pageMenu() {
     if (!m_pageMenu)

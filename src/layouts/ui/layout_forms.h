@@ -33,7 +33,8 @@ public:
     void OMR_Refresh() override;
 
     FileDialogModel& dialog() { return *m_dialog; }
-    FileDialogOverlay* dialogOverlay() const { return m_overlay; }
+    // The file dialog's widgets, built when it first opens (or when asked for).
+    FileDialogOverlay* dialogOverlay();
     // The page menu and the chooser are built when first asked for (the chooser holds a row
     // of widgets for every kind of data): a user who never edits the layout holds neither.
     PageMenu* pageMenu();
@@ -51,7 +52,7 @@ private:
     std::function<QString(int page)> m_pageName;
     std::function<void(int row)> m_choice;
     std::unique_ptr<FileDialogModel> m_dialog;
-    FileDialogOverlay* m_overlay;
+    FileDialogOverlay* m_overlay = nullptr;
     PageMenu* m_pageMenu = nullptr;
     DataChooser* m_chooser = nullptr;
     std::function<void()> m_omrRefresh;
