@@ -55,17 +55,19 @@ void CountdownBar::takeBehind() {
     if (!isVisible())
         return; // taken when shown
     const Place here = placeNow();
-    if (m_using && m_inUse.place == here) {
-        if (m_inUse.cornersUsed)
+    if (m_inUse && m_inUse->place == here) {
+        if (m_inUse->cornersUsed)
             m_corners->show();
         updateCorners(); // the value may have been set while the message was away
         return;
     }
-    auto known = std::find_if(m_pictures.begin(), m_pictures.end(),
-                              [&here](const Behind& b) { return b.place == here; });
+    auto known =
+        std::find_if(m_pictures.begin(), m_pictures.end(),
+                     [&here](const std::shared_ptr<Behind>& b) { return b->place == here; });
     if (known == m_pictures.end()) {
         dropBehind();
-        Behind b;
+        auto made = std::make_shared<Behind>();
+        Behind& b = *made;
         b.place = here;
         const QImage picture = paintedBehindPartly(*this);
         b.covered = coveredPixels(picture);
@@ -80,14 +82,14 @@ void CountdownBar::takeBehind() {
             b.cornersUsed && cornerPixels(b.open, minimum()) != cornerPixels(b.open, maximum());
         if (m_pictures.size() >= kPicturesKept)
             m_pictures.pop_back();
-        known = m_pictures.insert(m_pictures.begin(), std::move(b));
+        known = m_pictures.insert(m_pictures.begin(), std::move(made));
     }
     use(*known);
 }
 
-void CountdownBar::use(const Behind& behind) {
-    m_inUse = behind;
-    m_using = true;
+void CountdownBar::use(const std::shared_ptr<Behind>& in) {
+    m_inUse = in;
+    const Behind& behind = *in;
     setMask(behind.covered);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     m_cornersDrawn.clear();
@@ -106,10 +108,9 @@ void CountdownBar::use(const Behind& behind) {
 }
 
 void CountdownBar::dropBehind() {
-    if (!m_using)
+    if (!m_inUse)
         return;
-    m_using = false;
-    m_inUse = {};
+    m_inUse.reset();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     clearMask();
     m_corners->hide();
@@ -119,17 +120,22 @@ void CountdownBar::dropBehind() {
 void CountdownBar::showValue(int value) {
     if (value == this->value())
         return;
-    if (m_using && isVisible())
+    if (m_inUse && isVisible()) {
         setValue(value); // paints the bar, and only the bar, now
-    else
+        // A bar painted from its stored pictures leaves the progress bar's own record of what
+        // it painted behind, which may then find a repaint needless.
+        if (m_paintedValue != value && storesValues())
+            repaint();
+    } else {
         setBarValue(*this, value);
+    }
     updateCorners();
 }
 
 void CountdownBar::updateCorners() {
-    if (!m_using || !m_inUse.cornersFollowValue || !m_corners->isVisible())
+    if (!m_inUse || !m_inUse->cornersFollowValue || !m_corners->isVisible())
         return;
-    const QList<QRgb> now = cornerPixels(m_inUse.open, value());
+    const QList<QRgb> now = cornerPixels(m_inUse->open, value());
     if (now != m_cornersDrawn) {
         m_cornersDrawn = now;
         m_corners->update();
@@ -157,16 +163,43 @@ bool CountdownBar::event(QEvent* e) {
     const bool done = QProgressBar::event(e);
     // A style sheet's polish sets the attribute anew.
     if (e->type() == QEvent::Polish)
-        setAttribute(Qt::WA_OpaquePaintEvent, m_using);
+        setAttribute(Qt::WA_OpaquePaintEvent, m_inUse != nullptr);
     return done;
 }
 
 void CountdownBar::paintEvent(QPaintEvent* e) {
-    if (m_using) {
-        QPainter p(this);
-        p.drawPixmap(0, 0, m_inUse.picture);
+    if (!m_inUse) {
+        QProgressBar::paintEvent(e);
+        return;
     }
+    m_paintedValue = value();
+    QPainter p(this);
+    if (const QPixmap* bar = barAtValue()) {
+        p.drawPixmap(0, 0, *bar);
+        return;
+    }
+    p.drawPixmap(0, 0, m_inUse->picture);
+    p.end();
     QProgressBar::paintEvent(e);
+}
+
+const QPixmap* CountdownBar::barAtValue() {
+    Behind& b = *m_inUse;
+    if (!storesValues() || value() < minimum())
+        return nullptr;
+    if (b.from != minimum() || b.to != maximum()) {
+        b.from = minimum();
+        b.to = maximum();
+        b.atValue.assign(size_t(b.to - b.from + 1), QPixmap());
+    }
+    QPixmap& bar = b.atValue[size_t(value() - b.from)];
+    if (bar.isNull()) {
+        bar = b.picture; // the panels under it, at the screen's ratio
+        bar.detach();
+        QPainter p(&bar);
+        drawBar(p, value());
+    }
+    return &bar;
 }
 
 void CountdownBar::drawBar(QPainter& p, int value) const {

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QRegion>
 
+#include <memory>
 #include <vector>
 
 namespace vodash {
@@ -28,7 +29,7 @@ public:
     // What the bar draws of itself (not what lies behind it).
     void drawBar(QPainter& p) const { drawBar(p, value()); }
     // Whether the bar paints over a picture of the panels under it.
-    bool paintsBehind() const { return m_using; }
+    bool paintsBehind() const { return m_inUse != nullptr; }
 
 protected:
     bool event(QEvent* e) override;
@@ -50,11 +51,19 @@ private:
         QRegion open;    // the rest, left to the patch
         bool cornersUsed = false;
         bool cornersFollowValue = false;
+        // The whole bar at each value of a short countdown (the one of a failed connection
+        // comes back at every attempt), made when first painted: a step then copies one.
+        int from = 0, to = -1;
+        std::vector<QPixmap> atValue;
     };
     static constexpr size_t kPicturesKept = 4;
+    static constexpr int kValuesKept = 11;
 
     Place placeNow() const;
-    void use(const Behind& behind);
+    void use(const std::shared_ptr<Behind>& behind);
+    // The bar at its value over the picture in use, kept for a short countdown.
+    const QPixmap* barAtValue();
+    bool storesValues() const { return maximum() - minimum() + 1 <= kValuesKept; }
     void dropBehind();
     void drawBar(QPainter& p, int value) const;
     // What the bar draws at a value in the given pixels.
@@ -62,9 +71,9 @@ private:
     void updateCorners();
 
     Corners* m_corners;
-    std::vector<Behind> m_pictures; // the latest first
-    Behind m_inUse;
-    bool m_using = false;
+    std::vector<std::shared_ptr<Behind>> m_pictures; // the latest first
+    std::shared_ptr<Behind> m_inUse;
+    int m_paintedValue = -1; // over the picture in use
     QList<QRgb> m_cornersDrawn;
 };
 
