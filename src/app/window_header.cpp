@@ -146,9 +146,13 @@ void WindowHeader::showLinkState(LinkState state, const QString& reason) {
     m_linkText = text;
     const Argb c =
         readableOn(m_program.color(colour), Style_Background(m_program.settings().sts().Style));
-    Label_Link->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; "
-                                             "font-size: 11pt; font-weight: bold; }")
-                                  .arg(cssColor(c)));
+    const QString sheet = QStringLiteral("QLabel { color: %1; background: transparent; "
+                                         "font-size: 11pt; font-weight: bold; }")
+                              .arg(cssColor(c));
+    // Every connection attempt sets the state twice: the same sheet set again would still
+    // polish the label anew.
+    if (Label_Link->styleSheet() != sheet)
+        Label_Link->setStyleSheet(sheet);
     Label_Link->setToolTip(text);
     elideLinkText();
 }

@@ -9,7 +9,10 @@ namespace vodash {
 StatusBand::StatusBand(Scheduler& scheduler, Language& lang, std::function<Colours()> colours,
                        std::function<bool()> editorOpen)
     : m_lang(lang), m_colours(std::move(colours)), m_editorOpen(std::move(editorOpen)),
-      m_timer(scheduler.createTimer([this] { IND_Next(); })) {}
+      m_timer(scheduler.createTimer([this] {
+          const Telling once(*this);
+          IND_Next();
+      })) {}
 
 StatusBand::~StatusBand() = default;
 
@@ -33,6 +36,19 @@ void StatusBand::Lang_Changed() {
     if (text == m_text)
         return;
     m_text = text;
+    tell();
+}
+
+// One change of what the band shows reaches the views once, however many steps it took: a
+// link reset while "No connect" stands clears the band and shows the same text again, and its
+// views would paint it twice for nothing.
+void StatusBand::tell() {
+    if (m_telling > 0)
+        return;
+    const Told now{m_visible, m_text, m_color, m_height};
+    if (now == m_told)
+        return;
+    m_told = now;
     emit changed();
 }
 
@@ -60,7 +76,7 @@ void StatusBand::IND_Show(Argb color, std::function<QString()> compose) {
     m_compose = std::move(compose);
     m_text = m_compose();
     m_timer->start(2000);
-    emit changed();
+    tell();
 }
 
 void StatusBand::showKey(Argb color, const QString& textKey) {
@@ -132,7 +148,7 @@ void StatusBand::IND_Hide() {
     m_compose = nullptr;
     m_height = 40;
     if (was)
-        emit changed();
+        tell();
 }
 
 void StatusBand::restartFixed(int ms) {
@@ -143,6 +159,7 @@ void StatusBand::restartFixed(int ms) {
 }
 
 void StatusBand::IND_Status(quint8 status) {
+    const Telling once(*this);
     const Colours c = m_colours ? m_colours() : Colours{};
     const quint8 changedBits = status ^ m_old;
     for (int bit = 0; bit < 7; ++bit) {
@@ -197,6 +214,7 @@ void StatusBand::IND_Identity(const QString& name, const QString& version, const
                               const QString& car, bool linkActive) {
     if (linkActive)
         return;
+    const Telling once(*this);
     IND_Clear();
     const Colours c = m_colours ? m_colours() : Colours{};
     const QString line =
@@ -209,12 +227,13 @@ void StatusBand::IND_Identity(const QString& name, const QString& version, const
         };
         m_text = m_compose();
         m_height = 80;
-        emit changed();
+        tell();
     }
     restartFixed(10000);
 }
 
 void StatusBand::IND_LinkReset(bool programRunning) {
+    const Telling once(*this);
     IND_Clear();
     if (!programRunning)
         return;

@@ -64,6 +64,29 @@ private:
     void stopTimer();
     void restartFixed(int ms);
     QString key(const char* k) const;
+    // Tells the views when what the band shows differs from what they were last told; held
+    // back while a Telling lives.
+    void tell();
+    struct Told {
+        bool visible = false;
+        QString text;
+        Argb color = 0;
+        int height = 40;
+        bool operator==(const Told&) const = default;
+    };
+    class Telling {
+    public:
+        explicit Telling(StatusBand& band) : m_band(band) { ++m_band.m_telling; }
+        ~Telling() {
+            if (--m_band.m_telling == 0)
+                m_band.tell();
+        }
+        Telling(const Telling&) = delete;
+        Telling& operator=(const Telling&) = delete;
+
+    private:
+        StatusBand& m_band;
+    };
 
     Language& m_lang;
     std::function<Colours()> m_colours;
@@ -81,6 +104,8 @@ private:
     std::function<QString()> m_compose;
     Argb m_color = 0;
     int m_height = 40;
+    Told m_told;
+    int m_telling = 0;
 };
 
 } // namespace vodash

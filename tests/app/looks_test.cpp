@@ -237,7 +237,9 @@ TEST_P(LooksFixture, AStyleChosenWhileConnectedKeepsTheLinkStateAndTheScalesRead
 
 // The countdown bar paints what the message panel paints under it itself, so that a step of
 // the countdown repaints the bar alone: on screen it must look as a plain bar over the panel
-// does, at every step, its corners over the panel's rounded border included.
+// does, at every step, its corners over the panel's rounded border included. The message comes
+// back as it does at every attempt of a connection, the second time painted from what the bar
+// kept of the first.
 TEST_P(LooksFixture, TheCountdownBarLooksAsABarOverTheMessagePanel) {
     program->MSG_Show(false, MsgKind::ConnectFailed, "No answer", 0xFFFF0000);
     QProgressBar* bar = window->messageOverlay()->bar();
@@ -249,26 +251,31 @@ TEST_P(LooksFixture, TheCountdownBarLooksAsABarOverTheMessagePanel) {
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
-    for (int step = 0; step <= bar->maximum(); step += 3) {
-        SCOPED_TRACE(step);
-        program->MSG_Show(false, MsgKind::ConnectFailed, "No answer", 0xFFFF0000);
-        advance(100 * step);
-        ASSERT_TRUE(bar->isVisible());
-        ASSERT_EQ(bar->value(), bar->maximum() - step);
-        ASSERT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent)); // a step repaints it alone
-        const QImage counting = onScreen();
-        QProgressBar plain(bar->parentWidget());
-        plain.setObjectName(bar->objectName());
-        plain.setTextVisible(false);
-        plain.setRange(bar->minimum(), bar->maximum());
-        plain.setValue(bar->value());
-        plain.setGeometry(bar->geometry());
-        plain.show();
-        bar->hide();
-        const QImage plainBar = onScreen();
-        EXPECT_TRUE(plainBar == counting);
-        bar->show();
-    }
+    std::vector<int> steps; // every third, and the last
+    for (int step = 0; step < bar->maximum(); step += 3)
+        steps.push_back(step);
+    steps.push_back(bar->maximum());
+    for (int pass = 0; pass < 2; ++pass)
+        for (int step : steps) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << " step " << step);
+            program->MSG_Show(false, MsgKind::ConnectFailed, "No answer", 0xFFFF0000);
+            advance(100 * step);
+            ASSERT_TRUE(bar->isVisible());
+            ASSERT_EQ(bar->value(), bar->maximum() - step);
+            ASSERT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent)); // a step repaints it alone
+            const QImage counting = onScreen();
+            QProgressBar plain(bar->parentWidget());
+            plain.setObjectName(bar->objectName());
+            plain.setTextVisible(false);
+            plain.setRange(bar->minimum(), bar->maximum());
+            plain.setValue(bar->value());
+            plain.setGeometry(bar->geometry());
+            plain.show();
+            bar->hide();
+            const QImage plainBar = onScreen();
+            EXPECT_TRUE(plainBar == counting);
+            bar->show();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, LooksFixture,

@@ -70,20 +70,22 @@ struct WindowFixture : ::testing::Test {
     }
 };
 
-// Counts the paints a widget receives.
+// Counts the paints a widget receives (or the events of another type).
 class PaintCounter final : public QObject {
 public:
-    PaintCounter(QWidget* widget, int& paints) : m_paints(paints) {
+    PaintCounter(QWidget* widget, int& paints, QEvent::Type type = QEvent::Paint)
+        : m_paints(paints), m_type(type) {
         widget->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == m_type)
             ++m_paints;
         return false;
     }
 
 private:
     int& m_paints;
+    QEvent::Type m_type;
 };
 
 } // namespace
@@ -421,6 +423,63 @@ TEST_F(WindowFixture, ATallMessageKeepsItsButtonInsideThePanel) {
     ok->click();
     advance(200);
     EXPECT_FALSE(program->messages().visible()); // it could be dismissed
+}
+
+// Automatic connection to a port that is not there tries again every few seconds for as long
+// as the program runs: each attempt shows its messages and the header says how it went, but
+// what stays the same is not painted again, and a step of the countdown paints the bar alone,
+// at once.
+TEST_F(WindowFixture, RetriesOfAMissingPortRepaintOnlyWhatChanges) {
+    start([](Program& p) {
+        auto e = p.settings().edit();
+        e->CON_Type = false;
+        e->CON_Port = "ttyNONE";
+        e->CON_Auto = true;
+    });
+    LinkLifecycle link(*program, nullptr,
+                       SerialPorts{[] { return QStringList(); },
+                                   [](const QString&) { return std::unique_ptr<Transport>(); }});
+    window->attachLink(link);
+    for (int i = 0; i < 40; ++i) // started up; the first attempt and its message are over
+        advance(100);
+    QLabel* band = window->dashboard()->bandLabel();
+    ASSERT_EQ(band->text(), "No connect");
+    QProgressBar* countdown = window->messageOverlay()->bar();
+    int bandPaints = 0, barPaints = 0, windowPaints = 0, laterPaints = 0;
+    PaintCounter bandCounter(band, bandPaints);
+    PaintCounter barCounter(countdown, barPaints);
+    PaintCounter windowCounter(window.get(), windowPaints);
+    // A paint asked for later wakes the event loop once more.
+    PaintCounter laterCounter(window.get(), laterPaints, QEvent::UpdateRequest);
+    int steps = 0, stepsPaintedAtOnce = 0, stepsPaintingMore = 0, stepsWakingTwice = 0;
+    int attempts = 0;
+    for (int i = 0; i < 100; ++i) { // ten seconds: four attempts
+        const MsgKind kind = program->messages().MSG_Kind();
+        const int value = countdown->value();
+        const int bar = barPaints, rest = windowPaints;
+        clock.advance(100);
+        const int later = laterPaints; // a paint at once is asked for at once
+        const bool step = kind == MsgKind::ConnectFailed &&
+                          program->messages().MSG_Kind() == kind && countdown->value() == value - 1;
+        if (kind != MsgKind::Connecting && program->messages().MSG_Kind() == MsgKind::Connecting)
+            ++attempts;
+        if (step) {
+            ++steps;
+            stepsPaintedAtOnce += barPaints == bar + 1;
+            stepsPaintingMore += windowPaints != rest;
+        }
+        QCoreApplication::processEvents();
+        if (step)
+            stepsWakingTwice += laterPaints != later;
+    }
+    EXPECT_EQ(attempts, 4);
+    EXPECT_EQ(band->text(), "No connect");
+    EXPECT_EQ(bandPaints, 0) << "the same band painted again at every attempt";
+    EXPECT_GE(steps, 4 * 9);
+    EXPECT_EQ(stepsPaintedAtOnce, steps);
+    EXPECT_EQ(stepsWakingTwice, 0) << "a step waits for the next turn of the event loop";
+    EXPECT_EQ(stepsPaintingMore, 0) << "a step repaints what lies under the bar";
+    EXPECT_TRUE(window->header()->Label_Link->toolTip().contains("ttyNONE is not present"));
 }
 
 TEST_F(WindowFixture, ExchangeBarIsPaintedWithTheWindowAndOnlyWhenItsValueChanges) {

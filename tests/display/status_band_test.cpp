@@ -93,6 +93,33 @@ TEST_F(Band, LinkResetShowsNoConnectForFiveSecondsWhileRunning) {
     EXPECT_FALSE(band->visible());
 }
 
+// Every failed attempt of an automatic connection resets the link: the band keeps "No connect"
+// five seconds from the last reset, and its views hear of it only when it first appears and
+// when it goes, not for every reset in between.
+TEST_F(Band, RepeatedLinkResetsTellTheViewsOnlyWhatChanged) {
+    int told = 0;
+    QObject::connect(band.get(), &StatusBand::changed, [&] { ++told; });
+    band->IND_LinkReset(true);
+    EXPECT_EQ(told, 1);
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(2500);
+        band->IND_LinkReset(true);
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(band->text(), "No connect");
+    clock.advance(4999);
+    EXPECT_TRUE(band->visible());
+    clock.advance(1);
+    EXPECT_FALSE(band->visible());
+    EXPECT_EQ(told, 2);
+    // Each real change is still told: another text, then "No connect" again.
+    band->IND_Status(0x01);
+    EXPECT_EQ(told, 3);
+    band->IND_LinkReset(true);
+    EXPECT_EQ(band->text(), "No connect");
+    EXPECT_EQ(told, 4);
+}
+
 TEST_F(Band, WithTheEditorOpenANewTextWaitsForTheNextTurn) {
     band->IND_Status(0x10);
     editor = true;

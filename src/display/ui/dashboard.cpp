@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -282,6 +283,8 @@ void Dashboard::settingsChanged(SettingsGroups what) {
         restyle(); // the readings refreshed with it
     if (what & (SettingsGroup::Font | SettingsGroup::Style))
         m_pages.FitFonts();
+    if (what & SettingsGroup::Font && !(what & SettingsGroup::Style))
+        showBand(); // the band's text is written in the program font's family
     if (what & SettingsGroup::Colors)
         Colors_Changed(); // the readings refreshed with it
     else if (what & SettingsGroup::Font && !(what & SettingsGroup::Style))
@@ -372,7 +375,7 @@ void Dashboard::showBand() {
         m_bandText->clear();
         return;
     }
-    QFont f = programFont(m_program.settings().sts());
+    QFont f = m_bandFont.font(m_program.settings().sts());
     // One size for a line that fills the band, a smaller one for two lines: a text wider than
     // the band (the identity line with the vehicle's file name) wraps between its words, never
     // inside a bracketed part, and the size does not jump from one text to the next.
@@ -382,13 +385,16 @@ void Dashboard::showBand() {
     if (!oneLine)
         f.setPointSize(bandFontSize(f, 2));
     m_bandText->setText(text);
-    m_bandText->setStyleSheet(
+    const QString sheet =
         QStringLiteral("QLabel { color: %1; background: transparent; font-family: \"%2\"; "
                        "font-size: %3pt; }")
             .arg(cssColor(readableOn(alarm ? m_alarmColour : m_band.color(),
                                      Style_Background(m_program.settings().sts().Style))),
                  f.family())
-            .arg(f.pointSize()));
+            .arg(f.pointSize());
+    // The same sheet set again would still polish the label anew.
+    if (m_bandText->styleSheet() != sheet)
+        m_bandText->setStyleSheet(sheet);
 }
 
 QString Dashboard::bandText(const QString& text) {
@@ -406,8 +412,17 @@ QString Dashboard::bandText(const QString& text) {
     return out;
 }
 
-int Dashboard::bandFontSize(QFont f, int lines) const {
-    // The largest size whose lines fit the band's height, found once per height and font.
+int Dashboard::bandFontSize(QFont f, int lines) {
+    // The largest size whose lines fit the band's height, found once per font.
+    f.setPointSize(6);
+    const QString font = f.key();
+    if (font != m_bandSizesFor) {
+        m_bandSizesFor = font;
+        m_bandSizes = {};
+    }
+    int& known = m_bandSizes[size_t(std::clamp(lines, 1, 2) - 1)];
+    if (known > 0)
+        return known;
     const int room = (kBandHeight - 4) / lines;
     int size = 6;
     for (int s = 6; s <= 72; ++s) {
@@ -416,6 +431,7 @@ int Dashboard::bandFontSize(QFont f, int lines) const {
             break;
         size = s;
     }
+    known = size;
     return size;
 }
 

@@ -3,12 +3,14 @@
 #include "display/status_band.h"
 #include "display/ui/display_pages.h"
 #include "protocol/rc_strip.h"
+#include "settings/ui/program_font_cache.h"
 #include "shell/roles.h"
 
 #include <QFont>
 #include <QObject>
 #include <QPoint>
 
+#include <array>
 #include <memory>
 
 class QBoxLayout;
@@ -114,7 +116,7 @@ private:
     // A recording not written or not read: the message and, below it, why.
     void oscError(const QString& key, const QString& why);
     static int stripHeight(double width);
-    int bandFontSize(QFont f, int lines) const;
+    int bandFontSize(QFont f, int lines);
     static QString bandText(const QString& text);
 
     Program& m_program;
@@ -128,6 +130,9 @@ private:
     std::unique_ptr<Timer> m_tabTimer; // Timer_TabControl
     QFrame* m_bandBox = nullptr;
     QLabel* m_bandText = nullptr;
+    ProgramFontCache m_bandFont;
+    QString m_bandSizesFor;           // the font the band's sizes were found for
+    std::array<int, 2> m_bandSizes{}; // for one line and for two; 0 until found
     QString m_alarmNotice;
     Argb m_alarmColour = 0;
     ReplayBar* m_replayBar = nullptr;
