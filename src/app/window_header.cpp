@@ -1,11 +1,11 @@
 #include "app/window_header.h"
 
-#include "display/ui/bar_value.h"
 #include "session/lifecycle.h"
 #include "settings/contrast.h"
 #include "settings/ui/style.h"
 #include "shell/program.h"
 #include "shell/ui/header_icons.h"
+#include "shell/ui/step_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ QToolButton* headerButton(QWidget* parent, const char* name, int width) {
 } // namespace
 
 WindowHeader::WindowHeader(Program& program, QWidget* parent)
-    : QFrame(parent), ProgressBar_Connect(new QProgressBar(this)),
+    : QFrame(parent), ProgressBar_Connect(new StepBar(this)),
       Label_Header(new QLabel(QStringLiteral("Program name and version number"), this)),
       Label_Link(new QLabel(this)), Button_Connect(headerButton(this, "Button_Connect", 48)),
       Button_Settings(headerButton(this, "Button_Settings", 48)),
@@ -79,8 +79,13 @@ void WindowHeader::attachLink(LinkLifecycle& link) {
             [this](LinkState state, const QString& reason) { showLinkState(state, reason); });
     showLinkState(link.state(), link.stateDetail());
     connect(&link, &LinkLifecycle::connectEnabledChanged, Button_Connect, &QWidget::setEnabled);
-    connect(&link, &LinkLifecycle::exchangeProgress, ProgressBar_Connect,
-            [this](int value) { setBarValue(*ProgressBar_Connect, value); });
+    // Twice for every request: over a picture of the header under it, the bar repaints itself
+    // alone, not the header and the window behind it. The picture is taken once for each
+    // place of the header.
+    connect(&link, &LinkLifecycle::exchangeProgress, ProgressBar_Connect, [this](int value) {
+        ProgressBar_Connect->takeBehind();
+        ProgressBar_Connect->showValueLater(value);
+    });
 }
 
 void WindowHeader::setMaxLook(bool maximised) {

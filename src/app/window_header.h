@@ -1,10 +1,12 @@
 #pragma once
 
+#include "shell/ui/step_bar.h"
+
 #include <QFrame>
 #include <QString>
 
 class QLabel;
-class QProgressBar;
+
 class QToolButton;
 
 namespace vodash {
@@ -37,7 +39,7 @@ public:
     void applyTexts();
 
     // The header's controls, named as the window has them.
-    QProgressBar* const ProgressBar_Connect;
+    StepBar* const ProgressBar_Connect;
     QLabel* const Label_Header;
     QLabel* const Label_Link;
     QToolButton* const Button_Connect;

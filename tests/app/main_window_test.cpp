@@ -491,7 +491,7 @@ TEST_F(WindowFixture, ExchangeBarIsPaintedWithTheWindowAndOnlyWhenItsValueChange
     advance(1000);
     QProgressBar* bar = window->header()->ProgressBar_Connect;
     ASSERT_TRUE(bar->isVisible());
-    int paints = 0;
+    int paints = 0, headerPaints = 0, windowPaints = 0;
     PaintCounter counter(bar, paints);
     link.Exchange_Progress(10); // an answer is taken
     EXPECT_EQ(bar->value(), 10);
@@ -501,8 +501,21 @@ TEST_F(WindowFixture, ExchangeBarIsPaintedWithTheWindowAndOnlyWhenItsValueChange
     link.Exchange_Progress(10);
     QCoreApplication::processEvents();
     EXPECT_EQ(paints, 1) << "painted again with nothing changed";
+    // Twice for every request: the bar paints itself over its picture of the header, and
+    // neither the header nor the window under it is painted again.
+    PaintCounter headerCounter(window->header(), headerPaints);
+    PaintCounter windowCounter(window.get(), windowPaints);
     link.Exchange_Progress(0); // the next request, and its answer before the window is painted
     link.Exchange_Progress(10);
     QCoreApplication::processEvents();
     EXPECT_EQ(paints, 2);
+    for (int i = 0; i < 3; ++i) {
+        link.Exchange_Progress(0);
+        QCoreApplication::processEvents();
+        link.Exchange_Progress(10);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(paints, 8);
+    EXPECT_EQ(headerPaints, 0);
+    EXPECT_EQ(windowPaints, 0);
 }

@@ -5,7 +5,7 @@
 #include "settings/ui/style.h"
 #include "shell/message_layout.h"
 #include "shell/program.h"
-#include "shell/ui/countdown_bar.h"
+#include "shell/ui/step_bar.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -37,7 +37,7 @@ MessageOverlay::MessageOverlay(Program& program, QWidget* parent)
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setProperty("vodashOwnFont", true);
-    m_bar = new CountdownBar(m_inner);
+    m_bar = new StepBar(m_inner);
     m_bar->setObjectName(QStringLiteral("MessageCountdown"));
     m_bar->setTextVisible(false);
     m_button1 = new QPushButton(m_inner);

@@ -2,7 +2,7 @@
 
 #include "settings/ui/program_font_cache.h"
 #include "shell/message_layout.h"
-#include "shell/ui/countdown_bar.h"
+#include "shell/ui/step_bar.h"
 
 #include <QFrame>
 
@@ -52,7 +52,7 @@ private:
     std::vector<std::pair<Fit, Fitted>> m_fits; // the latest first
     QFrame* m_inner;
     QLabel* m_label;
-    CountdownBar* m_bar;
+    StepBar* m_bar;
     QPushButton* m_button1;
     QPushButton* m_button2;
 };

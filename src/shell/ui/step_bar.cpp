@@ -1,4 +1,4 @@
-#include "shell/ui/countdown_bar.h"
+#include "shell/ui/step_bar.h"
 
 #include "display/ui/bar_value.h"
 #include "display/ui/painted_behind.h"
@@ -13,9 +13,9 @@ namespace vodash {
 
 // The patch over the panels' rounded corners: see-through, it draws the bar's own drawing
 // there and nothing of the panels.
-class CountdownBar::Corners final : public QWidget {
+class StepBar::Corners final : public QWidget {
 public:
-    Corners(const CountdownBar& bar, QWidget* parent) : QWidget(parent), m_bar(bar) {
+    Corners(const StepBar& bar, QWidget* parent) : QWidget(parent), m_bar(bar) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -33,17 +33,16 @@ protected:
     }
 
 private:
-    const CountdownBar& m_bar;
+    const StepBar& m_bar;
 };
 
-CountdownBar::CountdownBar(QWidget* parent)
-    : QProgressBar(parent), m_corners(new Corners(*this, parent)) {
+StepBar::StepBar(QWidget* parent) : QProgressBar(parent), m_corners(new Corners(*this, parent)) {
     m_corners->hide();
 }
 
-CountdownBar::~CountdownBar() = default;
+StepBar::~StepBar() = default;
 
-CountdownBar::Place CountdownBar::placeNow() const {
+StepBar::Place StepBar::placeNow() const {
     Place p;
     for (const QWidget* w = this; w && !w->isWindow(); w = w->parentWidget())
         p.geometries.append(w->geometry());
@@ -51,7 +50,7 @@ CountdownBar::Place CountdownBar::placeNow() const {
     return p;
 }
 
-void CountdownBar::takeBehind() {
+void StepBar::takeBehind() {
     if (!isVisible())
         return; // taken when shown
     const Place here = placeNow();
@@ -87,7 +86,7 @@ void CountdownBar::takeBehind() {
     use(*known);
 }
 
-void CountdownBar::use(const std::shared_ptr<Behind>& in) {
+void StepBar::use(const std::shared_ptr<Behind>& in) {
     m_inUse = in;
     const Behind& behind = *in;
     setMask(behind.covered);
@@ -107,7 +106,7 @@ void CountdownBar::use(const std::shared_ptr<Behind>& in) {
     m_corners->show();
 }
 
-void CountdownBar::dropBehind() {
+void StepBar::dropBehind() {
     if (!m_inUse)
         return;
     m_inUse.reset();
@@ -117,7 +116,7 @@ void CountdownBar::dropBehind() {
     m_cornersDrawn.clear();
 }
 
-void CountdownBar::showValue(int value) {
+void StepBar::showValue(int value) {
     if (value == this->value())
         return;
     if (m_inUse && isVisible()) {
@@ -132,7 +131,12 @@ void CountdownBar::showValue(int value) {
     updateCorners();
 }
 
-void CountdownBar::updateCorners() {
+void StepBar::showValueLater(int value) {
+    setBarValue(*this, value);
+    updateCorners();
+}
+
+void StepBar::updateCorners() {
     if (!m_inUse || !m_inUse->cornersFollowValue || !m_corners->isVisible())
         return;
     const QList<QRgb> now = cornerPixels(m_inUse->open, value());
@@ -142,7 +146,7 @@ void CountdownBar::updateCorners() {
     }
 }
 
-bool CountdownBar::event(QEvent* e) {
+bool StepBar::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -167,7 +171,7 @@ bool CountdownBar::event(QEvent* e) {
     return done;
 }
 
-void CountdownBar::paintEvent(QPaintEvent* e) {
+void StepBar::paintEvent(QPaintEvent* e) {
     if (!m_inUse) {
         QProgressBar::paintEvent(e);
         return;
@@ -183,7 +187,7 @@ void CountdownBar::paintEvent(QPaintEvent* e) {
     QProgressBar::paintEvent(e);
 }
 
-const QPixmap* CountdownBar::barAtValue() {
+const QPixmap* StepBar::barAtValue() {
     Behind& b = *m_inUse;
     if (!storesValues() || value() < minimum())
         return nullptr;
@@ -202,14 +206,14 @@ const QPixmap* CountdownBar::barAtValue() {
     return &bar;
 }
 
-void CountdownBar::drawBar(QPainter& p, int value) const {
+void StepBar::drawBar(QPainter& p, int value) const {
     QStyleOptionProgressBar option;
     initStyleOption(&option);
     option.progress = value;
     style()->drawControl(QStyle::CE_ProgressBar, &option, &p, this);
 }
 
-QList<QRgb> CountdownBar::cornerPixels(const QRegion& corners, int value) const {
+QList<QRgb> StepBar::cornerPixels(const QRegion& corners, int value) const {
     QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
     {

@@ -8,16 +8,17 @@
 
 namespace vodash {
 
-// The messages' countdown, which steps ten times a second. A bar that lets the panels show
+// A bar that steps often: the messages' countdown (ten times a second) and the header's
+// exchange bar (twice for every request to the controller). A bar that lets the panels show
 // through it makes every step repaint the whole column under it (window, pages, boxes, message
 // panel); this one keeps a picture of what the panels paint under it and paints that itself,
 // so that a step repaints the bar alone. Where the panels' rounded corners let the pages show
 // through, the bar leaves its few pixels to a see-through patch above it, which draws the
 // bar's own drawing there and is repainted only when that changes.
-class CountdownBar final : public QProgressBar {
+class StepBar final : public QProgressBar {
 public:
-    explicit CountdownBar(QWidget* parent);
-    ~CountdownBar() override;
+    explicit StepBar(QWidget* parent);
+    ~StepBar() override;
 
     // After the bar is placed and shown. The pictures outlive a hidden message: the retries of
     // a connection show the same messages in the same places over and over, and taking one
@@ -26,6 +27,9 @@ public:
     // One step. Over its picture the bar is painted at once, alone, rather than on a later
     // turn of the event loop, which would wake the loop twice per step.
     void showValue(int value);
+    // One step painted with the window's next paint, merged with whatever else changed: for a
+    // bar stepped in the middle of an exchange with the controller, which a paint would delay.
+    void showValueLater(int value);
     // What the bar draws of itself (not what lies behind it).
     void drawBar(QPainter& p) const { drawBar(p, value()); }
     // Whether the bar paints over a picture of the panels under it.
