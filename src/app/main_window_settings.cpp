@@ -26,6 +26,7 @@
 #include "shell/ui/settings_menu.h"
 
 #include <QShortcut>
+#include <QTabWidget>
 
 namespace vodash {
 
@@ -160,6 +161,12 @@ DrivesBrowser* MainWindow::drivesBrowser() {
                 }
                 m_drivesBrowser->close();
                 osc.OSC_LoadFile(path);
+                // The recording is shown where that oscilloscope is: its page comes to the
+                // front (one in the bottom strip is always in sight).
+                const BoxItem* box =
+                    m_dashboard->pages().model().box(osc.records()[size_t(osc.current())].Box);
+                if (box && box->page() >= 1 && box->page() <= m_tabs->count())
+                    m_tabs->setCurrentIndex(box->page() - 1);
             });
     adoptForm(m_drivesBrowser);
     return m_drivesBrowser;

@@ -5,6 +5,7 @@
 // the figures with their marks, Report writes the month's PDF beside its folder.
 
 #include "../review/review_fixture.h"
+#include "display/display_model.h"
 #include "display/ui/dashboard.h"
 #include "fakes/test_flags.h"
 #include "oscilloscope/osc_markers.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -179,11 +181,17 @@ TEST_F(BrowserWindow, ReplayExportCsvAndReportActOnTheChosenRow) {
     // any was chosen, the layout's first), and the browser steps aside.
     OscilloscopeModel& osc = window->dashboard()->pages().model().oscilloscopes();
     ASSERT_FALSE(osc.records().empty()); // the default layout has two
+    const BoxItem* oscBox = window->dashboard()->pages().model().box(osc.records().front().Box);
+    ASSERT_TRUE(oscBox);
+    ASSERT_GE(oscBox->page(), 1) << "the default layout's first oscilloscope is on a page";
+    QTabWidget* tabs = window->places().tabs;
+    tabs->setCurrentIndex(oscBox->page() == 1 ? 1 : 0); // another page in front
     press(DrivesBrowser::ActOscilloscope);
     ASSERT_GE(osc.current(), 0);
     EXPECT_TRUE(osc.OSC_Shows(osc.current()));
     EXPECT_EQ(osc.records()[size_t(osc.current())].Name, firstDrive());
     EXPECT_FALSE(browser()->isVisible());
+    EXPECT_EQ(tabs->currentIndex(), oscBox->page() - 1) << "the oscilloscope's page in front";
     osc.OSC_CloseFile(osc.current());
     openByKey();
     clickRow(drive(0));
