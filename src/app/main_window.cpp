@@ -217,7 +217,7 @@ MainWindow::MainWindow(Program& program, QRect workArea)
     program.setRunning({}, false, false);
     m_styleProblem = Style_Load(program.settings().sts(), program.paths()) == StyleLoad::Unreadable;
     m_header->applyStyle();
-    buildSettingsForms();
+    buildFormsAndKeys();
 }
 
 MainWindow::~MainWindow() = default;
@@ -329,7 +329,6 @@ void MainWindow::sideFormsClose() {
 ConnectionForm* MainWindow::connectionForm() {
     if (!m_connectionForm && m_connectionDialog) {
         m_connectionForm = new ConnectionForm(m_program, *m_connectionDialog, this);
-        adoptForm(m_connectionForm);
     }
     return m_connectionForm;
 }

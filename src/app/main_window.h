@@ -114,7 +114,8 @@ public:
     void openChooser();
     PageMenu* pageMenu();
     // The forms the settings menu opens are built when first opened (or asked for): a program
-    // whose user never opens them holds none of their widgets.
+    // whose user never opens them holds none of their widgets. Each takes the program font
+    // itself when it opens, and later fonts through the font forms.
     SettingsMenu* settingsMenu();
     AboutWindow* aboutWindow();
     OscForm* oscForm();
@@ -153,9 +154,8 @@ private:
     // conversation or let its timers run behind it.
     void plainMessage(const QString& text);
     void FormShow();
-    void buildSettingsForms();
-    // A form built after start-up takes the program font as the window's others did then.
-    void adoptForm(QWidget* form);
+    // The font and colour menus' owner, what opens the forms built on first use, and the keys.
+    void buildFormsAndKeys();
     void closeSettingsMenu();
     void settingsRow(int row);
     void escape();

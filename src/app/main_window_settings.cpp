@@ -30,7 +30,7 @@
 
 namespace vodash {
 
-void MainWindow::buildSettingsForms() {
+void MainWindow::buildFormsAndKeys() {
     m_fontForms = std::make_unique<FontForms>(m_program, *this, *m_dashboard, *m_selectionForm);
     DisplayModel& model = m_dashboard->pages().model();
     connect(&model.oscilloscopes(), &OscilloscopeModel::channelsWanted, this, [this] {
@@ -59,15 +59,10 @@ void MainWindow::buildSettingsForms() {
     key(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openDrivesBrowser(); });
 }
 
-void MainWindow::adoptForm(QWidget* form) {
-    Font_ApplyTree(form, m_program.settings().sts());
-}
-
 SettingsMenu* MainWindow::settingsMenu() {
     if (!m_settingsMenu) {
         m_settingsMenu = new SettingsMenu(m_program, this);
         m_settingsMenu->act = [this](int row) { settingsRow(row); };
-        adoptForm(m_settingsMenu);
     }
     return m_settingsMenu;
 }
@@ -80,7 +75,6 @@ void MainWindow::closeSettingsMenu() {
 AboutWindow* MainWindow::aboutWindow() {
     if (!m_about) {
         m_about = new AboutWindow(m_program, this);
-        adoptForm(m_about);
     }
     return m_about;
 }
@@ -92,7 +86,6 @@ OscForm* MainWindow::oscForm() {
         // first (it does not open while an oscilloscope records or shows a recording).
         connect(m_oscForm, &OscForm::create, this,
                 [this] { m_editor->Chooser_Choice(kOscilloscopeChannel); });
-        adoptForm(m_oscForm);
     }
     return m_oscForm;
 }
@@ -100,7 +93,6 @@ OscForm* MainWindow::oscForm() {
 AlarmsForm* MainWindow::alarmsForm() {
     if (!m_alarmsForm) {
         m_alarmsForm = new AlarmsForm(m_program, *m_alarms, this);
-        adoptForm(m_alarmsForm);
     }
     return m_alarmsForm;
 }
@@ -114,7 +106,6 @@ ConfigForm* MainWindow::configForm() {
         });
         connect(m_configForm, &ConfigForm::gasLevelCaptions, this,
                 [this] { m_dashboard->pages().model().refresher().GLS_Captions(); });
-        adoptForm(m_configForm);
     }
     return m_configForm;
 }
@@ -127,7 +118,6 @@ OptimalForm* MainWindow::optimalForm() {
         // Closed, the list's ranges are on every range bar.
         connect(m_optimalForm, &OptimalForm::closedRanges, this,
                 [this] { m_dashboard->pages().model().refresher().RefreshValues(); });
-        adoptForm(m_optimalForm);
     }
     return m_optimalForm;
 }
@@ -168,7 +158,6 @@ DrivesBrowser* MainWindow::drivesBrowser() {
                 if (box && box->page() >= 1 && box->page() <= m_tabs->count())
                     m_tabs->setCurrentIndex(box->page() - 1);
             });
-    adoptForm(m_drivesBrowser);
     return m_drivesBrowser;
 }
 

@@ -51,6 +51,13 @@ struct DashboardFixture : test::InstalledWindow {
                       Qt::NoModifier);
         QCoreApplication::sendEvent(w, &e);
     }
+    // A photo far larger than any element, in one colour, as the program's logo picture.
+    void writeLargeLogo(QColor color) {
+        QImage logo(3000, 1500, QImage::Format_RGB32);
+        logo.fill(color);
+        ASSERT_TRUE(QDir().mkpath(paths().programFolder));
+        ASSERT_TRUE(logo.save(paths().logoPicture, "JPG"));
+    }
 };
 
 } // namespace
@@ -174,10 +181,7 @@ TEST_F(DashboardFixture, ADamagedLayoutFileLoadsWhatItCan) {
 // decoded picture serves them all, stretched over each when drawn.
 TEST_F(DashboardFixture, ManyLargePictureElementsShareOnePicture) {
     writeSettings();
-    QImage logo(3000, 1500, QImage::Format_RGB32);
-    logo.fill(Qt::red);
-    ASSERT_TRUE(QDir().mkpath(paths().programFolder));
-    ASSERT_TRUE(logo.save(paths().logoPicture, "JPG"));
+    writeLargeLogo(Qt::red);
     QByteArray layout = "[GEN_1]\nTag=0\nPage=1\nWidth_1=1000\nHeight_1=600\nPos_X_1=4\n"
                         "Pos_Y_1=4\nObj=255\n";
     for (int k = 1; k <= 255; ++k)
@@ -205,10 +209,7 @@ TEST_F(DashboardFixture, ManyLargePictureElementsShareOnePicture) {
 // and takes a new one when it is sized anew.
 TEST_F(DashboardFixture, APictureElementHoldsAPictureOfItsOwnSize) {
     writeSettings();
-    QImage logo(3000, 1500, QImage::Format_RGB32);
-    logo.fill(Qt::blue);
-    ASSERT_TRUE(QDir().mkpath(paths().programFolder));
-    ASSERT_TRUE(logo.save(paths().logoPicture, "JPG"));
+    writeLargeLogo(Qt::blue);
     writeLayout("[GEN_1]\nTag=0\nPage=1\nWidth_1=200\nHeight_1=120\nPos_X_1=4\nPos_Y_1=4\n"
                 "Obj=1\nObj1_Type=0\nObj1_Width_1=100\nObj1_Height_1=60\n");
     start();
